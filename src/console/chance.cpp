@@ -1,0 +1,46 @@
+#include "chance.h"
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+namespace console {
+
+namespace {
+constexpr std::uint32_t kMultiplier = 134775813u;
+constexpr double kScale = 2147483648.0;  // 2^31
+}  // namespace
+
+bool fits_float(double x) {
+    // Half an ulp above FLT_MAX: from here on round-to-nearest gives infinity.
+    constexpr double kOverflow = 0x1.ffffffp127;
+    return !(std::fabs(x) >= kOverflow);
+}
+
+std::uint32_t float_bits(double x) {
+    const float f = fits_float(x) ? static_cast<float>(x)
+                                  : std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(x > 0 ? 1 : -1));
+    return std::bit_cast<std::uint32_t>(f);
+}
+
+void Chance::reseed(double x) { state_ = float_bits(x); }
+
+double Chance::random_next() {
+    state_ = state_ * kMultiplier + 1u;
+    last_ = state_ >> 1;
+    return static_cast<double>(last_) / kScale;
+}
+
+double Chance::random_arg(double x) {
+    if (x < 0) {
+        reseed(x);
+        return random_next();
+    }
+    if (x == 0) {
+        // L counts as a signed value: all bits set at start read as -1.
+        return static_cast<double>(static_cast<std::int32_t>(last_)) / kScale;
+    }
+    return random_next();
+}
+
+}  // namespace console

@@ -1,0 +1,105 @@
+#pragma once
+// The console services: everything the game shows, reads, sounds, times or
+// leaves to chance goes through this class. It keeps the one console state
+// of the run (screen, cursor, colours, keyboard queue, generator) and talks
+// to a Device for what differs between window, terminal and headless play.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "chance.h"
+#include "device.h"
+#include "key_queue.h"
+#include "screen.h"
+
+namespace console {
+
+// The standard beep: 1193180/1492 Hz for 144 timer periods of 2048/1193180 s.
+inline constexpr double kTimerHz = 1193180.0;
+inline constexpr double kBeepFrequency = kTimerHz / 1492.0;
+inline constexpr double kBeepSeconds = 144.0 * 2048.0 / kTimerHz;
+inline constexpr int kToneQueueLength = 32;
+inline constexpr std::size_t kMaxLineLength = 255;
+
+// Error codes of the error report.
+inline constexpr int kErrorIllegalCall = 5;
+inline constexpr int kErrorOverflow = 6;
+inline constexpr int kErrorDivisionByZero = 11;
+
+// Thrown by end_program: unwinds the game to its runner, which restores the
+// devices and leaves with `status`. `report` is the error report's line
+// (code page 866) when the program ends through it, empty otherwise.
+struct ProgramEnd {
+    int status = 0;
+    std::string report;
+};
+
+class Console {
+public:
+    explicit Console(Device& device);
+
+    // Screen.
+    void clear_screen();
+    void set_cursor(double row, double col);
+    void set_colour(int foreground, int background);
+    void print_text(std::string_view text);
+    void print_number(float value);
+    void next_zone();
+    void end_line();
+    void draw_line(double x1, double y1, double x2, double y2, int colour = 15);
+    void draw_box(double x1, double y1, double x2, double y2, int colour = 15);
+    void set_screen_mode(int mode);
+
+    // Keyboard.
+    std::string poll_key();
+    std::string input_text(std::string_view prompt);
+    double input_number(std::string_view prompt);
+
+    // Sound, time and chance.
+    void beep();
+    double clock_seconds();
+    // The countdown's pause: `steps` idle steps of a busy loop, given a fixed
+    // real duration since a loop's speed says nothing on today's machines.
+    void idle_steps(long steps);
+    void reseed(double x) { chance_.reseed(x); }
+    double random_next() { return chance_.random_next(); }
+    double random_arg(double x) { return chance_.random_arg(x); }
+
+    // Storing a number into one of the game's 32-bit fields: a magnitude
+    // beyond the float range is an overflow (the error report, code 6).
+    float store(double value);
+
+    // Ending.
+    [[noreturn]] void end_program(int status = 0);
+    [[noreturn]] void error_report(int code);
+    // The number the error report shows after " at pgm-ctr:": the step running.
+    void set_place(int place) { place_ = place; }
+
+    const Screen& screen() const { return screen_; }
+    const Chance& chance() const { return chance_; }
+    // Shows the screen on the device if it changed since it was last shown.
+    void present();
+
+private:
+    void put_char(CellPos at, std::uint8_t ch);
+    void write_char(std::uint8_t ch);
+    void write_text(std::string_view text);
+    void fit(std::size_t length);
+    void scroll();
+    void plot(long long x, long long y, std::uint8_t colour);
+    void touch() { ++screen_.version; }
+    std::optional<Key> next_key();
+    std::string read_line(std::string_view prompt);
+    [[noreturn]] void finish(int status, std::string report);
+
+    Device& device_;
+    Screen screen_;
+    Chance chance_;
+    KeyQueue keys_;
+    int place_ = 0;
+    int scrolls_ = 0;  // scrolls so far, to follow typed characters up the screen
+    std::uint64_t shown_version_ = ~std::uint64_t{0};
+};
+
+}  // namespace console

@@ -1,0 +1,45 @@
+#pragma once
+// What differs between the ways of showing the console: a window, a
+// terminal, or nothing at all (headless). The console keeps every rule of
+// placement, colour, input and timing; a device only shows frames, delivers
+// keys, plays tones and reads the time.
+
+#include <cstdint>
+
+#include "key_queue.h"
+#include "screen.h"
+
+namespace console {
+
+class Device {
+public:
+    virtual ~Device() = default;
+
+    // Shows the screen as it stands. Called only when screen.version moved.
+    virtual void present(const Screen& screen) = 0;
+
+    // Moves the keys that have arrived into `keys` (while it has room).
+    // When none is available, may wait up to `max_wait` seconds for one, so
+    // that a polling loop does not spin a core; returns as soon as one comes.
+    virtual void pump_keys(KeyQueue& keys, double max_wait) = 0;
+
+    // Pauses the program for about `seconds` without reading keys.
+    virtual void pause(double seconds) = 0;
+
+    // Seconds since midnight, as the clock of the day shows it (in ticks of
+    // 65536/1193180 s for a real clock).
+    virtual double clock_reading() = 0;
+
+    // Queues one square-wave tone after those already queued.
+    virtual void queue_tone(double frequency, double seconds) = 0;
+    // Tones queued and not yet finished, the one sounding included.
+    virtual int tones_pending() = 0;
+
+    // Waits until every queued tone has played.
+    virtual void drain_tones() = 0;
+};
+
+// Seconds since midnight on a clock that advances in whole ticks.
+double tick_clock(double seconds_since_midnight);
+
+}  // namespace console

@@ -1,0 +1,69 @@
+#pragma once
+// The keyboard's own queue of keys pressed while the program was busy.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace console {
+
+// A key as the program sees it: a character byte in code page 866, or, for a
+// key without a character, the byte 0 and the key's scan code.
+struct Key {
+    std::uint8_t ch = 0;
+    std::uint8_t scan = 0;
+
+    static constexpr Key character(std::uint8_t c) { return Key{c, 0}; }
+    static constexpr Key extended(std::uint8_t scan_code) { return Key{0, scan_code}; }
+    constexpr bool is_extended() const { return ch == 0; }
+    // The string poll_key returns: one byte, or the byte 0 and the scan code.
+    std::string as_string() const {
+        return is_extended() ? std::string{'\0', static_cast<char>(scan)} : std::string(1, static_cast<char>(ch));
+    }
+    bool operator==(const Key&) const = default;
+};
+
+// Scan codes of the keys without a character.
+namespace scan {
+inline constexpr std::uint8_t f1 = 59;  // F1..F10 are 59..68
+inline constexpr std::uint8_t home = 71, up = 72, page_up = 73, left = 75, right = 77;
+inline constexpr std::uint8_t end = 79, down = 80, page_down = 81, insert = 82, del = 83;
+inline constexpr std::uint8_t f11 = 133, f12 = 134;
+}  // namespace scan
+
+namespace keys {
+inline constexpr std::uint8_t backspace = 8, tab = 9, enter = 13, escape = 27;
+}
+
+// A fixed ring of keys. Like the PC keyboard buffer it never grows: a key
+// that arrives while it is full is dropped (push returns false), so a flood
+// of keys costs no memory and the keys already waiting keep their order.
+class KeyQueue {
+public:
+    static constexpr std::size_t kCapacity = 64;
+
+    bool push(Key key) {
+        if (full()) return false;
+        ring_[(head_ + size_) % kCapacity] = key;
+        ++size_;
+        return true;
+    }
+    Key pop() {
+        Key key = ring_[head_];
+        head_ = (head_ + 1) % kCapacity;
+        --size_;
+        return key;
+    }
+    bool empty() const { return size_ == 0; }
+    bool full() const { return size_ == kCapacity; }
+    std::size_t size() const { return size_; }
+    void clear() { head_ = size_ = 0; }
+
+private:
+    std::array<Key, kCapacity> ring_{};
+    std::size_t head_ = 0;
+    std::size_t size_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,23 @@
+#pragma once
+// How a typed line becomes the item that line input returns.
+
+#include <string>
+#include <string_view>
+
+namespace console {
+
+// The first item of the line as text: leading blanks skipped, then up to the
+// first comma or the end, trailing blanks included. An item that opens with
+// a double quote runs to the closing quote (or the end); the quotes are not
+// part of it, and what follows the closing quote up to the next comma is
+// dropped.
+std::string text_item(std::string_view line);
+
+// The value of the longest number at the start of the first item: an
+// optional sign, digits, optionally a point and digits, optionally an
+// exponent (E or D, either case, optional sign, digits). No number at the
+// start gives 0, and so do more than 18 digits or a decimal exponent beyond
+// 306 either way.
+double number_item(std::string_view line);
+
+}  // namespace console

@@ -1,0 +1,55 @@
+#include "render.h"
+
+#include "font.h"
+
+namespace console {
+
+std::uint32_t ega_colour(int value) {
+    const auto channel = [value](int high_bit, int low_bit) {
+        return static_cast<std::uint32_t>(((value >> high_bit) & 1) * 0xAA + ((value >> low_bit) & 1) * 0x55);
+    };
+    return 0xFF000000u | channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
+}
+
+namespace {
+
+void render_graphics(const Screen& s, std::span<std::uint32_t> out) {
+    std::array<std::uint32_t, 16> colours = kVgaColours;
+    colours[0] = ega_colour(s.palette0);
+    for (std::size_t i = 0; i < s.pixels.size(); ++i) out[i] = colours[s.pixels[i]];
+    if (s.typing_cell) {
+        const int x0 = (s.typing_cell->col - 1) * kCellWidth, y0 = (s.typing_cell->row - 1) * kCellHeight;
+        for (int y = y0; y < y0 + kCellHeight; ++y) {
+            for (int x = x0; x < x0 + kCellWidth; ++x) {
+                out[static_cast<std::size_t>(y) * kWidth + x] = colours[15 - s.pixel(x, y)];
+            }
+        }
+    }
+}
+
+void render_text(const Screen& s, std::span<std::uint32_t> out) {
+    const auto& font = glyphs();
+    for (int row = 1; row <= kRows; ++row) {
+        for (int col = 1; col <= kColumns; ++col) {
+            const TextCell& cell = s.text_cell(row, col);
+            const auto& glyph = font[cell.ch];
+            const std::uint32_t fg = kVgaColours[cell.fg & 15], bg = kVgaColours[cell.bg & 15];
+            for (int y = 0; y < kCellHeight; ++y) {
+                std::uint32_t* line = &out[static_cast<std::size_t>((row - 1) * kCellHeight + y) * kWidth + (col - 1) * kCellWidth];
+                for (int x = 0; x < kCellWidth; ++x) line[x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? fg : bg;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void render(const Screen& screen, std::span<std::uint32_t> out) {
+    if (screen.mode == Mode::graphics) {
+        render_graphics(screen, out);
+    } else {
+        render_text(screen, out);
+    }
+}
+
+}  // namespace console

@@ -1,0 +1,39 @@
+#pragma once
+// Every variable of the game, in one record that lives for the whole run.
+// All numbers are 32-bit floats, 0 at start; both texts start empty.
+
+#include <array>
+#include <string>
+
+namespace game {
+
+// Four numeric positions, numbered 1 to 4 from the left.
+struct FourDigits {
+    std::array<float, 4> values{};
+
+    float& operator[](int position) { return values[static_cast<std::size_t>(position - 1)]; }
+    float operator[](int position) const { return values[static_cast<std::size_t>(position - 1)]; }
+    bool operator==(const FourDigits&) const = default;
+};
+
+struct GameState {
+    std::string player_name;  // code page 866
+    std::string last_key;
+    FourDigits player_number;
+    FourDigits secret;
+    FourDigits guess;
+    FourDigits computer_guess;
+    float bulls = 0;
+    float cows = 0;
+    float computer_starts = 0;
+    float reply = 0;
+    float coin = 0;
+    float turns_left = 0;
+    float computer_row = 0;
+    float computer_col = 0;
+    float player_row = 0;
+    float player_col = 0;
+    float countdown = 0;
+};
+
+}  // namespace game

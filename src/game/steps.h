@@ -1,0 +1,66 @@
+#pragma once
+// The game is a flat set of steps. Each works on the one GameState through
+// the console and names the step that follows; run_game() dispatches them.
+
+#include "console/console.h"
+#include "game/game_state.h"
+
+namespace game {
+
+using console::Console;
+
+// The steps, numbered: the number is also what the error report shows
+// after " at pgm-ctr:" for a failure in that step.
+enum class Step {
+    start_up = 1,
+    about_page,
+    exit_countdown,
+    farewell,
+    level_menu,
+    instruction_pages,
+    registration,
+    board,
+    coin_toss,
+    start_turns,
+    opening_guess,
+    reply_prompt,
+    player_turn,
+    turn_control,
+    computer_turn,
+    final_reveal,
+    win_ending,
+    loss_ending,
+};
+
+// Menus and pages.
+Step start_up(GameState& g, Console& con);
+Step about_page(GameState& g, Console& con);
+Step exit_countdown(GameState& g, Console& con);
+Step farewell(GameState& g, Console& con);
+Step level_menu(GameState& g, Console& con);
+Step instruction_pages(GameState& g, Console& con);
+// The game.
+Step registration(GameState& g, Console& con);
+Step board(GameState& g, Console& con);
+Step coin_toss(GameState& g, Console& con);
+Step start_turns(GameState& g, Console& con);
+Step opening_guess(GameState& g, Console& con);
+Step reply_prompt(GameState& g, Console& con);
+Step player_turn(GameState& g, Console& con);
+Step turn_control(GameState& g, Console& con);
+Step computer_turn(GameState& g, Console& con);
+Step final_reveal(GameState& g, Console& con);
+Step win_ending(GameState& g, Console& con);
+Step loss_ending(GameState& g, Console& con);
+
+// Runs the steps from start_up until the program ends (the farewell or the
+// error report) and returns how it ended. Exceptions of devices (a closed
+// window, the end of a headless script) pass through.
+console::ProgramEnd run_game(GameState& g, Console& con);
+
+// Shared by the screens: a wait for any key; the key is discarded.
+void wait_for_key(Console& con);
+// set_cursor, print_text, end_line: how every text line of a screen is written.
+void print_line_at(Console& con, int row, int col, std::string_view text);
+
+}  // namespace game
