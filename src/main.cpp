@@ -1,6 +1,7 @@
 // bulls-cows: starts the console on the chosen device and runs the game.
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -8,6 +9,9 @@
 
 #include "console/cp866.h"
 #include "console/headless_device.h"
+#include "console/signals.h"
+#include "console/terminal_device.h"
+#include "console/window_device.h"
 #include "game/steps.h"
 #include "options.h"
 
@@ -70,6 +74,47 @@ int run_headless(const Options& options) {
     return end.status;
 }
 
+bool display_available() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::unique_ptr<console::Device> open_device(const Options& options, std::string& error) {
+    const console::WindowOptions window{options.scale, options.fullscreen, options.mute};
+    const console::TerminalOptions terminal{options.mute};
+    switch (options.display) {
+        case Options::Display::window: return console::open_window(window, error);
+        case Options::Display::terminal: return console::open_terminal(terminal, error);
+        default: break;
+    }
+    if (display_available()) {
+        if (auto device = console::open_window(window, error)) return device;
+    }
+    return console::open_terminal(terminal, error);
+}
+
+// A run in the window or the terminal. The device is closed (the terminal
+// given back) before the error report goes to standard error.
+int run_interactive(const Options& options) {
+    std::string error;
+    console::watch_quit_signals();
+    auto device = open_device(options, error);
+    if (!device) {
+        std::fprintf(stderr, "bulls-cows: %s\n", error.c_str());
+        return 1;
+    }
+    console::ProgramEnd end;
+    {
+        console::Console con(*device);
+        game::GameState state;
+        end = game::run_game(state, con);
+    }
+    device.reset();
+    if (!end.report.empty()) std::fprintf(stderr, "%s\n", console::utf8_from_cp866(end.report).c_str());
+    return end.status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -88,6 +133,5 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options->display == Options::Display::headless) return run_headless(*options);
-    std::fprintf(stderr, "bulls-cows: no window or terminal display is built yet; try --headless\n");
-    return 1;
+    return run_interactive(*options);
 }

@@ -1,0 +1,59 @@
+#pragma once
+// Runs the real game on the headless device with scripted keys, until the
+// program ends or the script has run out, and lets a test look at the result.
+
+#include <optional>
+#include <string>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/dumps.h"
+#include "console/headless_device.h"
+#include "game/steps.h"
+
+struct GameRun {
+    explicit GameRun(console::KeyScript script, console::HeadlessOptions options = {})
+        : device(std::move(script), options), con(device) {}
+
+    // Runs from start_up. `end` is set when the program ended (farewell or
+    // error report); otherwise the game waits for a key the script lacks.
+    GameRun& run() {
+        try {
+            end = game::run_game(state, con);
+        } catch (const console::ScriptEnded&) {
+            con.present();
+        }
+        return *this;
+    }
+
+    // The whole 80x25 grid as UTF-8 text, one '\n'-ended line per row.
+    std::string text() const { return console::text_dump(con.screen()); }
+    // Row r (1..25) as UTF-8, with its trailing blanks.
+    std::string row(int r) const {
+        const std::string all = text();
+        std::size_t at = 0;
+        for (int i = 1; i < r; ++i) at = all.find('\n', at) + 1;
+        return all.substr(at, all.find('\n', at) - at);
+    }
+    // The characters of row r from column c on, `length` of them (UTF-8).
+    std::string at(int r, int c, std::size_t length) const {
+        std::string bytes;
+        for (std::size_t i = 0; i < length; ++i) {
+            const auto& s = con.screen();
+            const int col = c + static_cast<int>(i);
+            const std::uint8_t ch = s.mode == console::Mode::graphics ? s.cell(r, col).ch : s.text_cell(r, col).ch;
+            bytes += static_cast<char>(ch == 0 ? ' ' : ch);
+        }
+        return console::utf8_from_cp866(bytes);
+    }
+    // The colour dump's row r: one hex digit (or '.') per cell.
+    std::string colours(int r) const {
+        const std::string all = console::colour_dump(con.screen());
+        return all.substr(static_cast<std::size_t>(r - 1) * 81, 80);
+    }
+
+    console::HeadlessDevice device;
+    console::Console con;
+    game::GameState state;
+    std::optional<console::ProgramEnd> end;
+};
