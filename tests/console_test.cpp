@@ -1,2 +1,401 @@
+// The console services on the headless device: number format, line input,
+// placement rules, scrolling, screen modes, lines, chance, tones, errors.
+
 #include <gtest/gtest.h>
-TEST(Smoke, Builds) {}
+
+#include <cmath>
+#include <limits>
+
+#include "console/console.h"
+#include "console/cp866.h"
+#include "console/dumps.h"
+#include "console/headless_device.h"
+#include "console/line_items.h"
+#include "console/number_format.h"
+
+using namespace console;
+using namespace console::literals;
+
+namespace {
+
+struct ConsoleTest : ::testing::Test {
+    HeadlessDevice device{KeyScript{}};
+    Console con{device};
+
+    void SetUp() override { con.set_screen_mode(12); }
+    CellPos cursor() const { return con.screen().cursor; }
+    char cell(int row, int col) const { return static_cast<char>(con.screen().cell(row, col).ch); }
+    // Row r of the text dump, without its line end.
+    std::string row(int r) const { return text_dump(con.screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
+    template <typename F>
+    ProgramEnd ending_of(F&& f) {
+        try {
+            f();
+        } catch (const ProgramEnd& end) {
+            return end;
+        }
+        ADD_FAILURE() << "the program did not end";
+        return {};
+    }
+};
+
+}  // namespace
+
+TEST(NumberFormat, ExactDigitsOfTheStoredFloat) {
+    const struct {
+        float value;
+        const char* text;
+    } cases[] = {
+        {7, " 7 "},
+        {0, " 0 "},
+        {-0.0f, " 0 "},
+        {-1, "-1 "},
+        {10, " 10 "},
+        {100000, " 100000 "},
+        {0.5f, " .5 "},
+        {1.5f, " 1.5 "},
+        {-0.25f, "-.25 "},
+        {0.1f, " .1000000014901161 "},
+        {2.3f, " 2.299999952316284 "},
+        {1.0f / 3, " .3333333432674408 "},
+        {0.05f, " 5.000000074505806E-002 "},
+        {0.0625f, " 6.25E-002 "},
+        {16777216, " 16777216 "},
+        {1e15f, " 999999986991104 "},
+        {1e16f, " 1.000000027256422E+016 "},
+        {123456.789f, " 123456.7890625 "},
+        {8388607.5f, " 8388607.5 "},
+        {0.099999994f, " 9.999999403953552E-002 "},
+        {1.0f + 0x1p-16f, " 1.000015258789062 "},      // a tie at the 17th digit goes to even
+        {1.0f + 3 * 0x1p-16f, " 1.000045776367188 "},  // ... upward when the 16th is odd
+        {std::numeric_limits<float>::max(), " 3.402823466385289E+038 "},
+        {-std::numeric_limits<float>::max(), "-3.402823466385289E+038 "},
+        {std::numeric_limits<float>::min(), " 1.175494350822288E-038 "},
+        {std::numeric_limits<float>::denorm_min(), " 1.401298464324817E-045 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(format_number(c.value), c.text) << c.value;
+}
+
+TEST(LineItems, NumberIsTheLongestNumberAtTheStart) {
+    const struct {
+        const char* line;
+        double value;
+    } cases[] = {
+        {"", 0},           {"abc", 0},      {" 7", 7},           {"12abc", 12},      {"1,2", 1},
+        {".5", 0.5},       {"1E2", 100},    {"-3", -3},          {"- 3", 0},         {"+4", 4},
+        {"2.50", 2.5},     {"1d3", 1000},   {"1e+2x", 100},      {"1e", 1},          {"5.", 5},
+        {".", 0},          {"\"5\"", 0},    {"1 2", 1},          {"-.25E-1", -0.025},
+        {"123456789012345678", 123456789012345678.0},
+        {"1234567890123456789", 0},  // more than 18 digits
+        {"0000000000000000000001", 1},  // leading zeros are no digits of the value
+        {"1e306", 1e306},  {"1e307", 0},    {"1e-306", 1e-306}, {"1e-307", 0},   {"1e39", 1e39},
+    };
+    for (const auto& c : cases) EXPECT_EQ(number_item(c.line), c.value) << '"' << c.line << '"';
+}
+
+TEST(LineItems, TextIsTheFirstItem) {
+    const struct {
+        const char* line;
+        const char* text;
+    } cases[] = {
+        {"  ab, cd", "ab"},
+        {"ab  ", "ab  "},
+        {"", ""},
+        {",x", ""},
+        {"\"a,b\"c,d", "a,b"},  // a quoted item keeps its commas; the quotes are not part of it
+        {"\"open", "open"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(text_item(c.line), c.text) << '"' << c.line << '"';
+}
+
+TEST_F(ConsoleTest, FitRuleMovesTextThatDoesNotFitToTheNextRow) {
+    con.set_cursor(5, 78);
+    con.print_number(7);  // " 7 " fits exactly
+    EXPECT_EQ(cell(5, 79), '7');
+    EXPECT_EQ(cursor(), (CellPos{6, 1}));
+
+    con.set_cursor(5, 70);
+    con.print_text("abcdefghijklmnopqrst");
+    EXPECT_EQ(cell(5, 70), 0);
+    EXPECT_EQ(row(6).substr(0, 20), "abcdefghijklmnopqrst");
+    EXPECT_EQ(cursor(), (CellPos{6, 21}));
+}
+
+TEST_F(ConsoleTest, TextWrapsAfterColumn80) {
+    con.set_cursor(3, 1);
+    con.print_text(std::string(85, 'x'));
+    EXPECT_EQ(row(4), std::string(80, 'x'));  // did not fit from column 1 either: moved first
+    EXPECT_EQ(row(5).substr(0, 6), "xxxxx ");
+    EXPECT_EQ(cursor(), (CellPos{5, 6}));
+}
+
+TEST_F(ConsoleTest, NextZoneWritesBlanksToTheNextZone) {
+    const struct {
+        int from;
+        CellPos to;
+        int blanks;
+    } cases[] = {{26, {2, 29}, 3}, {29, {2, 43}, 14}, {1, {2, 15}, 14}, {56, {2, 57}, 1}, {57, {3, 1}, 0}, {80, {3, 1}, 0}};
+    for (const auto& c : cases) {
+        con.clear_screen();
+        con.set_cursor(2, 1);
+        con.print_text(std::string(80, '#'));  // moves to (3, 1)
+        con.set_cursor(2, c.from);
+        con.next_zone();
+        EXPECT_EQ(cursor(), c.to) << c.from;
+        EXPECT_EQ(row(2), std::string(c.from - 1, '#') + std::string(c.blanks, ' ') + std::string(80 - c.from + 1 - c.blanks, '#'))
+            << c.from;
+    }
+}
+
+TEST_F(ConsoleTest, GraphicsScrollMovesRowsOneToTwentyFiveAndLeavesTheBottomPixels) {
+    con.draw_line(0, 450, 639, 450);
+    for (int r = 1; r <= 25; ++r) {
+        con.set_cursor(r, 1);
+        con.print_text(std::string(1, static_cast<char>('A' + r - 1)));
+    }
+    con.set_cursor(25, 5);
+    con.end_line();
+    EXPECT_EQ(cursor(), (CellPos{24, 1}));
+    EXPECT_EQ(row(1)[0], 'B');
+    EXPECT_EQ(row(24)[0], 'Y');  // the old row 25
+    EXPECT_EQ(row(25), std::string(80, ' '));
+    EXPECT_EQ(con.screen().pixel(0, 450), 15);
+    EXPECT_EQ(con.screen().pixel(3, 399), 0);
+
+    con.set_cursor(23, 1);
+    con.end_line();  // from row 23: no scroll
+    EXPECT_EQ(cursor(), (CellPos{24, 1}));
+    EXPECT_EQ(row(1)[0], 'B');
+}
+
+TEST_F(ConsoleTest, TextScrollMovesRowsTwoToTwentyFourAndKeepsRowTwentyFive) {
+    con.set_screen_mode(0);
+    for (int r = 1; r <= 25; ++r) {
+        con.set_cursor(r, 1);
+        con.print_text(std::string(1, static_cast<char>('A' + r - 1)));
+    }
+    con.set_cursor(24, 3);
+    con.end_line();
+    EXPECT_EQ(cursor(), (CellPos{24, 1}));
+    EXPECT_EQ(row(1)[0], 'B');
+    EXPECT_EQ(row(23)[0], 'X');
+    EXPECT_EQ(row(24), std::string(80, ' '));
+    EXPECT_EQ(row(25)[0], 'Y');
+}
+
+TEST_F(ConsoleTest, SetCursorOutsideTheScreenIsErrorFive) {
+    con.set_cursor(25, 1);
+    con.set_cursor(1, 80);
+    con.set_place(3);
+    for (const auto& [r, c] : {std::pair{26.0, 1.0}, {1.0, 81.0}, {0.0, 1.0}, {1.0, 0.0}, {1e30, 1.0}, {NAN, 1.0}}) {
+        const ProgramEnd end = ending_of([&] { con.set_cursor(r, c); });
+        EXPECT_EQ(end.status, kErrorIllegalCall);
+        EXPECT_EQ(end.report, "Error 5  at pgm-ctr: 3 ");
+    }
+}
+
+TEST_F(ConsoleTest, ErrorReportIsWrittenOnTheScreenInColourFifteen) {
+    con.set_colour(11, 0);
+    con.set_cursor(4, 10);
+    const ProgramEnd end = ending_of([&] { con.store(1e39); });
+    EXPECT_EQ(end.status, kErrorOverflow);
+    EXPECT_EQ(row(5).substr(0, 23), "Error 6  at pgm-ctr: 0 ");
+    EXPECT_EQ(con.screen().cell(5, 1).fg, 15);
+}
+
+TEST_F(ConsoleTest, StoreKeepsEveryMagnitudeThatRoundsToAFloat) {
+    const double largest = std::numeric_limits<float>::max();
+    EXPECT_EQ(con.store(largest), std::numeric_limits<float>::max());
+    EXPECT_EQ(con.store(-largest), -std::numeric_limits<float>::max());
+    EXPECT_EQ(con.store(0x1.fffffefp127), std::numeric_limits<float>::max());  // rounds down to it
+    EXPECT_EQ(ending_of([&] { con.store(0x1.ffffffp127); }).status, kErrorOverflow);  // rounds up to infinity
+}
+
+TEST_F(ConsoleTest, ScreenModes) {
+    con.set_cursor(7, 7);
+    con.print_text("x");
+    con.set_colour(3, 0);
+    con.set_screen_mode(12);  // already shown: nothing cleared, cursor kept, colour 15
+    EXPECT_EQ(cell(7, 7), 'x');
+    EXPECT_EQ(cursor(), (CellPos{7, 8}));
+    EXPECT_EQ(con.screen().fg, 15);
+
+    con.set_screen_mode(0);
+    EXPECT_EQ(con.screen().mode, Mode::text);
+    EXPECT_EQ(cursor(), (CellPos{1, 1}));
+    EXPECT_EQ(con.screen().fg, 7);
+    EXPECT_EQ(con.screen().text_cell(7, 7).ch, ' ');
+
+    con.set_screen_mode(12);
+    EXPECT_EQ(cell(7, 7), 0);  // switching cleared the graphics screen
+    EXPECT_EQ(cursor(), (CellPos{1, 1}));
+    EXPECT_EQ(ending_of([&] { con.set_screen_mode(1); }).status, kErrorIllegalCall);
+}
+
+TEST_F(ConsoleTest, ColourIsTheLowFourBitsAndBackgroundSetsPaletteZero) {
+    con.set_colour(0x1B, 0x41);
+    EXPECT_EQ(con.screen().fg, 11);
+    EXPECT_EQ(con.screen().palette0, 1);
+    con.print_text("a");
+    EXPECT_EQ(con.screen().cell(1, 1).fg, 11);
+}
+
+TEST_F(ConsoleTest, WritingFillsTheWholeCellAndErasesLines) {
+    con.draw_line(0, 5, 639, 5);
+    con.set_cursor(1, 2);
+    con.print_text(" ");
+    for (int x = 8; x < 16; ++x) EXPECT_EQ(con.screen().pixel(x, 5), 0) << x;
+    EXPECT_EQ(con.screen().pixel(7, 5), 15);
+    EXPECT_FALSE(con.screen().cell(1, 2).lines);
+    EXPECT_TRUE(con.screen().cell(1, 1).lines);
+}
+
+TEST_F(ConsoleTest, LinesAreDrawnInColourFifteenAtExactPixels) {
+    con.set_colour(11, 0);
+    con.draw_line(2.5, 3, 5.5, 3);  // halves round to even: x 2 to 6
+    const auto& s = con.screen();
+    EXPECT_EQ(s.pixel(1, 3), 0);
+    for (int x = 2; x <= 6; ++x) EXPECT_EQ(s.pixel(x, 3), 15) << x;
+    EXPECT_EQ(s.pixel(7, 3), 0);
+
+    con.draw_line(10, 10, 14, 12, 4);  // a shallow diagonal, both ends included
+    for (const auto& [x, y] : {std::pair{10, 10}, {11, 11}, {12, 11}, {13, 12}, {14, 12}}) EXPECT_EQ(s.pixel(x, y), 4) << x;
+    EXPECT_EQ(s.pixel(11, 10), 0);
+
+    con.draw_line(-1000, 479, 100000, 479);  // clipped
+    EXPECT_EQ(s.pixel(0, 479), 15);
+    EXPECT_EQ(s.pixel(639, 479), 15);
+}
+
+TEST_F(ConsoleTest, BoxIsFourLinesThroughCornersInEitherOrder) {
+    con.draw_box(634, 0, 0, 50);
+    const auto& s = con.screen();
+    for (const auto& [x, y] : {std::pair{0, 0}, {634, 0}, {0, 50}, {634, 50}, {317, 0}, {317, 50}, {0, 25}, {634, 25}}) {
+        EXPECT_EQ(s.pixel(x, y), 15) << x << ',' << y;
+    }
+    EXPECT_EQ(s.pixel(635, 0), 0);
+    EXPECT_EQ(s.pixel(1, 1), 0);
+    EXPECT_EQ(s.pixel(0, 51), 0);
+}
+
+TEST(Chance, FixedSequencesAndTheLastValue) {
+    Chance a;
+    EXPECT_EQ(a.random_arg(0), -0x1p-31);  // start state: all bits set
+    a.reseed(5);
+    EXPECT_EQ(a.random_next(), 1636827136 * 0x1p-31);
+    EXPECT_EQ(a.random_next(), 735330819 * 0x1p-31);
+    EXPECT_EQ(a.random_arg(1), 1967576591 * 0x1p-31);
+    Chance b;
+    b.reseed(5);
+    b.random_next();
+    b.random_next();
+    const double last = b.random_next();
+    b.reseed(123.0);
+    EXPECT_EQ(b.random_arg(0), last);  // reseeding keeps the last value
+    EXPECT_EQ(b.random_arg(-5), a.random_arg(-5));  // a negative argument reseeds from it
+    EXPECT_EQ(static_cast<float>(1 - 0x1p-26), 1.0f);  // a draw this close to 1 stores as 1
+}
+
+TEST(Chance, SeedsBeyondTheFloatRangeBecomeInfinity) {
+    EXPECT_EQ(float_bits(1e300), 0x7F800000u);
+    EXPECT_EQ(float_bits(-1e300), 0xFF800000u);
+    EXPECT_EQ(float_bits(5), 0x40A00000u);
+}
+
+namespace {
+
+struct InputTest : ::testing::Test {
+    // Types `keys` at the prompt "P" from (row, col), ended by Enter.
+    std::pair<std::string, Console*> type_line(KeyScript script, int row = 3, int col = 1) {
+        device = std::make_unique<HeadlessDevice>(std::move(script.enter()));
+        con = std::make_unique<Console>(*device);
+        con->set_screen_mode(12);
+        con->set_cursor(row, col);
+        return {con->input_text("P"), con.get()};
+    }
+    std::string row(int r) const { return text_dump(con->screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
+    std::unique_ptr<HeadlessDevice> device;
+    std::unique_ptr<Console> con;
+};
+
+}  // namespace
+
+TEST_F(InputTest, TypedLineIsEchoedAndEdited) {
+    const struct {
+        KeyScript keys;
+        std::string item;
+        std::string shown;  // row 3 from column 1, trailing blanks trimmed
+    } cases[] = {
+        {KeyScript{}.type("abc"), "abc", "P? abc"},
+        {KeyScript{}.type("abc").key(Key::character(keys::backspace)).type("d"), "abd", "P? abd"},
+        {KeyScript{}.type("abc").key(Key::extended(scan::left), 2), "a", "P? a"},
+        {KeyScript{}.type("abc").key(Key::character(keys::escape)).type("z"), "z", "P? z"},
+        {KeyScript{}.type("a").key(Key::character(keys::backspace), 3).type("b"), "b", "P? b"},
+        {KeyScript{}.type("аб1вг"), "1", "P? 1"},  // Cyrillic letters are not taken
+        {KeyScript{}.type("x").key(Key::extended(scan::f1)).key(Key::character(keys::tab)).key(Key::extended(scan::up)), "x", "P? x"},
+    };
+    for (const auto& c : cases) {
+        const auto [item, con] = type_line(c.keys);
+        EXPECT_EQ(item, c.item);
+        std::string shown = row(3);
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(con->screen().cursor, (CellPos{4, 1}));  // Enter ends the line
+        EXPECT_FALSE(con->screen().typing_cell);
+    }
+}
+
+TEST_F(InputTest, LineHoldsAtMost255CharactersAndWrapsWithoutTheFitRule) {
+    const auto [item, con] = type_line(KeyScript{}.type(std::string(300, '7')), 3, 75);
+    EXPECT_EQ(item, std::string(255, '7'));
+    EXPECT_EQ(row(3).substr(74), "P? 777");  // the prompt stays on row 3
+    EXPECT_EQ(row(4), std::string(80, '7'));
+    EXPECT_EQ(number_item(item), 0);  // far more than 18 digits
+}
+
+TEST(Input, TypingCellIsShownInverted) {
+    HeadlessDevice device{KeyScript{}.type("ab").dump("typing")};
+    Console con(device);
+    con.set_screen_mode(12);
+    con.set_cursor(2, 1);
+    try {
+        con.input_text("Q");
+    } catch (const ScriptEnded&) {
+    }
+    ASSERT_TRUE(con.screen().typing_cell);
+    EXPECT_EQ(*con.screen().typing_cell, (CellPos{2, 6}));  // after "Q? ab"
+}
+
+TEST(Tones, BeepWaitsOnlyWhenThe32ToneQueueIsFull) {
+    HeadlessDevice device{KeyScript{}};
+    Console con(device);
+    for (int i = 0; i < kToneQueueLength; ++i) con.beep();
+    EXPECT_LT(device.now(), kBeepSeconds);
+    con.beep();
+    EXPECT_GE(device.now(), kBeepSeconds);
+    ASSERT_EQ(device.tones().size(), 33u);
+    for (std::size_t i = 1; i < device.tones().size(); ++i) {
+        EXPECT_DOUBLE_EQ(device.tones()[i].start, device.tones()[i - 1].start + kBeepSeconds);  // no gap
+    }
+    EXPECT_NEAR(kBeepFrequency, 799.7, 0.05);
+    EXPECT_NEAR(kBeepSeconds, 0.247, 0.001);
+}
+
+TEST(Clock, AdvancesInWholeTicks) {
+    HeadlessOptions options;
+    options.start_clock = 100.0;
+    HeadlessDevice device{KeyScript{}, options};
+    Console con(device);
+    const double tick = 65536.0 / 1193180.0;
+    const double first = con.clock_seconds();
+    EXPECT_NEAR(std::fmod(first, tick), 0, 1e-9);
+    EXPECT_LE(first, 100.0);
+    EXPECT_GT(first, 100.0 - tick);
+    EXPECT_EQ(tick_clock(0.01), 0);  // the first tick after midnight reads 0
+}
+
+TEST(Cp866, LiteralsAreCodePage866Bytes) {
+    EXPECT_EQ("Аа Яя Ёё"_cp866, "\x80\xA0 \x9F\xEF \xF0\xF1");
+    EXPECT_EQ(utf8_from_cp866("\x80\xA0\xE0"), "Аар");
+    EXPECT_EQ(cp866_from_utf8("Ж€"), "\x86?");
+}

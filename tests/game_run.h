@@ -11,6 +11,17 @@
 #include "console/headless_device.h"
 #include "game/steps.h"
 
+// The characters of row r from column c on, `length` of them, as UTF-8.
+inline std::string cells_text(const console::Screen& s, int r, int c, std::size_t length) {
+    std::string bytes;
+    for (std::size_t i = 0; i < length; ++i) {
+        const int col = c + static_cast<int>(i);
+        const std::uint8_t ch = s.mode == console::Mode::graphics ? s.cell(r, col).ch : s.text_cell(r, col).ch;
+        bytes += static_cast<char>(ch == 0 ? ' ' : ch);
+    }
+    return console::utf8_from_cp866(bytes);
+}
+
 struct GameRun {
     explicit GameRun(console::KeyScript script, console::HeadlessOptions options = {})
         : device(std::move(script), options), con(device) {}
@@ -35,17 +46,7 @@ struct GameRun {
         for (int i = 1; i < r; ++i) at = all.find('\n', at) + 1;
         return all.substr(at, all.find('\n', at) - at);
     }
-    // The characters of row r from column c on, `length` of them (UTF-8).
-    std::string at(int r, int c, std::size_t length) const {
-        std::string bytes;
-        for (std::size_t i = 0; i < length; ++i) {
-            const auto& s = con.screen();
-            const int col = c + static_cast<int>(i);
-            const std::uint8_t ch = s.mode == console::Mode::graphics ? s.cell(r, col).ch : s.text_cell(r, col).ch;
-            bytes += static_cast<char>(ch == 0 ? ' ' : ch);
-        }
-        return console::utf8_from_cp866(bytes);
-    }
+    std::string at(int r, int c, std::size_t length) const { return cells_text(con.screen(), r, c, length); }
     // The colour dump's row r: one hex digit (or '.') per cell.
     std::string colours(int r) const {
         const std::string all = console::colour_dump(con.screen());

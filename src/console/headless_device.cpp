@@ -22,6 +22,7 @@ HeadlessDevice::HeadlessDevice(KeyScript script, HeadlessOptions options)
 void HeadlessDevice::present(const Screen& screen) {
     shown_ = &screen;
     ++presents_;
+    if (on_present) on_present(screen);
 }
 
 void HeadlessDevice::deliver(KeyQueue& keys) {

@@ -4,6 +4,7 @@
 // `bulls-cows --headless` makes the screens of a scripted run.
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ public:
 
     // Clock readings to give, in order, before the virtual clock takes over.
     void script_clock(std::vector<double> readings) { clock_script_.assign(readings.begin(), readings.end()); }
+
+    // Called with every frame shown, for tests that follow a run frame by frame.
+    std::function<void(const Screen&)> on_present;
 
     double now() const { return now_; }
     const std::vector<ToneRecord>& tones() const { return tones_; }

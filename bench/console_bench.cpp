@@ -1,0 +1,58 @@
+// Console hot paths: turning a frame into 32-bit pixels, writing a full row
+// of text on the graphics screen, and scrolling the whole screen.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "console/console.h"
+#include "console/headless_device.h"
+#include "console/render.h"
+
+namespace {
+
+struct Fixture {
+    console::HeadlessDevice device{console::KeyScript{}};
+    console::Console con{device};
+    Fixture() {
+        con.set_screen_mode(12);
+        for (int r = 1; r <= 24; ++r) {
+            con.set_cursor(r, 1);
+            con.print_text(std::string(80, static_cast<char>('A' + r)));
+        }
+        con.draw_box(0, 0, 634, 450);
+    }
+};
+
+void frame_to_pixels(benchmark::State& state) {
+    Fixture f;
+    std::vector<std::uint32_t> pixels(console::kWidth * console::kHeight);
+    for (auto _ : state) {
+        console::render(f.con.screen(), pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(frame_to_pixels)->Unit(benchmark::kMicrosecond);
+
+void print_80_characters(benchmark::State& state) {
+    Fixture f;
+    const std::string row(80, 'x');
+    for (auto _ : state) {
+        f.con.set_cursor(5, 1);
+        f.con.print_text(row);
+    }
+}
+BENCHMARK(print_80_characters)->Unit(benchmark::kMicrosecond);
+
+void full_screen_scroll(benchmark::State& state) {
+    Fixture f;
+    for (auto _ : state) {
+        f.con.set_cursor(25, 1);
+        f.con.end_line();
+    }
+}
+BENCHMARK(full_screen_scroll)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
