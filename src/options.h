@@ -13,11 +13,14 @@ struct Options {
     int scale = 0;           // --scale: window scale; 0 = the largest that fits
     bool fullscreen = false;
     bool mute = false;
+    std::string record_file;      // --record: where the run's keys and clock readings go
+    std::string replay_file;      // --replay: a recorded run to play back
+    std::string transcript_file;  // --transcript: the text of the run; "-" is standard error
     bool help = false;
     bool version = false;
 };
 
-// Parses argv; on a fault returns nothing and says why in `error`.
+// Parses argv; on a fault returns nothing and says why in `error` (one line).
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 
 extern const char* const kUsage;

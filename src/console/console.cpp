@@ -82,6 +82,7 @@ void Console::fit(std::size_t length) {
 
 void Console::print_text(std::string_view text) {
     fit(text.size());
+    if (listener_) listener_->text(text);
     write_text(text);
 }
 
@@ -94,10 +95,12 @@ void Console::next_zone() {
         return;
     }
     const int next = ((col - 1) / kZoneWidth + 1) * kZoneWidth + 1;
+    if (listener_) listener_->text(std::string(static_cast<std::size_t>(next - col), ' '));
     for (int c = col; c < next; ++c) write_char(' ');
 }
 
 void Console::end_line() {
+    if (listener_) listener_->line_end();
     if (screen_.cursor.row >= kScrollRow) {
         scroll();
         screen_.cursor = {kScrollRow, 1};
@@ -249,6 +252,10 @@ std::string Console::poll_key() {
 }
 
 std::string Console::read_line(std::string_view prompt) {
+    if (listener_) {
+        listener_->text(prompt);
+        listener_->text("? ");
+    }
     write_text(prompt);
     write_text("? ");
     std::string line;
@@ -282,6 +289,7 @@ std::string Console::read_line(std::string_view prompt) {
         for (auto& at : typed_at) at.row -= scrolls_ - scrolls_before;
     }
     screen_.typing_cell.reset();
+    if (listener_) listener_->text(line);
     end_line();
     return line;
 }

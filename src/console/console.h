@@ -35,9 +35,23 @@ struct ProgramEnd {
     std::string report;
 };
 
+// Follows the text the console writes, for a transcript: every text
+// printed, every prompt and typed line, and every line end, in order
+// (code page 866 bytes).
+class TextListener {
+public:
+    virtual void text(std::string_view cp866) = 0;
+    virtual void line_end() = 0;
+
+protected:
+    ~TextListener() = default;
+};
+
 class Console {
 public:
     explicit Console(Device& device);
+    // Tells `listener` (when not null) of all text from now on.
+    void set_listener(TextListener* listener) { listener_ = listener; }
 
     // Screen.
     void clear_screen();
@@ -94,6 +108,7 @@ private:
     [[noreturn]] void finish(int status, std::string report);
 
     Device& device_;
+    TextListener* listener_ = nullptr;
     Screen screen_;
     Chance chance_;
     KeyQueue keys_;

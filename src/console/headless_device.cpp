@@ -74,17 +74,19 @@ double HeadlessDevice::clock_reading() {
 }
 
 void HeadlessDevice::queue_tone(double frequency, double seconds) {
-    const double start = tones_.empty() ? now_ : std::max(now_, tones_.back().start + tones_.back().seconds);
-    tones_.push_back({start, frequency, seconds});
+    const double start = tone_ends_.empty() ? now_ : std::max(now_, tone_ends_.back());
+    tone_ends_.push_back(start + seconds);
+    if (tones_.size() < kToneLogLength) tones_.push_back({start, frequency, seconds});
 }
 
 int HeadlessDevice::tones_pending() {
-    return static_cast<int>(std::count_if(tones_.begin(), tones_.end(),
-                                          [this](const ToneRecord& t) { return t.start + t.seconds > now_; }));
+    while (!tone_ends_.empty() && tone_ends_.front() <= now_) tone_ends_.pop_front();
+    return static_cast<int>(tone_ends_.size());
 }
 
 void HeadlessDevice::drain_tones() {
-    if (!tones_.empty()) now_ = std::max(now_, tones_.back().start + tones_.back().seconds);
+    if (!tone_ends_.empty()) now_ = std::max(now_, tone_ends_.back());
+    tone_ends_.clear();
 }
 
 bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::string& error) const {

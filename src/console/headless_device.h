@@ -48,7 +48,9 @@ public:
     std::function<void(const Screen&)> on_present;
 
     double now() const { return now_; }
+    // The tones queued, the first kToneLogLength of them (a long run's log stays small).
     const std::vector<ToneRecord>& tones() const { return tones_; }
+    static constexpr std::size_t kToneLogLength = 4096;
     int presents() const { return presents_; }
     bool script_done() const { return next_ >= script_.events().size(); }
     // Writes NAME.txt, NAME.colours.txt and NAME.png into `dir` from the screen last shown.
@@ -66,6 +68,7 @@ private:
     double now_ = 0;
     std::deque<double> clock_script_;
     std::vector<ToneRecord> tones_;
+    std::deque<double> tone_ends_;  // when each tone not yet finished ends
     const Screen* shown_ = nullptr;
     int presents_ = 0;
 };

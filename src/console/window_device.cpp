@@ -1,10 +1,325 @@
 #include "window_device.h"
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <span>
+#include <vector>
+
+#include "console.h"
+#include "render.h"
+#include "sdl_audio.h"
+#include "sdl_keys.h"
+#include "signals.h"
+
 namespace console {
 
-std::unique_ptr<Device> open_window(const WindowOptions&, std::string& error) {
-    error = "the window is not built yet";
-    return nullptr;
+namespace {
+
+constexpr const char* kTitle = "Быки и коровы";
+// Room left on the desktop around the window (title bar, panels) when the
+// default scale is chosen.
+constexpr int kDesktopMargin = 64;
+// A pause looks at the window this often, so that a close ends it at once.
+constexpr double kPauseSlice = 0.02;
+// Set to a file name, the window appends one line per key that changed the
+// screen: the microseconds from taking the key to presenting its frame.
+constexpr const char* kLatencyLogVariable = "BC_LATENCY_LOG";
+constexpr std::uint32_t kBlack = 0xFF000000;
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// SDL's video subsystem for the lifetime of the window.
+class SdlVideo {
+public:
+    SdlVideo() {
+        // Our own SIGINT/SIGTERM handlers stay in place.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A game waiting at a menu should not keep the screen saver away.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // Native Wayland where there is one: XWayland windows are scaled
+        // up blurred on HiDPI screens. SDL_VIDEODRIVER still overrides this.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (wayland && *wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    ~SdlVideo() {
+        if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+// The largest whole scale at which the 640x480 screen fits the desktop with
+// room to spare; at least 1.
+int default_scale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    const int by_width = (usable.w - kDesktopMargin) / kWidth;
+    const int by_height = (usable.h - kDesktopMargin) / kHeight;
+    return std::max(1, std::min(by_width, by_height));
+}
+
+double seconds_since_midnight() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto whole = std::chrono::system_clock::from_time_t(t);
+    const double fraction = std::chrono::duration<double>(now - whole).count();
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+std::uint8_t red(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 16); }
+std::uint8_t green(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 8); }
+std::uint8_t blue(std::uint32_t argb) { return static_cast<std::uint8_t>(argb); }
+
+// Timestamps of keys taken from the window, for the key-to-present log.
+class LatencyLog {
+public:
+    LatencyLog() {
+        const char* path = std::getenv(kLatencyLogVariable);
+        if (path && *path) file_ = std::fopen(path, "a");
+    }
+    ~LatencyLog() {
+        if (file_) std::fclose(file_);
+    }
+    LatencyLog(const LatencyLog&) = delete;
+    LatencyLog& operator=(const LatencyLog&) = delete;
+
+    void key_taken() {
+        if (file_ && !waiting_) {
+            taken_ = SDL_GetPerformanceCounter();
+            waiting_ = true;
+        }
+    }
+    // A key the game took without changing the screen has no frame to wait for.
+    void forget_key() { waiting_ = false; }
+    void presented() {
+        if (!file_ || !waiting_) return;
+        const double us = 1e6 * static_cast<double>(SDL_GetPerformanceCounter() - taken_) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+        std::fprintf(file_, "%.0f\n", us);
+        std::fflush(file_);
+        waiting_ = false;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::uint64_t taken_ = 0;
+    bool waiting_ = false;
+};
+
+class WindowDevice final : public Device {
+public:
+    WindowDevice(const WindowOptions& options, std::string& error);
+    bool opened() const { return texture_ != nullptr; }
+
+    void present(const Screen& screen) override;
+    void pump_keys(KeyQueue& keys, double max_wait) override;
+    void pause(double seconds) override;
+    double clock_reading() override;
+    void queue_tone(double frequency, double seconds) override { tones_.queue_tone(frequency, seconds); }
+    int tones_pending() override { return tones_.tones_pending(); }
+    void drain_tones() override;
+
+private:
+    bool open_window(const WindowOptions& options, std::string& error);
+    void draw();
+    void toggle_fullscreen();
+    bool handle_event(const SDL_Event& event, KeyQueue& keys);
+    bool take_queued_events(KeyQueue& keys);
+    void handle_window_events();
+
+    SdlVideo video_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, WindowDeleter> texture_;
+    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
+    int frame_height_ = kTextScreenHeight;
+    std::uint32_t surround_ = kBlack;
+    TonePlayer tones_;
+    LatencyLog latency_;
+};
+
+WindowDevice::WindowDevice(const WindowOptions& options, std::string& error) : tones_(options.mute) {
+    if (!video_.ok()) {
+        error = std::string("no window: ") + SDL_GetError();
+        return;
+    }
+    if (!open_window(options, error)) texture_.reset();
+}
+
+bool WindowDevice::open_window(const WindowOptions& options, std::string& error) {
+    const int scale = options.scale > 0 ? options.scale : default_scale();
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                                   kHeight * scale, flags));
+    if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (renderer_) {
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         kWidth, kHeight));
+    }
+    if (!texture_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+    SDL_ShowCursor(options.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    draw();
+    return true;
+}
+
+void WindowDevice::present(const Screen& screen) {
+    frame_height_ = frame_height(screen);
+    render(screen, std::span(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_));
+    const SDL_Rect area{0, 0, kWidth, frame_height_};
+    SDL_UpdateTexture(texture_.get(), &area, frame_.data(), kWidth * static_cast<int>(sizeof(std::uint32_t)));
+    // Around the graphics screen shows what colour 0 shows (the EGA palette
+    // value the background setting chose); around the text screen, black.
+    surround_ = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlack;
+    draw();
+    latency_.presented();
+}
+
+// The screen at the largest whole scale that fits the window's pixels,
+// centred. The text screen's 640x400 stands in the middle of the 640x480
+// picture, as a VGA monitor shows the text mode with a border above and below.
+void WindowDevice::draw() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    const int scale = std::max(1, std::min(w / kWidth, h / kHeight));
+    const int x0 = (w - kWidth * scale) / 2;
+    const int y0 = (h - kHeight * scale) / 2 + (kHeight - frame_height_) / 2 * scale;
+    const SDL_Rect source{0, 0, kWidth, frame_height_};
+    const SDL_Rect target{x0, y0, kWidth * scale, frame_height_ * scale};
+    SDL_SetRenderDrawColor(renderer_.get(), red(surround_), green(surround_), blue(surround_), 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &target);
+    SDL_RenderPresent(renderer_.get());
+}
+
+void WindowDevice::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    draw();
+}
+
+// Returns whether the event brought a key. Keys that find the keyboard
+// queue full are dropped, as the PC keyboard drops them.
+bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
+    switch (event.type) {
+        case SDL_QUIT: throw ProgramEnd{0, {}};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                draw();
+            }
+            return false;
+        case SDL_KEYDOWN:
+        case SDL_TEXTINPUT: break;
+        default: return false;
+    }
+    const EventKeys got = keys_from_event(event);
+    if (got.toggle_fullscreen) toggle_fullscreen();
+    for (std::size_t i = 0; i < got.count; ++i) keys.push(got.keys[i]);
+    if (got.count > 0) latency_.key_taken();
+    return got.count > 0;
+}
+
+void WindowDevice::pump_keys(KeyQueue& keys, double max_wait) {
+    end_on_quit_signal();
+    latency_.forget_key();
+    tones_.release_if_quiet();
+    SDL_Event event;
+    if (max_wait <= 0) {
+        SDL_PumpEvents();
+        take_queued_events(keys);
+        return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(max_wait);
+    // Sleeps in SDL until an event comes or the wait is over; a signal
+    // wakes it early, and the loop looks at the signal first.
+    for (;;) {
+        const auto left = std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return;
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(left.count()))) != 0) {
+            const bool got = handle_event(event, keys);
+            if (take_queued_events(keys) || got) return;
+        }
+        end_on_quit_signal();
+    }
+}
+
+// Handles the events SDL has already read, without asking the window
+// system again; returns whether a key came.
+bool WindowDevice::take_queued_events(KeyQueue& keys) {
+    bool got = false;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        got = handle_event(event, keys) || got;
+    }
+    return got;
+}
+
+// Without reading keys: they stay queued in SDL, in order, for the next pump.
+void WindowDevice::handle_window_events() {
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw ProgramEnd{0, {}};
+    bool redraw = false;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+        redraw = redraw || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+    }
+    if (redraw) draw();
+}
+
+void WindowDevice::pause(double seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        end_on_quit_signal();
+        handle_window_events();
+        const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return;
+        SDL_Delay(static_cast<Uint32>(std::ceil(1000 * std::min(left, kPauseSlice))));
+    }
+}
+
+double WindowDevice::clock_reading() {
+    end_on_quit_signal();
+    return tick_clock(seconds_since_midnight());
+}
+
+void WindowDevice::drain_tones() {
+    tones_.drain([this] {
+        end_on_quit_signal();
+        handle_window_events();
+    });
+}
+
+}  // namespace
+
+std::unique_ptr<Device> open_window(const WindowOptions& options, std::string& error) {
+    auto device = std::make_unique<WindowDevice>(options, error);
+    if (!device->opened()) return nullptr;
+    return device;
 }
 
 }  // namespace console

@@ -1,0 +1,18 @@
+#pragma once
+// Places on the board that the steps after it write into.
+
+#include <string_view>
+
+namespace game {
+
+// The message line inside the information box: the toss question and
+// messages, every prompt of the turns and both endings.
+inline constexpr int kMessageRow = 11;
+inline constexpr int kMessageCol = 5;
+// Blanks that clear the message line before a prompt (columns 5 to 47) and
+// before an ending's message (columns 5 to 57).
+inline constexpr std::string_view kClearForPrompt = "                                           ";
+inline constexpr std::string_view kClearForEnding = "                                                     ";
+static_assert(kClearForPrompt.size() == 43 && kClearForEnding.size() == 53);
+
+}  // namespace game

@@ -1,0 +1,110 @@
+// Registration: the player's name, then his own four digits, asked again
+// until they lie between 0 and 9 and differ.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "console/cp866.h"
+#include "game/steps.h"
+
+namespace game {
+
+using namespace console::literals;
+
+namespace {
+
+constexpr auto kNamePrompt = "С кем же я сегодня играю? Введите имя (свое!):"_cp866;
+constexpr auto kNumberHeading = "А теперь,пожалуйста,скажите Ваше число:"_cp866;
+constexpr std::array<std::string_view, 4> kDigitPrompts = {
+    "Первая цифра:"_cp866,
+    "Вторая цифра:"_cp866,
+    "Третья цифра:"_cp866,
+    "Последняя цифра:"_cp866,
+};
+constexpr auto kEchoLabel = "Ваше число:"_cp866;
+
+constexpr auto kNegative = "Вы где-то ошиблись! Попробуйте еще раз!"_cp866;
+constexpr auto kAboveNine = "Что-то тут не так! Всего должно быть 4 знака!"_cp866;
+constexpr auto kFirstRepeats = "Цифры не должны повторяться!"_cp866;
+constexpr auto kSecondRepeats = "Узнай правила игры!"_cp866;
+constexpr auto kThirdRepeats = "Эта игра не для средних умов!"_cp866;
+
+constexpr float kLowest = 0;
+constexpr float kHighest = 9;
+
+// Every prompt stands right after the heading's colon, over the one before.
+constexpr int kPromptRow = 1;
+constexpr int kPromptColumn = 40;
+
+void ask_name(GameState& g, Console& con) {
+    con.clear_screen();
+    con.set_colour(11, 0);
+    g.player_name = con.input_text(kNamePrompt);
+}
+
+void ask_number(GameState& g, Console& con) {
+    con.clear_screen();
+    con.set_colour(10, 0);
+    con.print_text(kNumberHeading);
+    con.end_line();
+    con.set_colour(14, 0);
+    for (int position = 1; position <= 4; ++position) {
+        con.set_cursor(kPromptRow, kPromptColumn);
+        // Stored as soon as it is typed: a value beyond the float range ends the game here.
+        g.player_number[position] = con.store(con.input_number(kDigitPrompts[static_cast<std::size_t>(position - 1)]));
+    }
+}
+
+void echo_number(const GameState& g, Console& con) {
+    con.set_cursor(2, 1);
+    con.set_colour(11, 0);
+    con.print_text(kEchoLabel);
+    for (int position = 1; position <= 4; ++position) con.print_number(g.player_number[position]);
+    con.print_text("?");
+    con.end_line();
+}
+
+// True when the value at `position` occurs at another position too.
+bool repeats(const FourDigits& n, int position) {
+    for (int other = 1; other <= 4; ++other) {
+        if (other != position && n[other] == n[position]) return true;
+    }
+    return false;
+}
+
+// The complaint of the first test that holds, in the order they are made.
+std::optional<std::string_view> complaint_about(const FourDigits& n) {
+    const auto any_of = [&](auto holds) {
+        for (int position = 1; position <= 4; ++position) {
+            if (holds(n[position])) return true;
+        }
+        return false;
+    };
+    if (any_of([](float v) { return v < kLowest; })) return kNegative;
+    if (any_of([](float v) { return v > kHighest; })) return kAboveNine;
+    if (repeats(n, 1)) return kFirstRepeats;
+    if (repeats(n, 2)) return kSecondRepeats;
+    if (repeats(n, 3)) return kThirdRepeats;
+    return std::nullopt;
+}
+
+}  // namespace
+
+Step registration(GameState& g, Console& con) {
+    ask_name(g, con);
+    for (;;) {
+        ask_number(g, con);
+        echo_number(g, con);
+        const auto complaint = complaint_about(g.player_number);
+        if (!complaint) break;
+        con.set_colour(12, 0);
+        con.print_text(*complaint);
+        con.end_line();
+        wait_for_key(con);
+    }
+    wait_for_key(con);
+    return Step::board;
+}
+
+}  // namespace game

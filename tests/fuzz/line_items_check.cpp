@@ -1,0 +1,38 @@
+// A typed line's first item, as text and as a number, against the rules:
+// the text by a scan of its own, the number's value by exact arithmetic.
+
+#include <string_view>
+
+#include "checks.h"
+#include "console/line_items.h"
+#include "exact_decimal.h"
+
+namespace fuzz {
+
+namespace {
+
+// Leading blanks skipped; a quoted item runs to the closing quote (quotes
+// left out, the rest dropped), any other item to the first comma.
+std::string expected_text_item(std::string_view line) {
+    std::size_t i = 0;
+    while (i < line.size() && line[i] == ' ') ++i;
+    const bool quoted = i < line.size() && line[i] == '"';
+    if (quoted) ++i;
+    const char stop = quoted ? '"' : ',';
+    std::string item;
+    for (; i < line.size() && line[i] != stop; ++i) item += line[i];
+    return item;
+}
+
+std::string quoted(std::string_view line) { return "\"" + std::string(line) + "\""; }
+
+}  // namespace
+
+void check_line_items(Input input) {
+    const std::string_view line(reinterpret_cast<const char*>(input.data()), input.size());
+    require(console::text_item(line) == expected_text_item(line), "text item of " + quoted(line));
+    const double value = console::number_item(line);
+    require(is_nearest_double(value, typed_value(line)), "number item of " + quoted(line) + " is not its rounded value");
+}
+
+}  // namespace fuzz

@@ -1,0 +1,329 @@
+#!/usr/bin/env bash
+# Plays the game with --terminal in a real terminal emulator (tmux, a pane
+# of 80 x 30 running a plain bash): keys go in with send-keys, the pane's
+# text and colours come out with capture-pane.
+#
+#   terminal_test.sh GAME SCENARIO
+#     menu      the main menu's texts at their lines and columns, the about
+#               page in its colours, the main menu again
+#     farewell  the countdown, the farewell at (1, 1), then the shell's screen
+#               and the terminal's modes back after a key
+#     resize    the size notice in a small terminal, the game's state kept
+#               and drawn whole again once it is large enough, no centring
+#     board     the board's boxes as box-drawing characters, with its texts
+#     error     the error report: the shell's screen back, its line on
+#               standard error, the status its code
+#     signal-TERM, signal-INT (Ctrl+C), signal-HUP, signal-SEGV, signal-ABRT
+#               the shell's screen and the terminal's modes back after each
+#
+# Each run has a tmux server of its own; every wait is bounded and the
+# server is killed on any way out.
+set -euo pipefail
+
+game=$1
+scenario=$2
+
+export LC_ALL=C.UTF-8
+work=$(mktemp -d "${TMPDIR:-/tmp}/bc-terminal.XXXXXX")
+# The terminal libraries keep their terminal descriptions until exit; the
+# status checked here is the game's own. Reports of the crash scenarios go
+# to a file, so that the shell's screen can be checked.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:log_path=$work/sanitizer"
+socket="bc-terminal-$scenario-$$"
+
+tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+
+cleanup() {
+    tmux_ kill-server 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($scenario): $*" >&2
+    echo "--- the pane:" >&2
+    tmux_ capture-pane -p -t game >&2 2>/dev/null || true
+    exit 1
+}
+
+# Repeats a command every 0.05 s until it succeeds, at most $1 seconds.
+retry_for() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 20))
+    while ((tries-- > 0)); do
+        "$@" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    "$@"
+}
+
+cat >"$work/tmux.conf" <<'EOF'
+set -g default-terminal tmux-256color
+set -g status off
+set -g history-limit 0
+EOF
+
+# The pane: a plain bash with the prompt "$ ".
+start_shell() {
+    tmux_ new-session -d -s game -x 80 -y 30 "env HISTFILE=/dev/null PS1='\$ ' bash --norc --noprofile"
+    retry_for 5 pane_line_is 1 '$ ' || fail "the shell did not start"
+}
+
+# Runs the game from the shell, noting the terminal's modes before and
+# after, its process id and its exit status.
+start_game() {
+    start_shell
+    cat >"$work/run" <<EOF
+stty -g >$work/modes.before
+echo SHELL-SCREEN
+sh -c 'echo \$\$ >$work/pid; exec $game --terminal --mute'
+echo status=\$?
+stty -g >$work/modes.after
+EOF
+    tmux_ send-keys -t game -l ". $work/run"
+    tmux_ send-keys -t game Enter
+    retry_for 10 test -s "$work/pid" || fail "the game did not start"
+    game_pid=$(cat "$work/pid")
+}
+
+press() { tmux_ send-keys -t game "$@"; }
+
+capture() { tmux_ capture-pane -p -N -t game; }
+
+# Line $1 (1-based) of the pane, trailing blanks included.
+pane_line() { capture | sed -n "${1}p"; }
+pane_line_is() { [[ $(pane_line "$1") == "$2"* ]]; }
+
+# The text of $3 characters at line $1, column $2.
+text_at() {
+    local line
+    line=$(pane_line "$1")
+    printf '%s' "${line:$(($2 - 1)):$3}"
+}
+
+shows_at() { [[ $(text_at "$1" "$2" "${#3}") == "$3" ]]; }
+
+# Each argument triple is line, column, text; waits (up to 5 s) until the
+# pane shows them all.
+expect_texts() {
+    local what=$1
+    shift
+    all_shown() {
+        while (($# >= 3)); do
+            shows_at "$1" "$2" "$3" || return 1
+            shift 3
+        done
+    }
+    retry_for 5 all_shown "$@" || fail "$what"
+}
+
+# Fails unless every line of the pane except those named is blank.
+expect_blank_except() {
+    local what=$1
+    shift
+    local n=0 line
+    while IFS= read -r line; do
+        n=$((n + 1))
+        [[ " $* " == *" $n "* ]] && continue
+        [[ -z ${line// /} ]] || fail "$what: line $n holds '$line'"
+    done < <(capture)
+    ((n == 30)) || fail "$what: the pane has $n lines"
+}
+
+# The terminal colours (foreground/background, "d" for the default) of the
+# character at line $1, column $2, read from the escape sequences that
+# capture-pane -e writes.
+colours_at() {
+    local raw fg=d bg=d col=0 i=0 params code
+    raw=$(tmux_ capture-pane -p -e -t game | sed -n "${1}p")
+    while ((i < ${#raw})); do
+        if [[ ${raw:i:1} == $'\e' && ${raw:i+1:1} == '[' ]]; then
+            params=${raw:i+2}
+            params=${params%%m*}
+            i=$((i + 3 + ${#params}))
+            IFS=';' read -ra codes <<<"${params:-0}"
+            local k=0
+            while ((k < ${#codes[@]})); do
+                code=${codes[k]:-0}
+                case $code in
+                    0) fg=d bg=d ;;
+                    3[0-7]) fg=$((code - 30)) ;;
+                    39) fg=d ;;
+                    4[0-7]) bg=$((code - 40)) ;;
+                    49) bg=d ;;
+                    9[0-7]) fg=$((code - 90 + 8)) ;;
+                    10[0-7]) bg=$((code - 100 + 8)) ;;
+                    38 | 48)
+                        if [[ ${codes[k + 1]:-} == 5 ]]; then
+                            [[ $code == 38 ]] && fg=${codes[k + 2]} || bg=${codes[k + 2]}
+                            k=$((k + 2))
+                        fi
+                        ;;
+                esac
+                k=$((k + 1))
+            done
+            continue
+        fi
+        col=$((col + 1))
+        if ((col == $2)); then
+            echo "$fg/$bg"
+            return
+        fi
+        i=$((i + 1))
+    done
+    echo "none"
+}
+
+# Fails unless the $4 characters from line $1, column $2 have colours $3
+# (the terminal's foreground/background, e.g. 14/0).
+expect_colours() {
+    local line=$1 col=$2 want=$3 length=$4 what=$5 c got
+    for ((c = col; c < col + length; c++)); do
+        got=$(colours_at "$line" "$c")
+        [[ $got == "$want" ]] || fail "$what: line $line, column $c has colours $got, not $want"
+    done
+}
+
+# Waits (up to 10 s) until the game has ended and the shell has its screen
+# back; sets $status.
+expect_shell_back() {
+    local what=$1
+    retry_for 10 grep -q . "$work/modes.after" || fail "$what: the game did not end"
+    kill -0 "$game_pid" 2>/dev/null && fail "$what: the game's process is still there"
+    [[ $(tmux_ display-message -p -t game '#{alternate_on}') == 0 ]] || fail "$what: still on the alternate screen"
+    cmp -s "$work/modes.before" "$work/modes.after" ||
+        fail "$what: the terminal's modes changed: $(cat "$work/modes.before") -> $(cat "$work/modes.after")"
+    pane_line_is 1 "\$ . $work/run" || fail "$what: the shell's command line is gone"
+    pane_line_is 2 "SHELL-SCREEN" || fail "$what: the shell's screen was not restored"
+    status=$(capture | sed -n 's/^status=//p' | head -n 1)
+    [[ -n $status ]] || fail "$what: no exit status shown"
+    capture | grep -q "Начать\|Об Игре\|Брумзель" && fail "$what: the game's texts are still on the screen"
+    return 0
+}
+
+main_menu=(12 30 "1.Начать Игру!" 14 30 "  2.Об Игре" 16 30 "3.Выход в DOS.")
+
+expect_main_menu() {
+    expect_texts "$1" "${main_menu[@]}"
+    expect_blank_except "$1" 12 14 16
+}
+
+scenario_menu() {
+    start_game
+    expect_main_menu "the main menu"
+    expect_colours 12 30 15/0 14 "the main menu in colour 15"
+    press F1 Left 4
+    press 2
+    expect_texts "the about page" 10 34 " Об Игре." 12 25 "Эту игру написал  Кваксыч из" 20 25 "    и их верному КОМПУ!!"
+    expect_colours 10 35 14/0 8 "the about page's heading in console colour 11 (bright cyan)"
+    expect_colours 12 25 6/0 28 "the credits in console colour 3 (cyan)"
+    press Escape
+    expect_main_menu "the main menu after the about page"
+    expect_colours 14 32 15/0 9 "the main menu in colour 15 again"
+}
+
+scenario_farewell() {
+    start_game
+    expect_main_menu "the main menu"
+    press 3
+    expect_texts "the exit countdown" 14 30 "Вы Уверены?"
+    retry_for 8 shows_at 1 1 "Брумзель.Lumo.1998" || fail "no farewell after the countdown"
+    expect_blank_except "the farewell alone on the text screen" 1
+    expect_colours 1 1 7/0 18 "the farewell in colours 7 on 0"
+    press Space
+    expect_shell_back "after the farewell"
+    [[ $status == 0 ]] || fail "the farewell ended with status $status"
+}
+
+scenario_resize() {
+    start_game
+    expect_main_menu "the main menu"
+    press 2
+    expect_texts "the about page" 10 34 " Об Игре."
+    tmux_ resize-window -t game -x 60 -y 20
+    expect_texts "the size notice" 1 1 "bulls-cows needs a terminal" 2 1 "of at least 80 x 25." \
+        3 1 "This one is 60 x 20:"
+    press x  # not seen by the game while it cannot be shown
+    sleep 0.3
+    tmux_ resize-window -t game -x 80 -y 25
+    expect_texts "the about page again, drawn whole" 10 34 " Об Игре." 12 25 "Эту игру написал  Кваксыч из" \
+        20 25 "    и их верному КОМПУ!!"
+    tmux_ resize-window -t game -x 100 -y 40
+    expect_texts "the about page where it was, in a larger terminal" 10 34 " Об Игре." 20 25 "    и их верному КОМПУ!!"
+    expect_colours 10 35 14/0 8 "the heading's colour after the resizes"
+    press Space
+    expect_texts "the main menu after a key" "${main_menu[@]}"
+}
+
+scenario_board() {
+    start_game
+    expect_main_menu "the main menu"
+    press 1
+    press 1  # 9 turns
+    sleep 0.3
+    tmux_ send-keys -t game -l "Vasya"
+    press Enter
+    local digit
+    for digit in 1 2 3 4; do
+        tmux_ send-keys -t game -l "$digit"
+        press Enter
+    done
+    sleep 0.3
+    press Space
+    local h=─ top bottom
+    top="┌$(printf "$h%.0s" {1..38})┬$(printf "$h%.0s" {1..39})┐"
+    expect_texts "the header box" 1 1 "$top"
+    expect_texts "the board's texts" 2 9 "К о м п ь ю т е р" 2 43 "Vasya" 5 9 "Мое число:? ? ? ?" \
+        5 43 "Ваше число: 1  2  3  4" 8 30 "Информационный экран:" 11 5 "Орел или решка? (1-орел/0-решка)"
+    expect_texts "the boxes' sides and dividers" 2 1 "│" 2 40 "│" 2 80 "│" 3 40 "│" 5 1 "│" 5 40 "│" 5 80 "│" \
+        11 1 "│" 11 80 "│" 20 1 "│" 20 40 "│" 20 80 "│" 27 1 "│" 27 40 "│" 27 80 "│"
+    expect_texts "where the header and number boxes meet" 4 1 "├$(printf "$h%.0s" {1..38})┼" 4 79 "─┤"
+    bottom="└$(printf "$h%.0s" {1..38})┴$(printf "$h%.0s" {1..39})┘"
+    expect_texts "the number box's bottom" 7 1 "$bottom"
+    expect_texts "the information box" 10 1 "┌$(printf "$h%.0s" {1..78})┐" 13 1 "├$(printf "$h%.0s" {1..38})┬" 13 80 "┤"
+    expect_texts "the list box's bottom in line 29" 29 1 "$bottom"
+    expect_colours 1 1 15/0 80 "the boxes in colour 15"
+    expect_colours 2 9 14/0 17 "the board's texts in colour 11"
+    expect_blank_except "nothing beside the board" 1 2 3 4 5 6 7 8 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29
+}
+
+scenario_error() {
+    start_game
+    expect_main_menu "the main menu"
+    press 1
+    press 1
+    tmux_ send-keys -t game -l "Vasya"
+    press Enter
+    tmux_ send-keys -t game -l "1E39"  # beyond the range of the number fields
+    press Enter
+    expect_shell_back "after the error report"
+    [[ $status == 6 ]] || fail "the error report ended with status $status"
+    capture | grep -q "^Error 6  at pgm-ctr: [0-9][0-9]* *$" || fail "the error report's line is not on standard error"
+}
+
+scenario_signal() {
+    local signal=$1
+    start_game
+    expect_main_menu "the main menu"
+    if [[ $signal == INT ]]; then
+        press C-c
+    else
+        kill "-$signal" "$game_pid"
+    fi
+    expect_shell_back "after SIG$signal"
+    case $signal in
+        TERM) [[ $status == 143 ]] ;;
+        INT) [[ $status == 130 ]] ;;
+        HUP) [[ $status == 129 ]] ;;
+        *) [[ $status != 0 ]] ;;
+    esac || fail "SIG$signal ended the game with status $status"
+}
+
+ulimit -c 0  # no core files from the crash scenarios
+case $scenario in
+    menu | farewell | resize | board | error) "scenario_$scenario" ;;
+    signal-*) scenario_signal "${scenario#signal-}" ;;
+    *) fail "no scenario $scenario" ;;
+esac
+echo "PASS ($scenario)"

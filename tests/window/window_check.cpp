@@ -1,0 +1,247 @@
+// Checks for the window tests under a virtual X server:
+//
+//   window_check cells CAPTURE.xwd [--text-screen] [--black-elsewhere] ROW COL COLOUR TEXT...
+//       the captured window shows each TEXT (UTF-8) from (ROW, COL) in the
+//       standard COLOUR on black, glyph pixel by glyph pixel; with
+//       --black-elsewhere every other pixel is black too. --text-screen: the
+//       640x400 text screen centred in the 640x480 picture.
+//   window_check tones AUDIO.raw RATE COUNT FREQUENCY SECONDS
+//       the 16-bit mono samples hold COUNT separate tones, each a square
+//       wave of FREQUENCY lasting SECONDS.
+//   window_check close WINDOW_ID
+//       asks the window to close, as a window manager's close button does.
+//
+// Exit status 0 when the check holds; otherwise 1 with the first fault on
+// standard error.
+
+#include <X11/Xlib.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/cp866.h"
+#include "console/font.h"
+#include "console/render.h"
+#include "console/screen.h"
+
+namespace {
+
+constexpr int kFailed = 1;
+constexpr std::uint32_t kRgbMask = 0xFFFFFF;
+
+struct Capture {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> rgb;  // 0xRRGGBB, rows top to bottom
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width + x]; }
+};
+
+std::uint32_t big_endian(const unsigned char* p) {
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+int mask_shift(std::uint32_t mask) {
+    int shift = 0;
+    while (mask != 0 && (mask & 1) == 0) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+// Reads a window dump of 32-bit TrueColor pixels (what xwd writes for a
+// 24-bit X screen).
+std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    constexpr std::size_t kHeaderFields = 25, kColourEntrySize = 12;
+    if (bytes.size() < kHeaderFields * 4) {
+        error = "not a window dump: " + path;
+        return std::nullopt;
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const auto field = [&](int i) { return big_endian(data + 4 * i); };
+    const std::uint32_t header_size = field(0), width = field(4), height = field(5), byte_order = field(7);
+    const std::uint32_t bits_per_pixel = field(11), bytes_per_line = field(12);
+    const std::uint32_t red_mask = field(14), green_mask = field(15), blue_mask = field(16), colours = field(19);
+    const std::size_t start = header_size + colours * kColourEntrySize;
+    if (bits_per_pixel != 32 || bytes.size() < start + std::size_t{bytes_per_line} * height) {
+        error = "unexpected window dump layout (bits per pixel " + std::to_string(bits_per_pixel) + ")";
+        return std::nullopt;
+    }
+    Capture c{static_cast<int>(width), static_cast<int>(height), {}};
+    c.rgb.reserve(std::size_t{width} * height);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = data + start + std::size_t{y} * bytes_per_line + 4 * x;
+            const std::uint32_t v = byte_order == 1 ? big_endian(p)
+                                                    : std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 |
+                                                          std::uint32_t{p[1]} << 8 | p[0];
+            const auto channel = [v](std::uint32_t mask) { return (v & mask) >> mask_shift(mask); };
+            c.rgb.push_back(channel(red_mask) << 16 | channel(green_mask) << 8 | channel(blue_mask));
+        }
+    }
+    return c;
+}
+
+struct ExpectedText {
+    int row, col, colour;
+    std::string cp866;
+};
+
+// The colour every pixel should have, or nothing where the check does not look.
+std::vector<std::optional<std::uint32_t>> expected_picture(const std::vector<ExpectedText>& texts, int top,
+                                                           bool black_elsewhere) {
+    using console::kWidth, console::kHeight, console::kCellWidth, console::kCellHeight;
+    std::vector<std::optional<std::uint32_t>> want(std::size_t{kWidth} * kHeight);
+    if (black_elsewhere) std::fill(want.begin(), want.end(), 0u);
+    for (const auto& t : texts) {
+        for (std::size_t i = 0; i < t.cp866.size(); ++i) {
+            const auto& glyph = console::glyphs()[static_cast<unsigned char>(t.cp866[i])];
+            const int x0 = (t.col - 1 + static_cast<int>(i)) * kCellWidth, y0 = top + (t.row - 1) * kCellHeight;
+            for (int y = 0; y < kCellHeight; ++y) {
+                for (int x = 0; x < kCellWidth; ++x) {
+                    const bool ink = (glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1;
+                    want[static_cast<std::size_t>(y0 + y) * kWidth + x0 + x] =
+                        ink ? console::kVgaColours[static_cast<std::size_t>(t.colour)] & kRgbMask : 0u;
+                }
+            }
+        }
+    }
+    return want;
+}
+
+int check_cells(int argc, char** argv) {
+    if (argc < 3) return kFailed;
+    std::string error;
+    const auto capture = read_xwd(argv[2], error);
+    if (!capture) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kFailed;
+    }
+    if (capture->width != console::kWidth || capture->height != console::kHeight) {
+        std::fprintf(stderr, "window is %dx%d, not 640x480\n", capture->width, capture->height);
+        return kFailed;
+    }
+    bool text_screen = false, black_elsewhere = false;
+    std::vector<ExpectedText> texts;
+    for (int i = 3; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--text-screen") {
+            text_screen = true;
+        } else if (arg == "--black-elsewhere") {
+            black_elsewhere = true;
+        } else if (i + 3 < argc) {
+            texts.push_back({std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2]),
+                             console::cp866_from_utf8(argv[i + 3])});
+            i += 3;
+        } else {
+            std::fprintf(stderr, "incomplete text: %s\n", argv[i]);
+            return kFailed;
+        }
+    }
+    const int top = text_screen ? (console::kHeight - console::kTextScreenHeight) / 2 : 0;
+    const auto want = expected_picture(texts, top, black_elsewhere);
+    for (int y = 0; y < console::kHeight; ++y) {
+        for (int x = 0; x < console::kWidth; ++x) {
+            const auto& w = want[static_cast<std::size_t>(y) * console::kWidth + x];
+            if (w && *w != capture->at(x, y)) {
+                std::fprintf(stderr, "pixel (%d, %d) in row %d column %d is %06X, not %06X\n", x, y,
+                             (y - top) / console::kCellHeight + 1, x / console::kCellWidth + 1, capture->at(x, y),
+                             *w);
+                return kFailed;
+            }
+        }
+    }
+    return 0;
+}
+
+// A stretch of non-zero samples and the sign changes in it.
+struct Stretch {
+    std::size_t start = 0, length = 0, flips = 0;
+    std::size_t first_flip = 0, last_flip = 0;
+    // Whole periods between the first and the last sign change, over their time.
+    double frequency(double rate) const {
+        return static_cast<double>(flips - 1) / 2 / (static_cast<double>(last_flip - first_flip) / rate);
+    }
+};
+
+std::vector<Stretch> sounding_stretches(const std::vector<std::int16_t>& s) {
+    std::vector<Stretch> out;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == 0) continue;
+        if (out.empty() || i > out.back().start + out.back().length) {
+            out.push_back({i, 0, 0});
+        } else if ((s[i] > 0) != (s[i - 1] > 0)) {
+            if (out.back().flips++ == 0) out.back().first_flip = i;
+            out.back().last_flip = i;
+        }
+        out.back().length = i + 1 - out.back().start;
+    }
+    return out;
+}
+
+int check_tones(int argc, char** argv) {
+    if (argc != 7) return kFailed;
+    std::ifstream in(argv[2], std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+    const double rate = std::atof(argv[3]), frequency = std::atof(argv[5]), seconds = std::atof(argv[6]);
+    const std::size_t count = static_cast<std::size_t>(std::atoi(argv[4]));
+    const auto tones = sounding_stretches(samples);
+    if (tones.size() != count) {
+        std::fprintf(stderr, "%zu tones, not %zu\n", tones.size(), count);
+        return kFailed;
+    }
+    constexpr double kLengthSlack = 2;        // samples
+    constexpr double kFrequencySlack = 0.5;   // Hz
+    for (std::size_t i = 0; i < tones.size(); ++i) {
+        const double length = static_cast<double>(tones[i].length) / rate;
+        const double heard = tones[i].frequency(rate);
+        std::printf("tone %zu: %.1f Hz, %.4f s\n", i + 1, heard, length);
+        if (std::abs(length - seconds) > kLengthSlack / rate || std::abs(heard - frequency) > kFrequencySlack) {
+            std::fprintf(stderr, "tone %zu is %.2f Hz for %.5f s, not %.2f Hz for %.5f s\n", i + 1, heard, length,
+                         frequency, seconds);
+            return kFailed;
+        }
+    }
+    return 0;
+}
+
+int close_window(int argc, char** argv) {
+    if (argc != 3) return kFailed;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no display\n");
+        return kFailed;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+    XCloseDisplay(display);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string what = argc > 1 ? argv[1] : "";
+    if (what == "cells") return check_cells(argc, argv);
+    if (what == "tones") return check_tones(argc, argv);
+    if (what == "close") return close_window(argc, argv);
+    std::fprintf(stderr, "usage: window_check cells|tones|close ...\n");
+    return kFailed;
+}
