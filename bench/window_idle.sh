@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Measures the window: the CPU share and peak memory of the game idling at
-# the main menu, and the time from taking a key to presenting its frame (the
-# game's own timestamps, written when BC_LATENCY_LOG names a file).
+# Measures the window: the CPU share of the game while it waits (at the main
+# menu, on the about page, in line input), its peak memory, and the time
+# from taking a key to presenting its frame (the game's own timestamps,
+# written when BC_LATENCY_LOG names a file).
 #
 #   bench/window_idle.sh [GAME] [SECONDS]
 #     GAME     the game to measure (default: build/bulls-cows, the release build)
-#     SECONDS  how long to idle (default: 10)
+#     SECONDS  how long to idle in each wait (default: 10)
 #
 # Runs on a virtual X server of its own (Xvfb) unless BENCH_DISPLAY names a
 # display to use instead, e.g. BENCH_DISPLAY=$DISPLAY for the desktop.
@@ -43,37 +44,58 @@ else
     for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
     [[ -s $work/display ]] || die "the X server did not start"
     export DISPLAY=":$(head -n 1 "$work/display")"
+    unset WAYLAND_DISPLAY
+    export SDL_VIDEODRIVER=x11
 fi
 
 BC_LATENCY_LOG="$work/latency.txt" "$game" --window --scale 1 >"$work/game.log" 2>&1 &
 game_pid=$!
 window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1) || die "no window appeared"
 timeout 5 xdotool windowfocus --sync "$window" || die "cannot focus the window"
-sleep 1  # the main menu is drawn and the game waits in its key loop
 
-# utime + stime of the game, in clock ticks.
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game_pid/stat"; }
+# Nanoseconds all the game's threads have run (the scheduler's own count,
+# finer than the clock ticks of /proc/PID/stat).
+cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
 
-ticks_per_second=$(getconf CLK_TCK)
-start_ticks=$(cpu_ticks)
-start_ns=$(date +%s%N)
-sleep "$idle_seconds"
-end_ticks=$(cpu_ticks)
-end_ns=$(date +%s%N)
-awk -v t=$((end_ticks - start_ticks)) -v hz="$ticks_per_second" -v ns=$((end_ns - start_ns)) \
-    'BEGIN { printf "idle at the main menu: %.2f %% of one core over %.1f s\n", 100 * t / hz / (ns / 1e9), ns / 1e9 }'
+# Prints the game's CPU share while it waits for $idle_seconds.
+measure_idle() {
+    local what=$1 start_cpu start_ns end_cpu end_ns
+    sleep 1  # the screen is drawn and the game waits
+    start_cpu=$(cpu_ns)
+    start_ns=$(date +%s%N)
+    sleep "$idle_seconds"
+    end_cpu=$(cpu_ns)
+    end_ns=$(date +%s%N)
+    awk -v what="$what" -v cpu=$((end_cpu - start_cpu)) -v ns=$((end_ns - start_ns)) \
+        'BEGIN { printf "idle %s: %.3f %% of one core over %.1f s\n", what, 100 * cpu / ns, ns / 1e9 }'
+}
+
+measure_idle "at the main menu (key loop)"
+xdotool key 2
+measure_idle "on the about page (wait for any key)"
+xdotool key space
+sleep 0.5
 
 # Keys: "2" opens the about page, a space goes back to the main menu; each
 # changes the screen once.
+: >"$work/latency.txt"
 for ((i = 0; i < keys; i++)); do
     if ((i % 2 == 0)); then xdotool key 2; else xdotool key space; fi
     sleep "$key_gap"
 done
+cp "$work/latency.txt" "$work/latency-run.txt"
 
-awk '/^VmHWM/ { printf "peak memory: %.1f MiB\n", $2 / 1024 }' "/proc/$game_pid/status"
+# "1" twice: the level menu, then registration's name line.
+xdotool key 1
+sleep 0.5
+xdotool key 1
+measure_idle "in line input (the player's name)"
 
-[[ -s $work/latency.txt ]] || die "no key-to-present times were written"
-sort -n "$work/latency.txt" | awk '
+awk '/^VmHWM/ { printf "peak memory: %.1f MiB resident", $2 / 1024 }
+     /^RssAnon/ { printf " (%.1f MiB of it private at the end)\n", $2 / 1024 }' "/proc/$game_pid/status"
+
+[[ -s $work/latency-run.txt ]] || die "no key-to-present times were written"
+sort -n "$work/latency-run.txt" | awk '
     { t[NR] = $1 }
     END {
         median = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2

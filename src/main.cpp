@@ -101,7 +101,7 @@ Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
     std::optional<console::RecordingDevice> recording;
     console::Device* top = &device;
     if (session.replay) top = &replay.emplace(device, std::move(*session.replay));
-    if (session.recording) top = &recording.emplace(device, session.record_file);
+    if (session.recording) top = &recording.emplace(*top, session.record_file);
     console::Console con(*top);
     if (session.transcript) con.set_listener(session.transcript.get());
     game::GameState state;
@@ -120,7 +120,9 @@ Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
         outcome = {{kFailureStatus, {}}, e.what()};
     }
     if (session.transcript) session.transcript->finish();
-    if (session.recording && !session.record_file.flush()) outcome = {{kFailureStatus, {}}, "the recording could not be written"};
+    if (session.recording && !session.record_file.flush()) {
+        outcome = {{kFailureStatus, {}}, "the recording could not be written in full"};
+    }
     at_end(con);
     return outcome;
 }
@@ -174,9 +176,12 @@ std::unique_ptr<console::Device> open_device(const Options& options, std::string
     const console::WindowOptions window{options.scale, options.fullscreen, options.mute};
     const console::TerminalOptions terminal{options.mute};
     switch (options.display) {
-        case Options::Display::window: return console::open_window(window, error);
-        case Options::Display::terminal: return console::open_terminal(terminal, error);
-        default: break;
+        case Options::Display::window:
+            return console::open_window(window, error);
+        case Options::Display::terminal:
+            return console::open_terminal(terminal, error);
+        default:
+            break;
     }
     if (display_available()) {
         if (auto device = console::open_window(window, error)) return device;
@@ -206,11 +211,12 @@ int main(int argc, char** argv) {
     const auto options = parse_options(argc, argv, error);
     if (!options) {
         say(error);
-        std::fputs(kUsage, stderr);
+        std::fwrite(kSynopsis.data(), 1, kSynopsis.size(), stderr);
+        std::fputs("Try 'bulls-cows --help' for more.\n", stderr);
         return kUsageStatus;
     }
     if (options->help) {
-        std::fputs(kUsage, stdout);
+        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
         return 0;
     }
     if (options->version) {

@@ -4,28 +4,6 @@
 #include <cstdlib>
 #include <string_view>
 
-const char* const kUsage =
-    "usage: bulls-cows [--window | --terminal | --headless] [options]\n"
-    "Bulls and cows (Быки и коровы), the 1998 number-guessing game in Russian.\n"
-    "\n"
-    "  --window            play in a window (Alt+Enter toggles full screen)\n"
-    "  --terminal          play in this terminal\n"
-    "  --scale N           window scale (default: the largest that fits)\n"
-    "  --fullscreen        start the window full-screen\n"
-    "  --mute              no sound\n"
-    "  --headless          play without showing anything, keys from a script:\n"
-    "    --keys FILE       the key script\n"
-    "    --dump DIR        write the screens (text, colours, PNG) and tones into DIR\n"
-    "    --clock SECONDS   the clock of the day at start (seconds since midnight)\n"
-    "  --record FILE       write the keys and clock readings of the run into FILE\n"
-    "  --replay FILE       play a recorded run back, on any of the devices above\n"
-    "  --transcript FILE   write every text shown and every line typed into FILE\n"
-    "                      as UTF-8 lines ('-': standard error), for screen readers\n"
-    "  --help              show this help\n"
-    "  --version           show the version\n"
-    "\n"
-    "Keys, screens and file formats: man 6 bulls-cows\n";
-
 namespace {
 
 // The options that take a value.

@@ -3,14 +3,15 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 struct Options {
     enum class Display { automatic, window, terminal, headless };
     Display display = Display::automatic;
-    std::string keys_file;   // --keys: the headless key script
-    std::string dump_dir;    // --dump: where the headless run writes its screens
+    std::string keys_file;        // --keys: the headless key script
+    std::string dump_dir;         // --dump: where the headless run writes its screens
     std::optional<double> clock;  // --clock: the headless clock of the day at start
-    int scale = 0;           // --scale: window scale; 0 = the largest that fits
+    int scale = 0;                // --scale: window scale; 0 = the largest that fits
     bool fullscreen = false;
     bool mute = false;
     std::string record_file;      // --record: where the run's keys and clock readings go
@@ -23,4 +24,26 @@ struct Options {
 // Parses argv; on a fault returns nothing and says why in `error` (one line).
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 
-extern const char* const kUsage;
+// The help text, and its first line: the usage.
+inline constexpr std::string_view kUsage =
+    "usage: bulls-cows [--window | --terminal | --headless] [options]\n"
+    "Bulls and cows (Быки и коровы): a 1998 DOS number-guessing game in Russian.\n"
+    "\n"
+    "  --window            play in a window (Alt+Enter toggles full screen)\n"
+    "  --terminal          play in this terminal\n"
+    "  --scale N           window scale (default: the largest that fits)\n"
+    "  --fullscreen        start the window full-screen\n"
+    "  --mute              no sound\n"
+    "  --headless          play without showing anything, keys from a script:\n"
+    "    --keys FILE       the key script\n"
+    "    --dump DIR        write the screens (text, colours, PNG) and tones into DIR\n"
+    "    --clock SECONDS   the clock of the day at start (seconds since midnight)\n"
+    "  --record FILE       write the keys and clock readings of the run into FILE\n"
+    "  --replay FILE       play a recorded run back, on any of the devices above\n"
+    "  --transcript FILE   write every text shown and every line typed into FILE\n"
+    "                      as UTF-8 lines ('-': standard error), for screen readers\n"
+    "  --help              show this help\n"
+    "  --version           show the version\n"
+    "\n"
+    "Keys, screens and file formats: man 6 bulls-cows\n";
+inline constexpr std::string_view kSynopsis = kUsage.substr(0, kUsage.find('\n') + 1);

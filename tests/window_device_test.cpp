@@ -178,7 +178,6 @@ TEST(TonePlayer, QueuedTonesPlayBackToBackAsOneSquareWave) {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
         TonePlayer player(/*mute=*/false);
-        ASSERT_TRUE(SDL_WasInit(SDL_INIT_AUDIO)) << SDL_GetError();
         for (int i = 0; i < 3; ++i) player.queue_tone(kBeepFrequency, kBeepSeconds);
         ASSERT_TRUE(player.audible()) << SDL_GetError();
         EXPECT_EQ(player.tones_pending(), 3);

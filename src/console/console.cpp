@@ -268,8 +268,10 @@ std::string Console::read_line(std::string_view prompt) {
         screen_.cursor = at.row >= 1 ? at : CellPos{1, 1};
     };
     for (;;) {
-        screen_.typing_cell = screen_.cursor;
-        touch();
+        if (screen_.typing_cell != screen_.cursor) {
+            screen_.typing_cell = screen_.cursor;
+            touch();
+        }
         const auto key = next_key();
         if (!key) continue;
         const int scrolls_before = scrolls_;

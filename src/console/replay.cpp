@@ -14,6 +14,10 @@ namespace {
 
 constexpr std::string_view kHeader = "bulls-cows replay 1";
 constexpr int kMaxStatus = 255;
+// The longest run a recording may hold: the game asks for keys some 40
+// times a second while it waits, so this is about four weeks. A damaged
+// point beyond it would keep a headless replay polling for hours.
+constexpr std::int64_t kMaxPoint = 100'000'000;
 
 constexpr std::array<std::pair<DeviceCall, std::string_view>, 5> kCallNames = {{
     {DeviceCall::keys, "keys"},
@@ -67,10 +71,14 @@ std::string shortest(double value) {
 std::string describe(const ReplayItem& item) {
     const std::string after = " after " + std::to_string(item.point) + " keys calls";
     switch (item.kind) {
-        case ReplayItem::Kind::key: return "a key in keys call " + std::to_string(item.point);
-        case ReplayItem::Kind::clock: return "a clock reading" + after;
-        case ReplayItem::Kind::stop: return "the device ending the run in its " + std::string(name_of(item.call)) + after;
-        case ReplayItem::Kind::end: return "the end of the run" + after;
+        case ReplayItem::Kind::key:
+            return "a key in keys call " + std::to_string(item.point);
+        case ReplayItem::Kind::clock:
+            return "a clock reading" + after;
+        case ReplayItem::Kind::stop:
+            return "the device ending the run in its " + std::string(name_of(item.call)) + " call" + after;
+        case ReplayItem::Kind::end:
+            return "the end of the run" + after;
     }
     return "an item";
 }
@@ -78,7 +86,9 @@ std::string describe(const ReplayItem& item) {
 // Reads the words of one item line into `item`; says what is wrong otherwise.
 std::optional<std::string> read_item(const std::vector<std::string_view>& words, ReplayItem& item) {
     const std::string_view command = words[0];
-    const auto count_is = [&](std::size_t least, std::size_t most) { return words.size() >= least && words.size() <= most; };
+    const auto count_is = [&](std::size_t least, std::size_t most) {
+        return words.size() >= least && words.size() <= most;
+    };
     const auto point = words.size() > 1 ? number_of<std::int64_t>(words[1]) : std::nullopt;
     if (command == "key" || command == "ext") {
         const auto byte = count_is(3, 3) ? number_of<int>(words[2]) : std::nullopt;
@@ -122,6 +132,28 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
     return std::nullopt;
 }
 
+bool is_last(const ReplayItem& item) {
+    return item.kind == ReplayItem::Kind::stop || item.kind == ReplayItem::Kind::end;
+}
+
+// Says what is wrong with `item` coming after `items`, if anything.
+std::optional<std::string> out_of_order(const std::vector<ReplayItem>& items, const ReplayItem& item) {
+    if (item.point > kMaxPoint) {
+        return "the point " + std::to_string(item.point) + " lies beyond the longest run a recording holds (" +
+               std::to_string(kMaxPoint) + " keys calls)";
+    }
+    if (items.empty()) return std::nullopt;
+    const ReplayItem& before = items.back();
+    if (is_last(before)) return "nothing may follow the end of the run (line " + std::to_string(before.line) + ")";
+    if (item.point < before.point) {
+        return "the point " + std::to_string(item.point) + " comes after the point " + std::to_string(before.point);
+    }
+    if (item.kind == ReplayItem::Kind::key && before.kind != ReplayItem::Kind::key && item.point == before.point) {
+        return std::string("a key must come before the other items of its keys call");
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---- the file ---------------------------------------------------------------
@@ -141,33 +173,23 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
         ++line_number;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!header_seen) {
-            if (line != kHeader) return fail("not a bulls-cows replay (its first line must be '" + std::string(kHeader) + "')");
+            if (line != kHeader)
+                return fail("not a bulls-cows replay (its first line must be '" + std::string(kHeader) + "')");
             header_seen = true;
             continue;
         }
         const auto words = words_of(line);
         if (words.empty() || words[0].front() == '#') continue;
-        auto& items = script.items_;
-        if (!items.empty() && (items.back().kind == ReplayItem::Kind::stop || items.back().kind == ReplayItem::Kind::end)) {
-            return fail("nothing may follow the end of the run (line " + std::to_string(items.back().line) + ")");
-        }
         ReplayItem item;
         item.line = line_number;
         if (const auto fault = read_item(words, item)) return fail(*fault);
-        if (!items.empty() && item.point < items.back().point) {
-            return fail("the point " + std::to_string(item.point) + " comes after the point " +
-                        std::to_string(items.back().point));
-        }
-        if (!items.empty() && item.kind == ReplayItem::Kind::key && items.back().kind != ReplayItem::Kind::key &&
-            item.point == items.back().point) {
-            return fail("a key must come before the other items of its keys call");
-        }
-        items.push_back(item);
+        if (const auto fault = out_of_order(script.items_, item)) return fail(*fault);
+        script.items_.push_back(item);
     }
     if (!header_seen) return fail("the file is empty, not a bulls-cows replay");
     const auto& items = script.items_;
-    if (items.empty() || (items.back().kind != ReplayItem::Kind::stop && items.back().kind != ReplayItem::Kind::end)) {
-        return fail("the recording stops without its last line ('end' or 'stop'): it was cut short");
+    if (items.empty() || !is_last(items.back())) {
+        return fail("the recording ends here without its last line ('end' or 'stop'): it was cut short");
     }
     return script;
 }
@@ -176,7 +198,8 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
 
 RecordingDevice::RecordingDevice(Device& inner, std::ostream& out) : inner_(inner), out_(out) {
     out_ << kHeader << "\n"
-         << "# key POINT BYTE | ext POINT SCAN | clock POINT SECONDS [TIMES] | stop POINT CALL STATUS | end POINT STATUS\n"
+         << "# key POINT BYTE | ext POINT SCAN | clock POINT SECONDS [TIMES] | stop POINT CALL STATUS | end POINT "
+            "STATUS\n"
          << "# POINT: how many times the game had asked for keys\n";
     out_.flush();
 }

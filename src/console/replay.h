@@ -26,9 +26,9 @@
 //                                after POINT keys calls, with exit STATUS
 //   end POINT STATUS             the game ended itself (farewell or error
 //                                report) after POINT keys calls with STATUS
-// Items come in the order they happened, POINT never goes down, and the
-// last item is `stop` or `end`. Numbers are decimal; SECONDS is written in
-// the shortest form that reads back as the same double.
+// Items come in the order they happened, POINT never goes down (nor above
+// 100000000), and the last item is `stop` or `end`. Numbers are decimal;
+// SECONDS is written in the shortest form that reads back as the same double.
 
 #include <cstdint>
 #include <optional>
@@ -54,12 +54,12 @@ struct ReplayItem {
     enum class Kind { key, clock, stop, end };
     Kind kind = Kind::key;
     std::int64_t point = 0;
-    int line = 0;               // where it stands in the file
-    Key key{};                  // key
-    double seconds = 0;         // clock
-    std::int64_t times = 1;     // clock
+    int line = 0;                        // where it stands in the file
+    Key key{};                           // key
+    double seconds = 0;                  // clock
+    std::int64_t times = 1;              // clock
     DeviceCall call = DeviceCall::keys;  // stop
-    int status = 0;             // stop, end
+    int status = 0;                      // stop, end
 };
 
 class ReplayScript {

@@ -1,6 +1,7 @@
 #include "sdl_audio.h"
 
 #include <SDL.h>
+#include <alsa/error.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,22 +21,22 @@ constexpr auto kQuietBeforeClose = std::chrono::seconds(1);
 // How often drain() looks at the queue.
 constexpr auto kDrainStep = std::chrono::milliseconds(5);
 
+// ALSA writes its complaints (no sound card, say) straight to standard
+// error, where they would land on the terminal's screen; a game without
+// sound just plays silently, so they are dropped.
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
-TonePlayer::TonePlayer(bool mute) {
-    if (mute) return;
-    // Our own SIGINT/SIGTERM handlers stay in place.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    subsystem_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    silent_ = !subsystem_;
-}
+TonePlayer::TonePlayer(bool mute) : silent_(mute) {}
 
-TonePlayer::~TonePlayer() {
-    close_device();
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-}
+TonePlayer::~TonePlayer() { close_device(); }
 
 bool TonePlayer::open_device() {
+    // Our own SIGINT/SIGTERM handlers stay in place.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    snd_lib_error_set_handler(&ignore_alsa_message);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kWantedRate;
     want.format = AUDIO_S16SYS;
@@ -46,16 +47,22 @@ bool TonePlayer::open_device() {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                                   SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device_ == 0) return false;
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
     rate_ = have.freq;
     SDL_PauseAudioDevice(device_, 0);
     return true;
 }
 
-// SDL lets the device play out what it holds before it is closed.
+// SDL lets the device play out what it holds before it is closed. The audio
+// subsystem goes with it: its threads (device hotplug) have no reason to run
+// while nothing sounds.
 void TonePlayer::close_device() {
     if (device_ == 0) return;
     SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device_ = 0;
     tones_.clear();
     phase_ = 0;

@@ -7,10 +7,11 @@
 // each tone still "sounds" for its length on the real clock, so
 // tones_pending() and drain() behave exactly as they would with sound.
 //
-// The audio device is opened at the first tone and closed again after a
-// second of silence, so that a program waiting at a menu has no audio
-// thread waking up; a device that calls `release_if_quiet()` from its key
-// pump gets that.
+// SDL's audio and its device are opened at the first tone and closed again
+// after a second of silence, so that a program waiting at a menu has no
+// audio thread waking up; a device that calls `release_if_quiet()` from its
+// key pump gets that. A device that fails to open leaves the player silent
+// for the rest of the run.
 
 #include <chrono>
 #include <cstdint>
@@ -37,9 +38,9 @@ public:
     // Closes the audio device once the queue has been silent a while.
     void release_if_quiet();
 
-    // True when the tones are heard (an audio device is open).
+    // False once the tones are known to go unheard (muted, or no device).
     bool audible() const { return !silent_; }
-    // The sample rate the tones are made at (0 when silent).
+    // The sample rate of the device last opened (0 before the first tone).
     int sample_rate() const { return rate_; }
 
 private:
@@ -58,8 +59,7 @@ private:
     int pending_in_device();
     int pending_on_clock();
 
-    bool subsystem_ = false;    // SDL's audio subsystem is initialised
-    bool silent_ = true;        // timing on the clock alone
+    bool silent_ = false;       // timing on the clock alone
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID while open, else 0
     int rate_ = 0;
 

@@ -1,8 +1,11 @@
 #include "terminal_device.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -194,17 +197,32 @@ void picture_text(const Screen& s, const std::array<wchar_t, 256>& glyphs, Pictu
     }
 }
 
-// Whether two screens show the same: a present that changes nothing visible
-// (the line input marks its typing cell on every poll) costs no drawing.
+// Whether two screens look the same on the terminal. The line input marks
+// its typing cell on every poll, so this runs about 20 times a second while
+// the game waits: it reads only what the terminal shows. With the same
+// cells, pixels can differ only in the cells that hold lines and below the
+// text rows; every other cell shows its character.
 bool same_look(const Screen& a, const Screen& b) {
     if (a.mode != b.mode || a.typing_cell != b.typing_cell) return false;
     if (a.mode == Mode::text) {
         return a.cursor == b.cursor && std::memcmp(a.text.data(), b.text.data(), sizeof a.text) == 0;
     }
-    return std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) == 0 && a.pixels == b.pixels;
+    if (std::memcmp(a.cells.data(), b.cells.data(), sizeof a.cells) != 0) return false;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int col = 1; col <= kColumns; ++col) {
+            if (!a.cell(row, col).lines) continue;
+            const auto x = static_cast<std::size_t>((col - 1) * kCellWidth);
+            for (int y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * kWidth + x;
+                if (std::memcmp(a.pixels.data() + at, b.pixels.data() + at, kCellWidth) != 0) return false;
+            }
+        }
+    }
+    const std::size_t below = static_cast<std::size_t>(kTextAreaHeight) * kWidth;
+    return std::memcmp(a.pixels.data() + below, b.pixels.data() + below, a.pixels.size() - below) == 0;
 }
 
-// ---- giving the terminal back after a crash ---------------------------------------
+// ---- giving the terminal back: crashes, and standard error meanwhile ----------
 
 constexpr std::array<int, 2> kCrashSignals = {SIGSEGV, SIGABRT};
 constexpr std::size_t kAltStackSize = 64 * 1024;
@@ -218,19 +236,69 @@ struct CrashRestore {
     std::size_t length = 0;
     termios shell{};               // the modes the terminal had before the game
     std::array<struct sigaction, kCrashSignals.size()> previous{};
+    int stderr_fd = -1;            // standard error as it was, while it is held
+    int held_fd = -1;              // what was written to standard error meanwhile
 };
 CrashRestore crash_restore;
+
+void write_all(int fd, const char* data, std::size_t length) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = write(fd, data + done, length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Puts standard error back and writes out what it held (async-signal-safe:
+// the crash handler calls it too).
+void give_back_stderr() {
+    const int saved = crash_restore.stderr_fd, held = crash_restore.held_fd;
+    if (saved < 0) return;
+    crash_restore.stderr_fd = crash_restore.held_fd = -1;
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    if (held < 0) return;
+    if (lseek(held, 0, SEEK_SET) == 0) {
+        char buffer[4096];
+        ssize_t n = 0;
+        while ((n = read(held, buffer, sizeof buffer)) > 0) write_all(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+    }
+    close(held);
+}
+
+bool same_terminal(int a, int b) {
+    struct stat sa {}, sb {};
+    return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) &&
+           sa.st_rdev == sb.st_rdev;
+}
+
+// While the game's screen is shown, what is written to standard error (a
+// library's complaint, a transcript sent there) would land in the middle of
+// it when standard error is the same terminal. It is held in memory then,
+// and written out once the terminal is given back. Standard error sent
+// anywhere else is left alone.
+void hold_stderr() {
+    if (!same_terminal(STDOUT_FILENO, STDERR_FILENO)) return;
+    const int held = memfd_create("bulls-cows-stderr", MFD_CLOEXEC);
+    if (held < 0) return;
+    const int saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved < 0 || dup2(held, STDERR_FILENO) < 0) {
+        if (saved >= 0) close(saved);
+        close(held);
+        return;
+    }
+    crash_restore.held_fd = held;
+    crash_restore.stderr_fd = saved;
+}
 
 extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
     if (crash_restore.armed) {
         crash_restore.armed = 0;
-        std::size_t done = 0;
-        while (done < crash_restore.length) {
-            const ssize_t n = write(STDOUT_FILENO, crash_restore.text.data() + done, crash_restore.length - done);
-            if (n <= 0 && errno != EINTR) break;
-            if (n > 0) done += static_cast<std::size_t>(n);
-        }
+        write_all(STDOUT_FILENO, crash_restore.text.data(), crash_restore.length);
         tcsetattr(STDIN_FILENO, TCSANOW, &crash_restore.shell);
+        give_back_stderr();
     }
     // Hand over to whatever handled the signal before (the default: end the
     // process). A fault repeats when this handler returns; a signal that was
@@ -303,6 +371,15 @@ private:
     bool own_stack_ = false;
 };
 
+// Holds standard error for as long as it lives.
+class StderrHold {
+public:
+    StderrHold() { hold_stderr(); }
+    ~StderrHold() { give_back_stderr(); }
+    StderrHold(const StderrHold&) = delete;
+    StderrHold& operator=(const StderrHold&) = delete;
+};
+
 // ---- the device -----------------------------------------------------------------------
 
 // The terminal shows console row r, column c at its line r, column c, from
@@ -361,7 +438,7 @@ public:
         tones_.release_if_quiet();
         read_keys(keys);
         if (!keys.empty() || max_wait <= 0) return;
-        wait_for_input(max_wait);
+        if (!wait_for_input(max_wait)) return;
         end_on_quit_signal();
         read_keys(keys);
     }
@@ -412,10 +489,11 @@ private:
         }
     }
 
-    // Sleeps until input comes (a key or a resize), a signal arrives or the time is up.
-    static void wait_for_input(double seconds) {
+    // Sleeps until input comes, a signal arrives (a quit or a resize) or
+    // the time is up; false when the time ran out.
+    static bool wait_for_input(double seconds) {
         pollfd in{STDIN_FILENO, POLLIN, 0};
-        poll(&in, 1, static_cast<int>(seconds * 1000.0 + 0.5));
+        return poll(&in, 1, static_cast<int>(seconds * 1000.0 + 0.5)) != 0;
     }
 
     void resized() {
@@ -497,6 +575,7 @@ private:
 
     SCREEN* term_;
     CrashGuard crash_guard_;
+    StderrHold stderr_hold_;  // given back after endwin(), with what it held
     TonePlayer tones_;
     Palette palette_;
     std::array<wchar_t, 256> glyphs_;

@@ -31,6 +31,7 @@ constexpr double kPauseSlice = 0.02;
 // screen: the microseconds from taking the key to presenting its frame.
 constexpr const char* kLatencyLogVariable = "BC_LATENCY_LOG";
 constexpr std::uint32_t kBlack = 0xFF000000;
+constexpr int kFramePitch = kWidth * static_cast<int>(sizeof(std::uint32_t));  // bytes per row of pixels
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -181,6 +182,9 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
         return false;
     }
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    std::fill(frame_.begin(), frame_.end(), kBlack);
+    SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), kFramePitch);
     SDL_ShowCursor(options.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     draw();
     return true;
@@ -190,7 +194,7 @@ void WindowDevice::present(const Screen& screen) {
     frame_height_ = frame_height(screen);
     render(screen, std::span(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_));
     const SDL_Rect area{0, 0, kWidth, frame_height_};
-    SDL_UpdateTexture(texture_.get(), &area, frame_.data(), kWidth * static_cast<int>(sizeof(std::uint32_t)));
+    SDL_UpdateTexture(texture_.get(), &area, frame_.data(), kFramePitch);
     // Around the graphics screen shows what colour 0 shows (the EGA palette
     // value the background setting chose); around the text screen, black.
     surround_ = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlack;
@@ -237,7 +241,7 @@ bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
         default: return false;
     }
     const EventKeys got = keys_from_event(event);
-    if (got.toggle_fullscreen) toggle_fullscreen();
+    if (got.toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
     for (std::size_t i = 0; i < got.count; ++i) keys.push(got.keys[i]);
     if (got.count > 0) latency_.key_taken();
     return got.count > 0;

@@ -12,17 +12,20 @@ namespace game {
 namespace {
 
 constexpr int kPositions = 4;
-// The largest whole float below which every whole number is a float too.
+// Every whole number of smaller magnitude is a float.
 constexpr double kWholeFloatsEnd = 0x1p24;
 
-// Repair passes that drew their first position afresh, before the watch
-// gives up: player's digits too close together (0, 0.1, 0.2, 0.3 give only
-// -1, 0 and 1) can never give four different whole numbers. Well-spread
-// digits need a handful of passes.
-constexpr int kMaxFreshPasses = 64;
-// Clock ticks in a row across which a redraw stayed the same: the seed of the
-// position that repeats does not follow the clock.
+// Redraw passes (and restarts from an earlier position) before the repair
+// gives up and settles the draw: the digits 0, 0.1, 0.2 and 0.3, for one,
+// can only give -1, 0 and 1. Passes that can end need a handful.
+constexpr int kMaxTries = 64;
+// Clock ticks in a row across which a redraw came out exactly as before: the
+// seed of the position it starts with does not follow the clock.
 constexpr int kMaxUnchangedTicks = 3;
+// Below the lowest value a position can take, with room to spare.
+constexpr double kLowSlack = 0x1p-20;
+// Wider ranges than this come only from values no game produces.
+constexpr double kWidestRange = 4;
 
 // One drawn position and what it came from.
 struct Draw {
@@ -35,7 +38,7 @@ struct Draw {
 
 // During the first tick after midnight the clock reads 0, which leaves the
 // seed of position 4 nothing to divide by: the dividend alone is the seed
-// then, as if the clock read 1 second. No other reading gives that seed.
+// then, as if the clock read 1 second.
 double divisor(double clock) { return clock == 0 ? 1.0 : clock; }
 
 // The seeds, in double precision, passed to reseed as they are. A seed
@@ -77,28 +80,73 @@ int first_to_redraw(const FourDigits& p) {
     return 0;
 }
 
+// Whether positions `first` to 4 can still come out different from each
+// other and from the ones before, each within the whole numbers its draw
+// can give (b - 1 to b + 1 for a whole base digit b). With the digits 3, 2,
+// 4, 5 a first pass 4, 3, 2 leaves position 4 (2, 3 or 4) nothing to take:
+// the checks, which would redraw it for ever, start from position 3 instead.
+bool can_differ(const FourDigits& p, int first, const GameState& g) {
+    std::array<double, kPositions + 1> low{};
+    std::array<double, kPositions + 1> high{};
+    for (int k = first; k <= kPositions; ++k) {
+        const double base = g.player_number[kPositions + 1 - k];
+        low[static_cast<std::size_t>(k)] = std::nearbyint(base - 1 - kLowSlack);
+        high[static_cast<std::size_t>(k)] = std::nearbyint(base + 1);
+        if (!(high[static_cast<std::size_t>(k)] - low[static_cast<std::size_t>(k)] <= kWidestRange)) return true;
+    }
+    FourDigits trial = p;
+    // Tries every value for position k, then the positions after it.
+    const auto fill = [&](const auto& self, int k) -> bool {
+        if (k > kPositions) return true;
+        for (double v = low[static_cast<std::size_t>(k)]; v <= high[static_cast<std::size_t>(k)]; ++v) {
+            trial[k] = static_cast<float>(v);
+            bool free = true;
+            for (int j = 1; j < k; ++j) free = free && trial[j] != trial[k];
+            if (free && self(self, k + 1)) return true;
+        }
+        return false;
+    };
+    return fill(fill, first);
+}
+
+// The first position of the next redraw: the one the checks name, or an
+// earlier one (never position 1) when from there the checks could not end;
+// 0 when not even a redraw from position 2 could.
+int redraw_start(const FourDigits& p, int first, bool stuck, const GameState& g) {
+    int start = stuck ? first - 1 : first;
+    while (start > 1 && !can_differ(p, start, g)) --start;
+    return start > 1 ? start : 0;
+}
+
 // A redraw pass that draws its first position exactly as before repeats the
 // same fault, so the checks wait for the clock to give that position a new
-// seed. Two cases would keep them waiting for ever: a seed the clock does not
-// change (a factor of 0, such as player's digit 4 or a reply of 0 in the
-// seed of position 4, or a value so large that its float does not follow
-// the clock), and digits that cannot give four different whole numbers.
-// The watch notices both, in bounded time, and only then.
+// seed. A seed that the clock does not change (a factor of 0, as the digit
+// 4 or a reply of 0 in the seed of position 4, or a value so large that its
+// float does not follow the clock) would keep them waiting for ever; the
+// watch notices it after a few ticks, and the redraw then starts one
+// position earlier, which brings in new values. It also bounds the whole
+// repair. Passes that can end are left exactly as they are.
 class RepairWatch {
 public:
     // After a pass whose first position drew `now` where it drew `before`.
     void note(const Draw& before, const Draw& now) {
         if (now.r1 != before.r1 || now.r2 != before.r2) {
-            ++fresh_passes_;
+            ++tries_;
             unchanged_ticks_ = 0;
         } else if (now.clock != before.clock) {
             ++unchanged_ticks_;
         }
     }
-    bool gives_up() const { return fresh_passes_ >= kMaxFreshPasses || unchanged_ticks_ >= kMaxUnchangedTicks; }
+    // The redraw starts earlier than the checks say.
+    void start_over() {
+        ++tries_;
+        unchanged_ticks_ = 0;
+    }
+    bool stuck() const { return unchanged_ticks_ >= kMaxUnchangedTicks; }
+    bool exhausted() const { return tries_ >= kMaxTries; }
 
 private:
-    int fresh_passes_ = 0;
+    int tries_ = 0;
     int unchanged_ticks_ = 0;
 };
 
@@ -131,8 +179,9 @@ float nearest_free(const Draw& d, const FourDigits& p, int position) {
     return far;
 }
 
-// When the watch gives up: the positions before `first` already differ and
-// stay; each later one keeps its draw unless an earlier one holds it.
+// When no redraw can end the checks: the positions before `first` already
+// differ and stay; each later one keeps its draw unless an earlier one holds
+// it, and then takes the nearest free whole number.
 FourDigits settle(FourDigits p, const std::array<Draw, kPositions + 1>& draws, int first) {
     for (int k = first; k <= kPositions; ++k) p[k] = nearest_free(draws[static_cast<std::size_t>(k)], p, k);
     return p;
@@ -153,10 +202,12 @@ FourDigits draw_four_digits(Variant variant, const GameState& g, console::Consol
     draw_from(1);
     RepairWatch watch;
     for (int first = first_to_redraw(p); first != 0; first = first_to_redraw(p)) {
-        if (watch.gives_up()) return settle(p, draws, first);
-        const Draw before = draws[static_cast<std::size_t>(first)];
-        draw_from(first);
-        watch.note(before, draws[static_cast<std::size_t>(first)]);
+        const int start = redraw_start(p, first, watch.stuck(), g);
+        if (start == 0 || watch.exhausted()) return settle(p, draws, first);
+        if (start != first) watch.start_over();
+        const Draw before = draws[static_cast<std::size_t>(start)];
+        draw_from(start);
+        watch.note(before, draws[static_cast<std::size_t>(start)]);
     }
     return p;
 }

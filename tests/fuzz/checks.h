@@ -14,8 +14,18 @@ struct CheckFailed : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-inline void require(bool ok, const std::string& rule) {
+inline void require(bool ok, const char* rule) {
     if (!ok) throw CheckFailed(rule);
+}
+
+// Runs `check`; a failure's message gains what the check was looking at.
+template <typename Check, typename Context>
+void in_context(Check&& check, Context&& context) {
+    try {
+        check();
+    } catch (const CheckFailed& failed) {
+        throw CheckFailed(std::string(failed.what()) + ": " + context());
+    }
 }
 
 using Input = std::span<const std::uint8_t>;

@@ -1,10 +1,11 @@
 // The console's text and line operations on arbitrary arguments. The input
 // is decoded into a program of calls, run on a fresh console and headless
-// device, beside a model of the cursor. Nothing may touch memory outside the
-// screen (the sanitizers and checked containers see to that), the cursor
-// stays on the grid and where the placement rules put it, text and typed
-// lines land in the cells they should, and only an out-of-range set_cursor
-// or screen mode ends the program, with the error report of code 5.
+// device beside a model of the cursor and of the cells each call writes.
+// Nothing may touch memory outside the screen (the sanitizers and checked
+// containers see to that), the cursor stays on the grid where the placement
+// rules put it, text and typed lines land in the cells they should, and only
+// an out-of-range set_cursor or screen mode ends the program, with the error
+// report of code 5.
 //
 // Input format: a run of calls, each a selector byte and its arguments.
 //   number  a tag byte, then by tag % 4: a whole number (2 bytes), a half
@@ -56,6 +57,12 @@ enum class Call : std::uint8_t {
     clear_screen, set_cursor, set_colour, print_text, print_number, next_zone, end_line,
     draw_line, draw_box, set_screen_mode, input_text, input_number, count
 };
+
+constexpr const char* kCallNames[] = {
+    "clear_screen", "set_cursor", "set_colour", "print_text", "print_number", "next_zone", "end_line",
+    "draw_line", "draw_box", "set_screen_mode", "input_text", "input_number",
+};
+static_assert(std::size(kCallNames) == static_cast<std::size_t>(Call::count));
 
 struct Step {
     Call call = Call::clear_screen;
@@ -150,24 +157,52 @@ Step decode_step(Bytes& in) {
     return s;
 }
 
-// Where the cursor should be, by the placement rules alone.
-struct CursorModel {
+std::string shown(CellPos at) { return "(" + std::to_string(at.row) + ", " + std::to_string(at.col) + ")"; }
+
+// The cell of a grid index.
+CellPos position(std::size_t index) {
+    return {static_cast<int>(index / console::kColumns) + 1, static_cast<int>(index % console::kColumns) + 1};
+}
+
+// Where the cursor should be and what the cells written by the current call
+// should hold, by the placement and scrolling rules alone.
+struct ScreenModel {
     CellPos cursor{};
     bool graphics = false;
-    bool scrolled = false;  // an end_line scrolled since last cleared: cells moved
+    std::map<std::size_t, std::uint8_t> cells;  // grid index -> character, for the current call
+    std::vector<CellPos> typed_at;              // where each character of a typed line stands; row 0: scrolled off
 
+    void begin_call() {
+        cells.clear();
+        typed_at.clear();
+    }
+    void put(CellPos at, std::uint8_t ch) { cells[console::Screen::index(at.row, at.col)] = ch; }
+    // Graphics screen: rows 1 to 25 move up. Text screen: rows 2 to 24 move
+    // up and row 25 stays. Either way row 1 goes.
+    int scrolled_row(int row) const {
+        if (graphics) return row - 1;
+        return row == console::kRows ? row : row - 1;
+    }
+    void scroll() {
+        std::map<std::size_t, std::uint8_t> moved;
+        for (const auto& [index, ch] : cells) {
+            const CellPos at = position(index);
+            if (const int row = scrolled_row(at.row); row >= 1) moved[console::Screen::index(row, at.col)] = ch;
+        }
+        cells = std::move(moved);
+        for (auto& at : typed_at) at.row = at.row < 1 ? at.row : scrolled_row(at.row);
+    }
     void end_line() {
         if (cursor.row >= kScrollRow) {
-            scrolled = true;
+            scroll();
             cursor = {kScrollRow, 1};
         } else {
             cursor = {cursor.row + 1, 1};
         }
     }
-    CellPos write() {
-        const CellPos at = cursor;
+    void write(std::uint8_t ch) {
+        put(cursor, ch);
         if (++cursor.col > console::kColumns) end_line();
-        return at;
     }
 };
 
@@ -203,7 +238,7 @@ private:
     const console::Screen& screen() const { return con_->screen(); }
 
     bool run(const Step& s) {
-        model_.scrolled = false;
+        model_.begin_call();
         switch (s.call) {
             case Call::clear_screen:
                 con_->clear_screen();
@@ -237,8 +272,7 @@ private:
     void check_cursor() const {
         const CellPos c = screen().cursor;
         require(c.row >= 1 && c.row <= console::kRows && c.col >= 1 && c.col <= console::kColumns, "cursor off the grid");
-        require(c == model_.cursor, "cursor at (" + std::to_string(c.row) + ", " + std::to_string(c.col) + ") instead of (" +
-                                        std::to_string(model_.cursor.row) + ", " + std::to_string(model_.cursor.col) + ")");
+        if (c != model_.cursor) throw CheckFailed("cursor at " + shown(c) + " instead of " + shown(model_.cursor));
         require(!screen().typing_cell, "the typing cell is still shown");
         require((screen().mode == console::Mode::graphics) == model_.graphics, "wrong screen shown");
     }
@@ -248,9 +282,8 @@ private:
         try {
             call();
         } catch (const console::ProgramEnd& end) {
-            require(end.status == console::kErrorIllegalCall && end.report == kReportFive,
-                    what + " ended with status " + std::to_string(end.status) + " and report \"" + end.report + "\"");
-            return;
+            if (end.status == console::kErrorIllegalCall && end.report == kReportFive) return;
+            throw CheckFailed(what + " ended with status " + std::to_string(end.status) + " and report \"" + end.report + "\"");
         }
         throw CheckFailed(what + " did not end the program");
     }
@@ -275,7 +308,7 @@ private:
         const bool graphics = mode == 12;
         con_->set_screen_mode(mode);
         if (graphics != model_.graphics) model_.cursor = {1, 1};
-        if (graphics) require(screen().fg == 15, "screen mode 12 left the text colour at " + std::to_string(screen().fg));
+        if (graphics) require(screen().fg == 15, "screen mode 12 did not set the text colour to 15");
         if (!graphics && model_.graphics) require(screen().fg == 7 && screen().bg == 0, "the text screen came without colours 7 on 0");
         model_.graphics = graphics;
         return true;
@@ -288,19 +321,21 @@ private:
         return model_.graphics ? screen().cell(at.row, at.col).fg : screen().text_cell(at.row, at.col).fg;
     }
 
-    // Writes `text` by the rules (the fit rule first when `fit`) and, unless
-    // a scroll moved the cells, checks every character landed in its cell.
+    // The cells the call wrote hold what the model says, in the text colour.
+    void expect_cells(const char* what) const {
+        for (const auto& [index, ch] : model_.cells) {
+            const CellPos at = position(index);
+            if (char_at(at) != ch || colour_at(at) != screen().fg) throw CheckFailed(std::string(what) + ": wrong cell at " + shown(at));
+        }
+    }
+
+    // Writes `text` by the rules, the fit rule first when `fit`.
     template <typename F>
     void expect_written(const std::string& text, bool fit, F&& call) {
         if (fit && !text.empty() && model_.cursor.col + static_cast<int>(text.size()) - 1 > console::kColumns) model_.end_line();
-        std::vector<CellPos> cells;
-        for (std::size_t i = 0; i < text.size(); ++i) cells.push_back(model_.write());
+        for (const char c : text) model_.write(static_cast<std::uint8_t>(c));
         call();
-        if (model_.scrolled) return;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            require(char_at(cells[i]) == static_cast<std::uint8_t>(text[i]) && colour_at(cells[i]) == screen().fg,
-                    "character " + std::to_string(i) + " of a written text is not in its cell");
-        }
+        expect_cells("written text");
     }
 
     void next_zone() {
@@ -330,26 +365,26 @@ private:
         expect_pixels({{s.at[0], s.at[1]}, {s.at[0], s.at[3]}, {s.at[2], s.at[1]}, {s.at[2], s.at[3]}}, s.colour);
     }
 
-    // A line typed from the next keys of the script, by the editing rules,
-    // with the cells it should leave (the last write to a cell counts).
+    // A line typed from the next keys of the script, by the editing rules.
     void input(const Step& s) {
-        std::map<std::size_t, std::uint8_t> cells;
-        const auto put = [&](CellPos at, std::uint8_t ch) { cells[console::Screen::index(at.row, at.col)] = ch; };
-        for (const char c : s.text + "? ") put(model_.write(), static_cast<std::uint8_t>(c));
+        for (const char c : s.text + "? ") model_.write(static_cast<std::uint8_t>(c));
         std::string line;
-        std::vector<CellPos> typed_at;
+        bool lost = false;  // erased back to a character that had scrolled off the top
         const auto erase_last = [&] {
             line.pop_back();
-            model_.cursor = typed_at.back();
-            typed_at.pop_back();
-            put(model_.cursor, ' ');
+            const CellPos at = model_.typed_at.back();
+            model_.typed_at.pop_back();
+            lost = lost || at.row < 1;
+            if (lost) return;
+            model_.cursor = at;
+            model_.put(at, ' ');
         };
         for (Key k = typed_.at(next_key_++); k.ch != console::keys::enter; k = typed_.at(next_key_++)) {
             if (k.ch >= 32 && k.ch <= 126) {
                 if (line.size() >= console::kMaxLineLength) continue;
                 line += static_cast<char>(k.ch);
-                typed_at.push_back(model_.cursor);
-                put(model_.write(), k.ch);
+                model_.typed_at.push_back(model_.cursor);
+                model_.write(k.ch);
             } else if (k.ch == console::keys::backspace || k == Key::extended(console::scan::left)) {
                 if (!line.empty()) erase_last();
             } else if (k.ch == console::keys::escape) {
@@ -365,24 +400,19 @@ private:
             require(std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(console::number_item(line)),
                     "input_number did not return the typed line's number");
         }
-
-        if (model_.scrolled) {
-            // The scroll moved what was typed; only the end of the line is certain.
+        if (lost) {
+            // Where the cursor goes then is not settled; the line still ends at the start of a row.
             const CellPos c = screen().cursor;
             require(c.col == 1 && c.row >= 2 && c.row <= kScrollRow, "a typed line did not end at the start of a row");
             model_.cursor = c;
             return;
         }
-        for (const auto& [index, ch] : cells) {
-            const CellPos at{static_cast<int>(index / console::kColumns) + 1, static_cast<int>(index % console::kColumns) + 1};
-            require(char_at(at) == ch, "the typed line is not shown as typed at (" + std::to_string(at.row) + ", " +
-                                           std::to_string(at.col) + ")");
-        }
+        expect_cells("typed line");
     }
 
     std::unique_ptr<console::HeadlessDevice> device_;
     std::unique_ptr<console::Console> con_;
-    CursorModel model_;
+    ScreenModel model_;
     std::vector<Key> typed_;  // every key of the script, in order
     std::size_t next_key_ = 0;
 };
@@ -394,8 +424,11 @@ void check_console(Input input) {
     std::vector<Step> steps;
     while (!in.empty()) steps.push_back(decode_step(in));
     ConsoleRun run(steps);
-    for (const Step& s : steps) {
-        if (!run.step(s)) return;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        bool going = true;
+        in_context([&] { going = run.step(steps[i]); },
+                   [&] { return "call " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + " (" + kCallNames[static_cast<int>(steps[i].call)] + ")"; });
+        if (!going) return;
     }
 }
 

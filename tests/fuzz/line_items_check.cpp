@@ -1,6 +1,7 @@
 // A typed line's first item, as text and as a number, against the rules:
 // the text by a scan of its own, the number's value by exact arithmetic.
 
+#include <cstdio>
 #include <string_view>
 
 #include "checks.h"
@@ -24,15 +25,31 @@ std::string expected_text_item(std::string_view line) {
     return item;
 }
 
-std::string quoted(std::string_view line) { return "\"" + std::string(line) + "\""; }
+// The line in quotes, bytes outside printable ASCII as \xNN.
+std::string quoted(std::string_view line) {
+    std::string text = "\"";
+    for (const char c : line) {
+        if (c >= ' ' && c < 127) {
+            text += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(static_cast<unsigned char>(c)));
+            text += hex;
+        }
+    }
+    return text + "\"";
+}
 
 }  // namespace
 
 void check_line_items(Input input) {
     const std::string_view line(reinterpret_cast<const char*>(input.data()), input.size());
-    require(console::text_item(line) == expected_text_item(line), "text item of " + quoted(line));
-    const double value = console::number_item(line);
-    require(is_nearest_double(value, typed_value(line)), "number item of " + quoted(line) + " is not its rounded value");
+    in_context(
+        [&] {
+            require(console::text_item(line) == expected_text_item(line), "wrong text item");
+            require(is_nearest_double(console::number_item(line), typed_value(line)), "number item is not the rounded value");
+        },
+        [&] { return "the line " + quoted(line); });
 }
 
 }  // namespace fuzz

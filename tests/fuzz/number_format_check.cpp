@@ -36,58 +36,63 @@ mpq_class rounded_value(const mpq_class& magnitude) {
     return decimal_value(r.digits, r.exponent - kSignificantDigits + 1);
 }
 
-void check_whole(const std::string& body, const mpq_class& magnitude, const std::string& what) {
-    require(std::regex_match(body, kWhole), "whole value not shown as plain digits: " + what);
-    require(mpq_class(mpz_class(body, 10)) == magnitude, "whole value's digits differ: " + what);
+void check_whole(const std::string& body, const mpq_class& magnitude) {
+    require(std::regex_match(body, kWhole), "whole value not shown as plain digits");
+    require(mpq_class(mpz_class(body, 10)) == magnitude, "whole value's digits differ");
 }
 
-void check_fixed(const std::string& body, const mpq_class& magnitude, const std::string& what) {
+void check_fixed(const std::string& body, const mpq_class& magnitude) {
     std::smatch m;
-    require(std::regex_match(body, m, kFixed), "not in fixed point: " + what);
+    require(std::regex_match(body, m, kFixed), "not in fixed point");
     const std::string digits = m[1].str() + m[2].str();
-    require(digits.size() <= kSignificantDigits, "more than 16 digits: " + what);
+    require(digits.size() <= kSignificantDigits, "more than 16 digits");
     require(decimal_value(digits, -static_cast<long>(m[2].length())) == rounded_value(magnitude),
-            "fixed point value is not the 16-digit rounding: " + what);
+            "fixed point value is not the 16-digit rounding");
 }
 
-void check_exponent(const std::string& body, const mpq_class& magnitude, const std::string& what) {
+void check_exponent(const std::string& body, const mpq_class& magnitude) {
     std::smatch m;
-    require(std::regex_match(body, m, kExponent), "not in exponent form: " + what);
+    require(std::regex_match(body, m, kExponent), "not in exponent form");
     const std::string digits = m[1].str() + m[2].str();
-    require(digits.size() <= kSignificantDigits, "more than 16 digits: " + what);
+    require(digits.size() <= kSignificantDigits, "more than 16 digits");
     const long exponent = std::stol(m[3].str());
     require(decimal_value(digits, exponent - static_cast<long>(m[2].length())) == rounded_value(magnitude),
-            "exponent form value is not the 16-digit rounding: " + what);
+            "exponent form value is not the 16-digit rounding");
 }
 
-// Infinities and NaN never come out of the game's arithmetic; they must
-// still be written without harm, in the frame of every number.
-void check_non_finite(const std::string& text, const std::string& what) {
-    require(text.size() >= 3 && (text.front() == ' ' || text.front() == '-') && text.back() == ' ',
-            "non-finite value out of the number frame: " + what);
-    for (const char c : text.substr(1, text.size() - 2)) require(c > ' ' && c < 127, "non-finite value shown oddly: " + what);
+// Infinities and NaN never come out of the game's arithmetic, and the
+// number format does not cover them. Our choice: a word in the number's
+// frame, the sign position, "INF" or "NAN", the trailing blank.
+void check_non_finite(float value, const std::string& text) {
+    const bool nan = std::isnan(value);
+    require(text.size() == 5 && text.back() == ' ', "non-finite value out of the number frame");
+    require(text.front() == (!nan && value < 0 ? '-' : ' ') || (nan && text.front() == '-'), "sign position");
+    require(text.substr(1, 3) == (nan ? "NAN" : "INF"), "non-finite value not shown as INF or NAN");
 }
 
-void check_format(float value) {
-    const std::string text = console::format_number(value);
-    const std::string what = shown(value, text);
+void check_text(float value, const std::string& text) {
     if (!std::isfinite(value)) {
-        check_non_finite(text, what);
+        check_non_finite(value, text);
         return;
     }
-    require(text.size() >= 3, "too short: " + what);
-    require(text.front() == (value < 0 ? '-' : ' '), "sign position: " + what);
-    require(text.back() == ' ', "no trailing blank: " + what);
+    require(text.size() >= 3, "too short");
+    require(text.front() == (value < 0 ? '-' : ' '), "sign position");
+    require(text.back() == ' ', "no trailing blank");
     const std::string body = text.substr(1, text.size() - 2);
     const mpq_class magnitude = abs(exact(value));
     const bool whole = magnitude.get_den() == 1;
     if (whole && magnitude < power_of_ten(kAllDigitsExponent)) {
-        check_whole(body, magnitude, what);
+        check_whole(body, magnitude);
     } else if (!whole && magnitude >= mpq_class(1, 10)) {
-        check_fixed(body, magnitude, what);
+        check_fixed(body, magnitude);
     } else {
-        check_exponent(body, magnitude, what);
+        check_exponent(body, magnitude);
     }
+}
+
+void check_format(float value) {
+    const std::string text = console::format_number(value);
+    in_context([&] { check_text(value, text); }, [&] { return shown(value, text); });
 }
 
 }  // namespace

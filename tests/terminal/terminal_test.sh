@@ -13,6 +13,8 @@
 #     board     the board's boxes as box-drawing characters, with its texts
 #     error     the error report: the shell's screen back, its line on
 #               standard error, the status its code
+#     stderr    what is written to standard error during the game stays off
+#               its screen and shows after it; elsewhere it is left alone
 #     signal-TERM, signal-INT (Ctrl+C), signal-HUP, signal-SEGV, signal-ABRT
 #               the shell's screen and the terminal's modes back after each
 #
@@ -25,10 +27,9 @@ scenario=$2
 
 export LC_ALL=C.UTF-8
 work=$(mktemp -d "${TMPDIR:-/tmp}/bc-terminal.XXXXXX")
-# The terminal libraries keep their terminal descriptions until exit; the
-# status checked here is the game's own. Reports of the crash scenarios go
-# to a file, so that the shell's screen can be checked.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:log_path=$work/sanitizer"
+# A sanitizer build reports the crash scenarios into a file, so that the
+# shell's screen can be checked.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$work/sanitizer"
 socket="bc-terminal-$scenario-$$"
 
 tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
@@ -70,14 +71,14 @@ start_shell() {
     retry_for 5 pane_line_is 1 '$ ' || fail "the shell did not start"
 }
 
-# Runs the game from the shell, noting the terminal's modes before and
-# after, its process id and its exit status.
+# Runs the game from the shell (as $game_command when set), noting the
+# terminal's modes before and after, its process id and its exit status.
 start_game() {
     start_shell
     cat >"$work/run" <<EOF
 stty -g >$work/modes.before
 echo SHELL-SCREEN
-sh -c 'echo \$\$ >$work/pid; exec $game --terminal --mute'
+sh -c 'echo \$\$ >$work/pid; exec ${game_command:-$game --terminal --mute}'
 echo status=\$?
 stty -g >$work/modes.after
 EOF
@@ -133,60 +134,67 @@ expect_blank_except() {
 
 # The terminal colours (foreground/background, "d" for the default) of the
 # character at line $1, column $2, read from the escape sequences that
-# capture-pane -e writes.
+# capture-pane -e writes: each changes what the cells after it show, also on
+# the lines after it.
 colours_at() {
-    local raw fg=d bg=d col=0 i=0 params code
-    raw=$(tmux_ capture-pane -p -e -t game | sed -n "${1}p")
-    while ((i < ${#raw})); do
-        if [[ ${raw:i:1} == $'\e' && ${raw:i+1:1} == '[' ]]; then
-            params=${raw:i+2}
-            params=${params%%m*}
-            i=$((i + 3 + ${#params}))
-            IFS=';' read -ra codes <<<"${params:-0}"
-            local k=0
-            while ((k < ${#codes[@]})); do
-                code=${codes[k]:-0}
-                case $code in
-                    0) fg=d bg=d ;;
-                    3[0-7]) fg=$((code - 30)) ;;
-                    39) fg=d ;;
-                    4[0-7]) bg=$((code - 40)) ;;
-                    49) bg=d ;;
-                    9[0-7]) fg=$((code - 90 + 8)) ;;
-                    10[0-7]) bg=$((code - 100 + 8)) ;;
-                    38 | 48)
-                        if [[ ${codes[k + 1]:-} == 5 ]]; then
-                            [[ $code == 38 ]] && fg=${codes[k + 2]} || bg=${codes[k + 2]}
-                            k=$((k + 2))
-                        fi
-                        ;;
-                esac
-                k=$((k + 1))
-            done
-            continue
-        fi
-        col=$((col + 1))
-        if ((col == $2)); then
-            echo "$fg/$bg"
-            return
-        fi
-        i=$((i + 1))
-    done
+    local fg=d bg=d n=0 raw col i params code k
+    local -a codes
+    while IFS= read -r raw; do
+        n=$((n + 1))
+        col=0 i=0
+        while ((i < ${#raw})); do
+            if [[ ${raw:i:1} == $'\e' && ${raw:i+1:1} == '[' ]]; then
+                params=${raw:i+2}
+                params=${params%%m*}
+                i=$((i + 3 + ${#params}))
+                IFS=';' read -ra codes <<<"${params:-0}"
+                k=0
+                while ((k < ${#codes[@]})); do
+                    code=${codes[k]:-0}
+                    case $code in
+                        0) fg=d bg=d ;;
+                        3[0-7]) fg=$((code - 30)) ;;
+                        39) fg=d ;;
+                        4[0-7]) bg=$((code - 40)) ;;
+                        49) bg=d ;;
+                        9[0-7]) fg=$((code - 90 + 8)) ;;
+                        10[0-7]) bg=$((code - 100 + 8)) ;;
+                        38 | 48)
+                            if [[ ${codes[k + 1]:-} == 5 ]]; then
+                                if [[ $code == 38 ]]; then fg=${codes[k + 2]}; else bg=${codes[k + 2]}; fi
+                                k=$((k + 2))
+                            fi
+                            ;;
+                    esac
+                    k=$((k + 1))
+                done
+                continue
+            fi
+            col=$((col + 1))
+            if ((n == $1 && col == $2)); then
+                echo "$fg/$bg"
+                return
+            fi
+            i=$((i + 1))
+        done
+    done < <(tmux_ capture-pane -p -e -t game)
     echo "none"
 }
 
 # Fails unless the $4 characters from line $1, column $2 have colours $3
-# (the terminal's foreground/background, e.g. 14/0).
+# (the terminal's foreground/background, e.g. 14/0); blanks show in any
+# foreground.
 expect_colours() {
     local line=$1 col=$2 want=$3 length=$4 what=$5 c got
     for ((c = col; c < col + length; c++)); do
+        [[ $(text_at "$line" "$c" 1) == " " ]] && continue
         got=$(colours_at "$line" "$c")
         [[ $got == "$want" ]] || fail "$what: line $line, column $c has colours $got, not $want"
     done
 }
 
 # Waits (up to 10 s) until the game has ended and the shell has its screen
-# back; sets $status.
+# back, without the game's texts; sets $status.
 expect_shell_back() {
     local what=$1
     retry_for 10 grep -q . "$work/modes.after" || fail "$what: the game did not end"
@@ -198,7 +206,10 @@ expect_shell_back() {
     pane_line_is 2 "SHELL-SCREEN" || fail "$what: the shell's screen was not restored"
     status=$(capture | sed -n 's/^status=//p' | head -n 1)
     [[ -n $status ]] || fail "$what: no exit status shown"
-    capture | grep -q "Начать\|Об Игре\|Брумзель" && fail "$what: the game's texts are still on the screen"
+    # (unless the game's texts were sent to standard error: $2 = texts-on-stderr)
+    if [[ ${2:-} != texts-on-stderr ]]; then
+        capture | grep -q "Начать\|Об Игре\|Брумзель" && fail "$what: the game's texts are still on the screen"
+    fi
     return 0
 }
 
@@ -302,6 +313,34 @@ scenario_error() {
     capture | grep -q "^Error 6  at pgm-ctr: [0-9][0-9]* *$" || fail "the error report's line is not on standard error"
 }
 
+scenario_stderr() {
+    # The transcript sent to standard error, which is the game's terminal:
+    # it stays off the game's screen and shows once the terminal is back.
+    game_command="$game --terminal --mute --transcript -"
+    start_game
+    expect_main_menu "the main menu with the transcript on standard error"
+    press 2
+    expect_texts "the about page" 10 34 " Об Игре."
+    expect_blank_except "the about page alone on the screen" 10 12 13 14 15 16 17 18 19 20
+    press Space
+    expect_main_menu "the main menu again"
+    kill -TERM "$game_pid"
+    expect_shell_back "after SIGTERM" texts-on-stderr
+    capture | sed -n '3,$p' | grep -q "Об Игре\." || fail "the transcript is not shown after the game"
+
+    # Sent elsewhere, standard error is written as the game goes.
+    rm -f "$work/pid" "$work/modes.after"
+    tmux_ kill-server
+    game_command="$game --terminal --mute --transcript - 2>$work/transcript"
+    start_game
+    expect_main_menu "the main menu with the transcript in a file"
+    press 2
+    expect_texts "the about page" 10 34 " Об Игре."
+    retry_for 5 grep -q "Об Игре\." "$work/transcript" || fail "the transcript is not written during the game"
+    kill -TERM "$game_pid"
+    expect_shell_back "after SIGTERM"
+}
+
 scenario_signal() {
     local signal=$1
     start_game
@@ -322,7 +361,7 @@ scenario_signal() {
 
 ulimit -c 0  # no core files from the crash scenarios
 case $scenario in
-    menu | farewell | resize | board | error) "scenario_$scenario" ;;
+    menu | farewell | resize | board | error | stderr) "scenario_$scenario" ;;
     signal-*) scenario_signal "${scenario#signal-}" ;;
     *) fail "no scenario $scenario" ;;
 esac

@@ -4,7 +4,7 @@
 # SDL's disk audio driver come out, and window_check compares them.
 #
 #   window_test.sh GAME WINDOW_CHECK SCENARIO
-#     menu       the main menu, the about page, the main menu again
+#     menu       the main menu, the about page, the main menu again, keys typed ahead
 #     countdown  the exit countdown's 8 tones, the farewell, status 0 on a key
 #     ends       closing the window (status 0), SIGTERM and SIGINT
 #
@@ -58,6 +58,9 @@ start_x() {
     xvfb_pid=$!
     retry_for 10 test -s "$work/display" || fail "the X server did not start"
     export DISPLAY=":$(head -n 1 "$work/display")"
+    # The game goes to this X server even where a Wayland desktop runs the tests.
+    unset WAYLAND_DISPLAY
+    export SDL_VIDEODRIVER=x11
 }
 
 # Starts the game at scale 1 and waits for its window; sets $window.
@@ -102,6 +105,9 @@ scenario_menu() {
     expect_screen "the about page's heading in colour 11" 10 34 11 " Об Игре."
     press space
     expect_screen "the main menu again" --black-elsewhere "${main_menu[@]}"
+    # Keys typed ahead wait in order: about page, back, exit countdown.
+    press --delay 0 2 space 3
+    expect_screen "the exit countdown after keys typed ahead" 14 30 15 "Вы Уверены?"
 }
 
 scenario_countdown() {

@@ -1,0 +1,138 @@
+// The fuzz targets' inputs in the ordinary build: every stored corpus input
+// passes its check, and the faults the fuzzers found stay fixed.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <vector>
+
+#include "console/console.h"
+#include "console/dumps.h"
+#include "console/headless_device.h"
+#include "console/line_items.h"
+#include "fuzz/checks.h"
+#include "fuzz/exact_decimal.h"
+
+using namespace console;
+
+namespace {
+
+const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "fuzz" / "corpus";
+
+std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void replay_corpus(const char* target, void (*check)(fuzz::Input)) {
+    int inputs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(kCorpus / target)) {
+        const auto bytes = read_bytes(entry.path());
+        try {
+            check(bytes);
+        } catch (const fuzz::CheckFailed& failed) {
+            ADD_FAILURE() << target << '/' << entry.path().filename().string() << ": " << failed.what();
+        }
+        ++inputs;
+    }
+    EXPECT_GT(inputs, 0) << "no corpus for " << target;
+}
+
+std::vector<std::uint8_t> float_bytes(std::initializer_list<float> values) {
+    std::vector<std::uint8_t> bytes;
+    for (const float v : values) {
+        const auto bits = std::bit_cast<std::array<std::uint8_t, sizeof v>>(v);
+        bytes.insert(bytes.end(), bits.begin(), bits.end());
+    }
+    return bytes;
+}
+
+}  // namespace
+
+TEST(FuzzCorpus, LineItems) { replay_corpus("line_items", fuzz::check_line_items); }
+TEST(FuzzCorpus, NumberFormat) { replay_corpus("number_format", fuzz::check_number_format); }
+TEST(FuzzCorpus, Console) { replay_corpus("console", fuzz::check_console); }
+
+// The exact reference the checks rest on: a wrong reference would make the
+// fuzzers blind or cry wolf.
+TEST(ExactDecimal, NearestDoubleIsExactAndTiesGoToEven) {
+    const mpq_class tie = fuzz::typed_value("9007199254740993");  // 2^53 + 1, halfway between two doubles
+    EXPECT_EQ(tie, mpq_class(mpz_class("9007199254740993", 10)));
+    EXPECT_TRUE(fuzz::is_nearest_double(0x1p53, tie));
+    EXPECT_FALSE(fuzz::is_nearest_double(0x1p53 + 2, tie));  // the odd neighbour
+    EXPECT_TRUE(fuzz::is_nearest_double(0.1, fuzz::typed_value("0.1")));
+    EXPECT_FALSE(fuzz::is_nearest_double(std::nextafter(0.1, 1.0), fuzz::typed_value("0.1")));
+    EXPECT_TRUE(fuzz::is_nearest_double(-0.025, fuzz::typed_value(" -.25D-1x")));
+}
+
+TEST(ExactDecimal, TypedValueFollowsTheItemRules) {
+    const struct {
+        const char* line;
+        std::string value;  // as a rational
+    } cases[] = {
+        {"", "0"}, {"- 3", "0"}, {"1,2", "1"}, {"1e", "1"}, {"5.e+1", "50"},
+        {"1234567890123456789", "0"}, {"123456789012345678", "123456789012345678"},
+        {"0000000000000000000001", "1"}, {"1.000000000000000000", "0"},  // 19 digits from the first non-zero
+        {"1e306", "1" + std::string(306, '0')}, {"1e307", "0"}, {"0.01e-304", "1/1" + std::string(306, '0')}, {"1e-307", "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fuzz::typed_value(c.line), mpq_class(c.value, 10)) << '"' << c.line << '"';
+}
+
+TEST(ExactDecimal, SixteenSignificantDigitsHalvesToEven) {
+    const struct {
+        mpq_class value;
+        const char* digits;
+        long exponent;
+    } cases[] = {
+        {fuzz::exact(0.1f), "1000000014901161", -1},
+        {fuzz::exact(1.0f + 0x1p-16f), "1000015258789062", 0},  // ...0625: a tie, kept even
+        {fuzz::exact(1.0f + 3 * 0x1p-16f), "1000045776367188", 0},  // ...1875: a tie, rounded up to even
+        {mpq_class("19999999999999999/2", 10), "1000000000000000", 16},  // carries into a new digit
+        {fuzz::exact(0x1p-149), "1401298464324817", -45},
+    };
+    for (const auto& c : cases) {
+        const fuzz::Significant r = fuzz::round_significant(c.value, 16);
+        EXPECT_EQ(r.digits, c.digits) << c.value;
+        EXPECT_EQ(r.exponent, c.exponent) << c.value;
+    }
+}
+
+// Found by fuzz_line_items ("90077.", a NUL byte, "1..."): a NUL right after
+// a number was read as an exponent mark, so "5", NUL, "3" gave 5000. Typed
+// lines never hold a NUL, but only E and D (either case) mark an exponent.
+// FAILS until number_item stops taking the string's terminator for a mark.
+TEST(FuzzFindings, DISABLED_NulAfterANumberIsNoExponentMark) {
+    EXPECT_EQ(number_item(std::string("5\0" "3", 3)), 5);
+    EXPECT_EQ(number_item(std::string("90077.\0" "1", 8)), 90077);
+}
+
+// Found by fuzz_number_format and fuzz_console: infinities and NaN made
+// format_number index its digit buffer at npos, undefined behaviour that
+// shows " i.fE+000 " here and stops clang's sanitizer build. The game's
+// arithmetic never makes them, but print_number takes any float; the check
+// wants "INF" or "NAN" in the number's frame.
+// FAILS until format_number handles them.
+TEST(FuzzFindings, DISABLED_NonFiniteValuesAreWrittenInTheNumberFrame) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const auto bytes = float_bytes({inf, -inf, std::numeric_limits<float>::quiet_NaN()});
+    EXPECT_NO_THROW(fuzz::check_number_format(bytes));
+}
+
+// Found by the console check's screen model: on the text screen a scroll
+// keeps row 25, but a typed line's characters on row 25 were taken to have
+// moved up with the rest, so erasing them blanked row 24 and left them shown.
+// FAILS until line input follows the text screen's scroll rule.
+TEST(FuzzFindings, DISABLED_ErasingAfterATextScreenScrollBlanksTheTypedCells) {
+    HeadlessDevice device{KeyScript{}.type("abcd").key(Key::character(keys::backspace), 4).enter()};
+    Console con(device);
+    con.set_cursor(25, 75);
+    EXPECT_EQ(con.input_text("P"), "");  // "P? abc" fills row 25; "d" wraps to row 24 and scrolls
+    const std::string text = text_dump(con.screen());
+    EXPECT_EQ(text.substr(24 * 81 + 74, 6), "P?    ");  // everything typed is erased again
+}

@@ -1,0 +1,79 @@
+// The command line: options, their values and the faults it refuses.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "options.h"
+
+namespace {
+
+std::optional<Options> parse(std::vector<std::string> args, std::string& error) {
+    args.insert(args.begin(), "bulls-cows");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    return parse_options(static_cast<int>(argv.size()), argv.data(), error);
+}
+
+}  // namespace
+
+TEST(Options, ReadValuesAfterTheOptionOrAfterAnEqualsSign) {
+    std::string error;
+    const auto o = parse({"--headless", "--keys", "k.txt", "--dump=out", "--clock", "3600.5", "--record", "r.rec",
+                          "--transcript=-", "--scale=3", "--mute"},
+                         error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->display, Options::Display::headless);
+    EXPECT_EQ(o->keys_file, "k.txt");
+    EXPECT_EQ(o->dump_dir, "out");
+    EXPECT_EQ(o->clock, 3600.5);
+    EXPECT_EQ(o->record_file, "r.rec");
+    EXPECT_EQ(o->transcript_file, "-");
+    EXPECT_EQ(o->scale, 3);
+    EXPECT_TRUE(o->mute);
+    EXPECT_FALSE(o->help);
+
+    const auto replay = parse({"--window", "--replay", "game.rec", "--fullscreen"}, error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->display, Options::Display::window);
+    EXPECT_EQ(replay->replay_file, "game.rec");
+    EXPECT_TRUE(replay->fullscreen);
+    EXPECT_TRUE(parse({"-h"}, error)->help);
+    EXPECT_TRUE(parse({"--version"}, error)->version);
+}
+
+TEST(Options, RefuseFaultsWithOneLine) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"game.rec"}, "unknown option game.rec"},
+        {{"--keys"}, "option --keys needs a value"},
+        {{"--replay="}, "option --replay needs a value"},
+        {{"--mute=yes"}, "option --mute takes no value"},
+        {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
+        {{"--scale=2x"}, "--scale takes a whole number from 1 to 16"},
+        {{"--clock", "86400"}, "--clock takes seconds since midnight, 0 to 86399"},
+        {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
+        {{"--headless", "--replay", "b", "--keys", "k"},
+         "--keys and --replay cannot be used together: a replay brings its own keys"},
+        {{"--replay", "b", "--clock", "5"},
+         "--clock and --replay cannot be used together: a replay brings its own clock"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.args, error)) << c.error;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(Options, TheUsageIsTheHelpsFirstLine) {
+    EXPECT_EQ(kSynopsis, "usage: bulls-cows [--window | --terminal | --headless] [options]\n");
+    EXPECT_TRUE(kUsage.starts_with(kSynopsis));
+    for (const char* option : {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--headless", "--keys",
+                               "--dump", "--clock", "--record", "--replay", "--transcript", "--help", "--version"}) {
+        EXPECT_NE(kUsage.find(std::string("  ") + option + " "), std::string_view::npos) << option;
+    }
+}

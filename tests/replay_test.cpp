@@ -1,0 +1,324 @@
+// Recording and replaying runs: a recorded run replays frame for frame on
+// another device, the golden recordings still play the same whole games,
+// and a damaged or diverging recording stops with the line at fault.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <sstream>
+
+#include "console/replay.h"
+#include "console/transcript.h"
+#include "game_run.h"
+
+using console::Key;
+using console::KeyScript;
+using console::ReplayScript;
+
+namespace {
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A short run of the menus, as the recorder wrote it: "2", the about page
+// left with "x", F1 (dropped) and "3", the countdown run out, the farewell
+// left with "z".
+constexpr std::string_view kMenuRun =
+    "bulls-cows replay 1\n"
+    "# key POINT BYTE | ext POINT SCAN | clock POINT SECONDS [TIMES] | stop POINT CALL STATUS | end POINT STATUS\n"
+    "# POINT: how many times the game had asked for keys\n"
+    "clock 0 3599.9816021052984\n"
+    "key 12 50\n"
+    "key 32 120\n"
+    "clock 32 3600.7505590103756\n"
+    "ext 40 59\n"
+    "key 40 51\n"
+    "key 89 122\n"
+    "end 89 0\n";
+
+std::string golden(const std::string& name) { return std::string(BC_REPLAYS_DIR) + "/" + name; }
+
+KeyScript script_of(const std::string& keys_file) {
+    std::string error;
+    auto script = KeyScript::parse(read_text(golden(keys_file)), error);
+    EXPECT_TRUE(script) << error;
+    return script ? *script : KeyScript{};
+}
+
+ReplayScript replay_of(const std::string& text) {
+    std::string error;
+    auto script = ReplayScript::parse(text, error);
+    EXPECT_TRUE(script) << error;
+    return script ? *script : ReplayScript{};
+}
+
+// A headless device for watching a replay: no keys of its own, never tired of waiting.
+console::HeadlessOptions watching(double start_clock) {
+    console::HeadlessOptions options;
+    options.start_clock = start_clock;
+    options.idle_limit = std::numeric_limits<double>::infinity();
+    return options;
+}
+
+// What a run showed, frame by frame, and how it ended.
+struct Played {
+    std::vector<std::size_t> frames;  // a hash of each frame shown
+    console::ProgramEnd end;
+    game::GameState state;
+    std::string last_screen;
+    std::string transcript;
+};
+
+std::size_t frame_hash(const console::Screen& s) {
+    const std::string_view pixels(reinterpret_cast<const char*>(s.pixels.data()), s.pixels.size());
+    return std::hash<std::string_view>{}(pixels) ^ (std::hash<std::string>{}(console::text_dump(s)) << 1);
+}
+
+// Plays the game on `top`, which shows its frames on `shown`.
+Played play(console::Device& top, console::HeadlessDevice& shown, const std::function<void(int)>& at_end = {}) {
+    Played played;
+    shown.on_present = [&](const console::Screen& s) { played.frames.push_back(frame_hash(s)); };
+    std::ostringstream text;
+    console::Transcript transcript(text);
+    console::Console con(top);
+    con.set_listener(&transcript);
+    try {
+        played.end = game::run_game(played.state, con);
+    } catch (const console::ScriptEnded&) {
+    }
+    if (at_end) at_end(played.end.status);
+    transcript.finish();
+    played.transcript = text.str();
+    played.last_screen = console::text_dump(con.screen());
+    return played;
+}
+
+// Records a run of `keys` on a headless device whose clock starts at `start_clock`.
+std::string record(KeyScript keys, double start_clock, Played* played = nullptr) {
+    console::HeadlessOptions options;
+    options.start_clock = start_clock;
+    console::HeadlessDevice device(std::move(keys), options);
+    std::ostringstream file;
+    console::RecordingDevice recorder(device, file);
+    const Played p = play(recorder, device, [&](int status) { recorder.finish(status); });
+    if (played) *played = p;
+    return file.str();
+}
+
+Played replay(const std::string& recording, double start_clock = 3 * 3600.0) {
+    console::HeadlessDevice device(KeyScript{}, watching(start_clock));
+    console::ReplayDevice replayer(device, replay_of(recording));
+    return play(replayer, device, [&](int status) { replayer.check_end(status); });
+}
+
+std::string replay_fault(const std::string& recording) {
+    try {
+        replay(recording);
+    } catch (const console::ReplayMismatch& e) {
+        return e.what();
+    }
+    return "no fault";
+}
+
+// Replaces the first line that begins with `from` by `to`.
+std::string edited(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find("\n" + from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at == std::string::npos) return text;
+    const auto end = text.find('\n', at + 1);
+    return text.replace(at + 1, end - at - 1, to);
+}
+
+void expect_same_run(const Played& a, const Played& b) {
+    EXPECT_EQ(a.frames, b.frames);
+    EXPECT_EQ(a.end.status, b.end.status);
+    EXPECT_EQ(a.end.report, b.end.report);
+    EXPECT_EQ(a.state.secret, b.state.secret);
+    EXPECT_EQ(a.state.computer_guess, b.state.computer_guess);
+    EXPECT_EQ(a.transcript, b.transcript);
+    EXPECT_EQ(a.last_screen, b.last_screen);
+}
+
+}  // namespace
+
+TEST(Replay, AWholeGamePlaysFrameForFrameOnADeviceWithAnotherClock) {
+    const struct {
+        const char* keys;
+        int status;  // the farewell, the error report
+    } cases[] = {{"win.keys", 0}, {"loss.keys", 6}};
+    for (const auto& c : cases) {
+        Played original;
+        const std::string recording = record(script_of(c.keys), 12 * 3600.0, &original);
+        const Played again = replay(recording, 23 * 3600.0 + 59 * 60);
+        SCOPED_TRACE(c.keys);
+        EXPECT_EQ(original.end.status, c.status);
+        EXPECT_GT(original.frames.size(), 50u);
+        expect_same_run(original, again);
+    }
+}
+
+TEST(Replay, TheGoldenRecordingsStillPlayTheirGames) {
+    const struct {
+        const char* name;
+        int status;
+        const char* last_line;
+    } cases[] = {
+        {"win", 0, "Брумзель.Lumo.1998"},
+        {"loss", 6, "Error 6  at pgm-ctr: 7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const Played played = replay(read_text(golden(name + ".replay")));
+        EXPECT_EQ(played.end.status, c.status);
+        EXPECT_EQ(played.transcript, read_text(golden(name + ".transcript.txt")));
+        EXPECT_EQ(played.last_screen, read_text(golden(name + ".screen.txt")));
+        EXPECT_NE(played.transcript.find(std::string(c.last_line) + "\n"), std::string::npos);
+    }
+    // What the golden games hold, so that a regenerated recording still shows them.
+    const std::string win = read_text(golden("win.transcript.txt"));
+    EXPECT_NE(win.find("Похоже,ты обломался:я НАЧИНАЮ!!!"), std::string::npos);
+    EXPECT_NE(win.find("На этот раз тебе повезло!!! Ты Выиграл..."), std::string::npos);
+    const std::string loss = read_text(golden("loss.transcript.txt"));
+    EXPECT_NE(loss.find("Ну что ж,я думаю ты можешь начать первым!"), std::string::npos);
+    EXPECT_NE(loss.find("Похоже,тебе надобно еще потренироваться,СЫНОК!!!"), std::string::npos);
+}
+
+TEST(Replay, TheRecorderWritesKeysClockRunsAndTheEnd) {
+    const std::string recording =
+        record(KeyScript{}.wait(0.2).key(Key::extended(console::scan::f1)).type("3").wait(5).type("q"), 100.0);
+    std::istringstream lines(recording);
+    std::vector<std::string> items;
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != '#') items.push_back(line.substr(0, line.find(' ')));
+    }
+    // The header, the clock of start_up, F1 and "3" in one keys call, the
+    // farewell's key, and the end.
+    EXPECT_EQ(items, (std::vector<std::string>{"bulls-cows", "clock", "ext", "key", "key", "end"}));
+    const auto f1 = recording.find("\next ");
+    const auto point = recording.substr(f1 + 5, recording.find(' ', f1 + 5) - f1 - 5);
+    EXPECT_NE(recording.find("\next " + point + " 59\nkey " + point + " 51\n"), std::string::npos) << recording;
+    EXPECT_EQ(recording.back(), '\n');
+    // The generator reads the clock again and again within a tick: those
+    // readings make one line with their count.
+    std::istringstream game(record(script_of("win.keys"), 12 * 3600.0));
+    int repeated = 0;
+    std::string previous;  // point and seconds of the clock line before
+    for (std::string line; std::getline(game, line);) {
+        std::istringstream words(line);
+        std::string item, point, seconds, times;
+        words >> item >> point >> seconds >> times;
+        if (item != "clock") {
+            previous.clear();
+            continue;
+        }
+        repeated += !times.empty();
+        EXPECT_NE(point + " " + seconds, previous);
+        previous = point + " " + seconds;
+    }
+    EXPECT_GT(repeated, 0);
+}
+
+// A device that is closed from outside (its window, a quit signal) after `pumps` keys calls.
+class ClosedAfter : public console::HeadlessDevice {
+public:
+    ClosedAfter(KeyScript keys, int pumps) : HeadlessDevice(std::move(keys)), pumps_left_(pumps) {}
+    void pump_keys(console::KeyQueue& keys, double max_wait) override {
+        if (--pumps_left_ == 0) throw console::ProgramEnd{130, {}};
+        HeadlessDevice::pump_keys(keys, max_wait);
+    }
+
+private:
+    int pumps_left_;
+};
+
+TEST(Replay, ARunEndedByTheDeviceReplaysToTheSameStop) {
+    ClosedAfter device(KeyScript{}.type("2"), 40);
+    std::ostringstream file;
+    console::RecordingDevice recorder(device, file);
+    const Played original = play(recorder, device, [&](int status) { recorder.finish(status); });
+    EXPECT_EQ(original.end.status, 130);
+    EXPECT_NE(file.str().find("\nstop 40 keys 130\n"), std::string::npos) << file.str();
+    EXPECT_EQ(file.str().find("\nend "), std::string::npos);
+    expect_same_run(original, replay(file.str()));
+
+    // A replay whose own watching device is closed is not a fault of the recording.
+    ClosedAfter watcher(KeyScript{}, 3);
+    console::ReplayDevice replayer(watcher, replay_of(std::string(kMenuRun)));
+    const Played cut = play(replayer, watcher, [&](int status) { replayer.check_end(status); });
+    EXPECT_EQ(cut.end.status, 130);
+}
+
+TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
+    const std::string good(kMenuRun);
+    const std::string last_line = "end 89 0";
+    const struct {
+        std::string text;
+        std::string error;
+    } cases[] = {
+        {"", "line 0: the file is empty"},
+        {"bulls-cows keys 1\nkey 1 50\n", "line 1: not a bulls-cows replay"},
+        {"bulls-cows replay 1\n# nothing\n", "line 2: the recording ends here without its last line"},
+        {good.substr(0, good.find(last_line)), "line 10: the recording ends here without its last line"},
+        {good + "key 90 50\n", "line 12: nothing may follow the end of the run (line 11)"},
+        {edited(good, "key 32 120", "key 32"), "line 6: 'key' takes a keys call"},
+        {edited(good, "key 32 120", "key 32 256"), "line 6: 'key' takes a keys call"},
+        {edited(good, "key 32 120", "key 32 0"), "line 6: 'key' takes a keys call"},
+        {edited(good, "ext 40 59", "ext 40 x"), "line 8: 'ext' takes a keys call"},
+        {edited(good, "key 32 120", "key 5 120"), "line 6: the point 5 comes after the point 12"},
+        {edited(good, last_line, "end 100000001 0"), "line 11: the point 100000001 lies beyond the longest run"},
+        {edited(good, "clock 32 ", "clock 32 nan"), "line 7: 'clock' takes a point"},
+        {edited(good, "clock 32 ", "clock 32 -1"), "line 7: 'clock' takes a point"},
+        {edited(good, "clock 32 ", "clock 32 3600 0"), "line 7: 'clock' takes a point"},
+        {edited(good, "ext 40 59", "ext 32 59"), "line 8: a key must come before the other items of its keys call"},
+        {edited(good, last_line, "end 89 256"), "line 11: 'end' takes a point and a status"},
+        {edited(good, last_line, "stop 89 window 0"), "line 11: 'stop' takes a point, a device call"},
+        {edited(good, last_line, "quit 89"), "line 11: unknown item 'quit'"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ReplayScript::parse(c.text, error)) << c.error;
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
+    }
+    std::string error;
+    EXPECT_TRUE(ReplayScript::parse(edited(good, "clock 32 ", "clock 32 3600 2\r"), error)) << error;
+}
+
+TEST(Replay, ARunThatPartsFromItsRecordingStopsAtTheLineWhereItDid) {
+    const std::string good(kMenuRun);
+    EXPECT_EQ(replay(good).end.status, 0);
+    const std::string last_line = "end 89 0";
+    const struct {
+        std::string recording;
+        std::string fault;
+    } cases[] = {
+        // The clock read by start_up is missing: the first line after the header.
+        {edited(good, "clock 0 ", "# no clock"),
+         "line 5: the run reads the clock after 0 keys calls, but the recording has a key in keys call 12 here"},
+        // "2" on the main menu becomes "1": the level menu polls on where the main menu read the clock.
+        {edited(good, "key 12 50", "key 12 49"),
+         "line 7: the run asks for keys (call 33), but the recording has a clock reading after 32 keys calls here"},
+        // Without the farewell's key the run goes on polling where the recording ends.
+        {edited(good, "key 89 122", "# gone"),
+         "line 11: the run asks for keys (call 90), but the recording has the end of the run after 89 keys calls here"},
+        {edited(good, last_line, "end 89 3"),
+         "line 11: the run ended with status 0 after 89 keys calls, but the recording has the end of the run after 89"},
+        {edited(good, last_line, "end 95 0"),
+         "line 11: the run ended with status 0 after 89 keys calls, but the recording has the end of the run after 95"},
+    };
+    for (const auto& c : cases) {
+        const std::string fault = replay_fault(c.recording);
+        EXPECT_EQ(fault.substr(0, c.fault.size()), c.fault) << fault;
+    }
+    // A keyboard queue that the recording overfills.
+    std::string flood = "bulls-cows replay 1\nclock 0 100\n";
+    for (int i = 0; i <= static_cast<int>(console::KeyQueue::kCapacity); ++i) flood += "key 1 120\n";
+    flood += "end 1 0\n";
+    EXPECT_EQ(replay_fault(flood).substr(0, 55), "line 67: the run has no room for a key in keys call 1, ");
+}

@@ -1,0 +1,97 @@
+// The transcript: the text of a run as UTF-8 lines, for screen readers.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "console/transcript.h"
+#include "game_run.h"
+
+using console::Key;
+using console::KeyScript;
+using namespace console::literals;
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs the game on `keys` with a transcript and gives its lines.
+std::vector<std::string> transcript_of(KeyScript keys) {
+    std::ostringstream out;
+    {
+        console::Transcript transcript(out);
+        GameRun run(std::move(keys));
+        run.con.set_listener(&transcript);
+        run.run();
+    }
+    return lines_of(out.str());
+}
+
+}  // namespace
+
+TEST(Transcript, WritesEachEndedLineAsUtf8WithoutTrailingOrBlankLines) {
+    std::ostringstream out;
+    console::Transcript transcript(out);
+    transcript.text("Ваше число:"_cp866);
+    transcript.text(" 1  2 ");
+    transcript.text("?");
+    transcript.line_end();
+    transcript.text(std::string(43, ' '));  // the game clears its message line
+    transcript.line_end();
+    transcript.line_end();
+    transcript.text(" Об Игре.  "_cp866);
+    transcript.line_end();
+    transcript.text("Error");  // the error report ends the run without ending its line
+    transcript.finish();
+    transcript.finish();
+    EXPECT_EQ(out.str(), "Ваше число: 1  2 ?\n Об Игре.\nError\n");
+}
+
+TEST(Transcript, FollowsTheScreensPromptsAndTypedLinesInOrder) {
+    const auto lines = transcript_of(KeyScript{}
+                                         .type("11")
+                                         .type("Vasyx")
+                                         .key(Key::character(console::keys::backspace))
+                                         .line("a")
+                                         .type("9")
+                                         .key(Key::character(console::keys::escape))
+                                         .line("1")
+                                         .line("2")
+                                         .line("3")
+                                         .line("1e39"));
+    const std::vector<std::string> expected = {
+        "1.Начать Игру!",
+        "  2.Об Игре",
+        "3.Выход в DOS.",
+        "Выберите уровень игры:",
+        "1.Легкий",
+        "2.Cредний",
+        "3.Тяжелый",
+        "4.А может,для начала прочесть инструкцию?",
+        "С кем же я сегодня играю? Введите имя (свое!):? Vasya",  // the line as entered, not its edits
+        "А теперь,пожалуйста,скажите Ваше число:",
+        "Первая цифра:? 1",
+        "Вторая цифра:? 2",
+        "Третья цифра:? 3",
+        "Последняя цифра:? 1e39",
+        "Error 6  at pgm-ctr: 7",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(Transcript, KeepsTheSpacesOfPrintZonesBetweenTexts) {
+    const auto lines =
+        transcript_of(KeyScript{}.type("11").line("Vasya").line("1").line("2").line("3").line("4").type("x"));
+    ASSERT_EQ(lines.size(), 19u);
+    EXPECT_EQ(lines[14], "Ваше число: 1  2  3  4 ?");
+    EXPECT_EQ(lines[15], "К о м п ь ю т е р" + std::string(17, ' ') + "Vasya");
+    EXPECT_EQ(lines[16], "Мое число:? ? ? ?" + std::string(17, ' ') + "Ваше число: 1  2  3  4");
+    EXPECT_EQ(lines[17], "Информационный экран:");
+    EXPECT_EQ(lines[18], "Орел или решка? (1-орел/0-решка)");
+}

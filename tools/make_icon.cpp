@@ -1,0 +1,99 @@
+// Draws the game's icon at build time from the console's own glyphs and
+// colours: the hidden number "????" over a bulls-and-cows score "2б1k",
+// framed like the board, as a PNG of 64 x 64 pixels times a whole scale.
+//   make_icon OUT.png SCALE
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/cp866.h"
+#include "console/font.h"
+#include "console/png_writer.h"
+#include "console/render.h"
+
+namespace {
+
+using namespace console::literals;
+
+constexpr int kSide = 64;  // the icon's own pixels, before scaling
+constexpr int kMaxScale = 16;
+constexpr int kFrame = 15, kSecretColour = 11, kScoreColour = 14;
+
+class Picture {
+public:
+    Picture() : colours_(kSide * kSide, 0) {}
+
+    void text(int x0, int y0, std::string_view cp866, int colour) {
+        for (const char ch : cp866) {
+            const auto& glyph = console::glyphs()[static_cast<unsigned char>(ch)];
+            for (int y = 0; y < console::kCellHeight; ++y) {
+                for (int x = 0; x < console::kCellWidth; ++x) {
+                    if (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) set(x0 + x, y0 + y, colour);
+                }
+            }
+            x0 += console::kCellWidth;
+        }
+    }
+    void horizontal(int x1, int x2, int y, int colour) {
+        for (int x = x1; x <= x2; ++x) set(x, y, colour);
+    }
+    void vertical(int x, int y1, int y2, int colour) {
+        for (int y = y1; y <= y2; ++y) set(x, y, colour);
+    }
+    void box(int x1, int y1, int x2, int y2, int colour) {
+        horizontal(x1, x2, y1, colour);
+        horizontal(x1, x2, y2, colour);
+        vertical(x1, y1, y2, colour);
+        vertical(x2, y1, y2, colour);
+    }
+    // Every pixel becomes a square of scale x scale, in the standard colours.
+    std::vector<std::uint32_t> scaled(int scale) const {
+        const int side = kSide * scale;
+        std::vector<std::uint32_t> out(static_cast<std::size_t>(side) * side);
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < side; ++x) {
+                out[static_cast<std::size_t>(y) * side + x] = console::kVgaColours[colour(x / scale, y / scale)];
+            }
+        }
+        return out;
+    }
+
+private:
+    void set(int x, int y, int colour) {
+        if (x >= 0 && x < kSide && y >= 0 && y < kSide) colours_[static_cast<std::size_t>(y) * kSide + x] = colour;
+    }
+    std::size_t colour(int x, int y) const {
+        return static_cast<std::size_t>(colours_[static_cast<std::size_t>(y) * kSide + x]);
+    }
+
+    std::vector<int> colours_;
+};
+
+Picture icon() {
+    Picture p;
+    p.box(1, 1, kSide - 2, kSide - 2, kFrame);
+    p.horizontal(1, kSide - 2, 31, kFrame);
+    p.text(16, 8, "????", kSecretColour);
+    p.text(16, 38, "2б1k"_cp866, kScoreColour);
+    return p;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int scale = argc == 3 ? std::atoi(argv[2]) : 0;
+    if (scale < 1 || scale > kMaxScale) {
+        std::fprintf(stderr, "usage: make_icon OUT.png SCALE (1 to %d)\n", kMaxScale);
+        return 2;
+    }
+    const auto pixels = icon().scaled(scale);
+    std::string error;
+    if (!console::write_png(argv[1], pixels, kSide * scale, kSide * scale, error)) {
+        std::fprintf(stderr, "make_icon: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
