@@ -30,6 +30,7 @@ inline constexpr std::string_view kUsage =
     "Bulls and cows (Быки и коровы): a 1998 DOS number-guessing game in Russian.\n"
     "\n"
     "  --window            play in a window (Alt+Enter toggles full screen)\n"
+    "                      Print Screen or Ctrl+Alt+S saves a screenshot (PNG)\n"
     "  --terminal          play in this terminal\n"
     "  --scale N           window scale (default: the largest that fits)\n"
     "  --fullscreen        start the window full-screen\n"

@@ -1,5 +1,6 @@
-// The fuzz targets' inputs in the ordinary build: every stored corpus input
-// passes its check, and the faults the fuzzers found stay fixed.
+// The fuzz checks in the ordinary build: every stored corpus input passes
+// its check, the exact reference the checks rest on is right, and the
+// faults the fuzzers found stay fixed.
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,8 @@ TEST(ExactDecimal, TypedValueFollowsTheItemRules) {
         {"", "0"}, {"- 3", "0"}, {"1,2", "1"}, {"1e", "1"}, {"5.e+1", "50"},
         {"1234567890123456789", "0"}, {"123456789012345678", "123456789012345678"},
         {"0000000000000000000001", "1"}, {"1.000000000000000000", "0"},  // 19 digits from the first non-zero
-        {"1e306", "1" + std::string(306, '0')}, {"1e307", "0"}, {"0.01e-304", "1/1" + std::string(306, '0')}, {"1e-307", "0"},
+        {"1e306", "1" + std::string(306, '0')}, {"1e307", "0"},
+        {"0.01e-304", "1/1" + std::string(306, '0')}, {"1e-307", "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(fuzz::typed_value(c.line), mpq_class(c.value, 10)) << '"' << c.line << '"';
 }
@@ -107,7 +109,7 @@ TEST(ExactDecimal, SixteenSignificantDigitsHalvesToEven) {
 // a number was read as an exponent mark, so "5", NUL, "3" gave 5000. Typed
 // lines never hold a NUL, but only E and D (either case) mark an exponent.
 // FAILS until number_item stops taking the string's terminator for a mark.
-TEST(FuzzFindings, DISABLED_NulAfterANumberIsNoExponentMark) {
+TEST(FuzzFindings, NulAfterANumberIsNoExponentMark) {
     EXPECT_EQ(number_item(std::string("5\0" "3", 3)), 5);
     EXPECT_EQ(number_item(std::string("90077.\0" "1", 8)), 90077);
 }
@@ -118,7 +120,7 @@ TEST(FuzzFindings, DISABLED_NulAfterANumberIsNoExponentMark) {
 // arithmetic never makes them, but print_number takes any float; the check
 // wants "INF" or "NAN" in the number's frame.
 // FAILS until format_number handles them.
-TEST(FuzzFindings, DISABLED_NonFiniteValuesAreWrittenInTheNumberFrame) {
+TEST(FuzzFindings, NonFiniteValuesAreWrittenInTheNumberFrame) {
     const float inf = std::numeric_limits<float>::infinity();
     const auto bytes = float_bytes({inf, -inf, std::numeric_limits<float>::quiet_NaN()});
     EXPECT_NO_THROW(fuzz::check_number_format(bytes));
@@ -128,7 +130,7 @@ TEST(FuzzFindings, DISABLED_NonFiniteValuesAreWrittenInTheNumberFrame) {
 // keeps row 25, but a typed line's characters on row 25 were taken to have
 // moved up with the rest, so erasing them blanked row 24 and left them shown.
 // FAILS until line input follows the text screen's scroll rule.
-TEST(FuzzFindings, DISABLED_ErasingAfterATextScreenScrollBlanksTheTypedCells) {
+TEST(FuzzFindings, ErasingAfterATextScreenScrollBlanksTheTypedCells) {
     HeadlessDevice device{KeyScript{}.type("abcd").key(Key::character(keys::backspace), 4).enter()};
     Console con(device);
     con.set_cursor(25, 75);

@@ -28,9 +28,9 @@ struct GameRun {
 
     // Runs from start_up. `end` is set when the program ended (farewell or
     // error report); otherwise the game waits for a key the script lacks.
-    GameRun& run() {
+    GameRun& run(const game::StepObserver& on_step = {}) {
         try {
-            end = game::run_game(state, con);
+            end = game::run_game(state, con, on_step);
         } catch (const console::ScriptEnded&) {
             con.present();
         }

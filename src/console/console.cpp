@@ -287,8 +287,11 @@ std::string Console::read_line(std::string_view prompt) {
         } else if (key->ch == keys::escape) {
             while (!line.empty()) erase_last();
         }
-        // A scroll while typing moves the characters already typed up a row.
-        for (auto& at : typed_at) at.row -= scrolls_ - scrolls_before;
+        // A scroll while typing moves the characters already typed up a row
+        // (on the text screen row 25 does not scroll).
+        for (auto& at : typed_at) {
+            if (screen_.mode == Mode::graphics || at.row < kRows) at.row -= scrolls_ - scrolls_before;
+        }
     }
     screen_.typing_cell.reset();
     if (listener_) listener_->text(line);

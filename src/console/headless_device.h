@@ -53,6 +53,8 @@ public:
     static constexpr std::size_t kToneLogLength = 4096;
     int presents() const { return presents_; }
     bool script_done() const { return next_ >= script_.events().size(); }
+    // How many script events have been used (delivered keys, pauses, dumps).
+    std::size_t script_used() const { return next_; }
     // Writes NAME.txt, NAME.colours.txt and NAME.png into `dir` from the screen last shown.
     bool dump(const std::string& dir, const std::string& name, std::string& error) const;
 

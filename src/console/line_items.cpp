@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace console {
 
@@ -17,6 +16,7 @@ std::string_view skip_blanks(std::string_view line) {
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_exponent_mark(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
 }  // namespace
 
@@ -46,7 +46,7 @@ double number_item(std::string_view line) {
     if (int_end == int_begin && frac_end == frac_begin) return 0;  // no digit: not a number
 
     long exponent = 0;
-    if (frac_end < line.size() && std::strchr("EeDd", line[frac_end]) != nullptr) {
+    if (frac_end < line.size() && is_exponent_mark(line[frac_end])) {
         std::size_t j = frac_end + 1;
         const bool negative = j < line.size() && line[j] == '-';
         if (j < line.size() && (line[j] == '+' || line[j] == '-')) ++j;

@@ -59,6 +59,8 @@ std::string fixed_form(double magnitude) {
 std::string format_number(float value) {
     const double v = value;
     std::string text(1, std::signbit(v) && v != 0 ? '-' : ' ');
+    // The game never makes these; they get a word in the number's frame.
+    if (!std::isfinite(v)) return text + (std::isnan(v) ? "NAN " : "INF ");
     const double magnitude = std::fabs(v);
     const bool whole = magnitude == std::floor(magnitude);
     if (whole && magnitude < kAllDigitsLimit) {

@@ -3,15 +3,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "console.h"
+#include "png_writer.h"
 #include "render.h"
 #include "sdl_audio.h"
 #include "sdl_keys.h"
@@ -31,6 +35,14 @@ constexpr double kPauseSlice = 0.02;
 // screen: the microseconds from taking the key to presenting its frame.
 constexpr const char* kLatencyLogVariable = "BC_LATENCY_LOG";
 constexpr std::uint32_t kBlack = 0xFF000000;
+// How long the title tells where a screenshot went before it is the plain
+// title again.
+constexpr double kTitleNoteSeconds = 2.0;
+// Screenshots go into the current folder as bulls-cows-YYYYMMDD-HHMMSS.png;
+// more in the same second get "-2", "-3", ... up to this many in all.
+constexpr const char* kScreenshotPrefix = "bulls-cows-";
+constexpr const char* kScreenshotStamp = "%Y%m%d-%H%M%S";
+constexpr int kScreenshotsPerSecond = 100;
 constexpr int kFramePitch = kWidth * static_cast<int>(sizeof(std::uint32_t));  // bytes per row of pixels
 
 struct WindowDeleter {
@@ -76,6 +88,11 @@ int default_scale() {
     return std::max(1, std::min(by_width, by_height));
 }
 
+std::chrono::steady_clock::time_point steady_after(double seconds) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 double seconds_since_midnight() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
@@ -84,6 +101,56 @@ double seconds_since_midnight() {
     const auto whole = std::chrono::system_clock::from_time_t(t);
     const double fraction = std::chrono::duration<double>(now - whole).count();
     return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+// The window's own screenshot keys, which the game never sees: Print Screen,
+// and Ctrl+Alt+S for desktops that keep Print Screen for themselves. The S
+// goes by its place on the keyboard, so that it works in any layout.
+bool is_screenshot_key(const SDL_Keysym& key) {
+    if (key.scancode == SDL_SCANCODE_PRINTSCREEN) return true;
+    return key.scancode == SDL_SCANCODE_S && (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) != 0;
+}
+
+std::string screenshot_name(const std::tm& local, int attempt) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, kScreenshotStamp, &local);
+    std::string name = kScreenshotPrefix + std::string(stamp);
+    if (attempt > 1) name += "-" + std::to_string(attempt);
+    return name + ".png";
+}
+
+// Creates the screenshot's file under the first free name of this second
+// (never over an existing file) and returns that name.
+std::optional<std::string> create_screenshot_file(std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    for (int attempt = 1; attempt <= kScreenshotsPerSecond; ++attempt) {
+        const std::string name = screenshot_name(local, attempt);
+        std::FILE* file = std::fopen(name.c_str(), "wx");
+        if (file) {
+            std::fclose(file);
+            return name;
+        }
+        if (errno != EEXIST) {
+            error = "cannot write " + name + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+    error = "too many screenshots in one second";
+    return std::nullopt;
+}
+
+// Writes the picture as a PNG in the current folder; returns the file's
+// name, or nothing with the reason in `error`.
+std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels, int height, std::string& error) {
+    auto name = create_screenshot_file(error);
+    if (!name) return std::nullopt;
+    if (!write_png(*name, pixels, kWidth, height, error)) {
+        std::remove(name->c_str());
+        return std::nullopt;
+    }
+    return name;
 }
 
 std::uint8_t red(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 16); }
@@ -143,6 +210,9 @@ private:
     bool open_window(const WindowOptions& options, std::string& error);
     void draw();
     void toggle_fullscreen();
+    void take_screenshot();
+    void show_title_note(const std::string& note);
+    void restore_title_when_due();
     bool handle_event(const SDL_Event& event, KeyQueue& keys);
     bool take_queued_events(KeyQueue& keys);
     void handle_window_events();
@@ -154,6 +224,8 @@ private:
     std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
     int frame_height_ = kTextScreenHeight;
     std::uint32_t surround_ = kBlack;
+    // When the title's note about a screenshot gives way to the plain title.
+    std::optional<std::chrono::steady_clock::time_point> title_reset_;
     TonePlayer tones_;
     LatencyLog latency_;
 };
@@ -226,6 +298,29 @@ void WindowDevice::toggle_fullscreen() {
     draw();
 }
 
+// The screen as the window shows it, at its own size (640x480; the text
+// screen 640x400, as the headless dumps have it): the same picture a
+// headless dump of that screen holds.
+void WindowDevice::take_screenshot() {
+    std::string error;
+    const auto pixels = std::span<const std::uint32_t>(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_);
+    const auto name = save_screenshot(pixels, frame_height_, error);
+    show_title_note(name ? "screenshot " + *name : "no screenshot: " + error);
+}
+
+// A plain hyphen: with an em dash, Xlib leaves the window's UTF-8 title
+// (the one window managers show) unchanged.
+void WindowDevice::show_title_note(const std::string& note) {
+    SDL_SetWindowTitle(window_.get(), (std::string(kTitle) + " - " + note).c_str());
+    title_reset_ = steady_after(kTitleNoteSeconds);
+}
+
+void WindowDevice::restore_title_when_due() {
+    if (!title_reset_ || std::chrono::steady_clock::now() < *title_reset_) return;
+    SDL_SetWindowTitle(window_.get(), kTitle);
+    title_reset_.reset();
+}
+
 // Returns whether the event brought a key. Keys that find the keyboard
 // queue full are dropped, as the PC keyboard drops them.
 bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
@@ -237,6 +332,11 @@ bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
             }
             return false;
         case SDL_KEYDOWN:
+            if (is_screenshot_key(event.key.keysym)) {
+                if (event.key.repeat == 0) take_screenshot();
+                return false;
+            }
+            break;
         case SDL_TEXTINPUT: break;
         default: return false;
     }
@@ -251,23 +351,27 @@ void WindowDevice::pump_keys(KeyQueue& keys, double max_wait) {
     end_on_quit_signal();
     latency_.forget_key();
     tones_.release_if_quiet();
+    restore_title_when_due();
     SDL_Event event;
     if (max_wait <= 0) {
         SDL_PumpEvents();
         take_queued_events(keys);
         return;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(max_wait);
-    // Sleeps in SDL until an event comes or the wait is over; a signal
-    // wakes it early, and the loop looks at the signal first.
+    const auto deadline = steady_after(max_wait);
+    // Sleeps in SDL until an event comes, the wait is over or the title is
+    // due back; a signal wakes it early, and the loop looks at the signal first.
     for (;;) {
-        const auto left = std::chrono::duration<double, std::milli>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return;
-        if (SDL_WaitEventTimeout(&event, static_cast<int>(std::ceil(left.count()))) != 0) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return;
+        const auto wake = title_reset_ ? std::min(deadline, *title_reset_) : deadline;
+        const auto left = std::chrono::duration<double, std::milli>(wake - now);
+        if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(left.count())))) != 0) {
             const bool got = handle_event(event, keys);
             if (take_queued_events(keys) || got) return;
         }
         end_on_quit_signal();
+        restore_title_when_due();
     }
 }
 
@@ -284,6 +388,7 @@ bool WindowDevice::take_queued_events(KeyQueue& keys) {
 
 // Without reading keys: they stay queued in SDL, in order, for the next pump.
 void WindowDevice::handle_window_events() {
+    restore_title_when_due();
     SDL_PumpEvents();
     SDL_Event event;
     if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw ProgramEnd{0, {}};

@@ -32,11 +32,12 @@ StepFunction function_of(Step step) {
 
 }  // namespace
 
-console::ProgramEnd run_game(GameState& g, Console& con) {
+console::ProgramEnd run_game(GameState& g, Console& con, const StepObserver& on_step) {
     Step step = Step::start_up;
     try {
         for (;;) {
             con.set_place(static_cast<int>(step));
+            if (on_step) on_step(step);
             step = function_of(step)(g, con);
         }
     } catch (const console::ProgramEnd& end) {

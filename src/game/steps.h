@@ -2,6 +2,8 @@
 // The game is a flat set of steps. Each works on the one GameState through
 // the console and names the step that follows; run_game() dispatches them.
 
+#include <functional>
+
 #include "console/console.h"
 #include "game/game_state.h"
 
@@ -54,9 +56,11 @@ Step win_ending(GameState& g, Console& con);
 Step loss_ending(GameState& g, Console& con);
 
 // Runs the steps from start_up until the program ends (the farewell or the
-// error report) and returns how it ended. Exceptions of devices (a closed
-// window, the end of a headless script) pass through.
-console::ProgramEnd run_game(GameState& g, Console& con);
+// error report) and returns how it ended. Exceptions of devices (the end of
+// a headless script) pass through. `on_step`, when set, hears of every step
+// as it starts.
+using StepObserver = std::function<void(Step)>;
+console::ProgramEnd run_game(GameState& g, Console& con, const StepObserver& on_step = {});
 
 // Shared by the screens: a wait for any key; the key is discarded.
 void wait_for_key(Console& con);

@@ -283,7 +283,7 @@ private:
             call();
         } catch (const console::ProgramEnd& end) {
             if (end.status == console::kErrorIllegalCall && end.report == kReportFive) return;
-            throw CheckFailed(what + " ended with status " + std::to_string(end.status) + " and report \"" + end.report + "\"");
+            throw CheckFailed(what + " ended with status " + std::to_string(end.status) + ", report \"" + end.report + "\"");
         }
         throw CheckFailed(what + " did not end the program");
     }
@@ -309,7 +309,9 @@ private:
         con_->set_screen_mode(mode);
         if (graphics != model_.graphics) model_.cursor = {1, 1};
         if (graphics) require(screen().fg == 15, "screen mode 12 did not set the text colour to 15");
-        if (!graphics && model_.graphics) require(screen().fg == 7 && screen().bg == 0, "the text screen came without colours 7 on 0");
+        if (!graphics && model_.graphics) {
+            require(screen().fg == 7 && screen().bg == 0, "the text screen came without colours 7 on 0");
+        }
         model_.graphics = graphics;
         return true;
     }
@@ -325,14 +327,17 @@ private:
     void expect_cells(const char* what) const {
         for (const auto& [index, ch] : model_.cells) {
             const CellPos at = position(index);
-            if (char_at(at) != ch || colour_at(at) != screen().fg) throw CheckFailed(std::string(what) + ": wrong cell at " + shown(at));
+            if (char_at(at) != ch || colour_at(at) != screen().fg) {
+                throw CheckFailed(std::string(what) + ": wrong cell at " + shown(at));
+            }
         }
     }
 
     // Writes `text` by the rules, the fit rule first when `fit`.
     template <typename F>
     void expect_written(const std::string& text, bool fit, F&& call) {
-        if (fit && !text.empty() && model_.cursor.col + static_cast<int>(text.size()) - 1 > console::kColumns) model_.end_line();
+        const int last_col = model_.cursor.col + static_cast<int>(text.size()) - 1;
+        if (fit && !text.empty() && last_col > console::kColumns) model_.end_line();
         for (const char c : text) model_.write(static_cast<std::uint8_t>(c));
         call();
         expect_cells("written text");
@@ -355,7 +360,8 @@ private:
         for (const auto& [x, y] : points) {
             const double px = std::nearbyint(x), py = std::nearbyint(y);
             if (!(px >= 0 && px < console::kWidth && py >= 0 && py < console::kHeight)) continue;
-            require(screen().pixel(static_cast<int>(px), static_cast<int>(py)) == (colour & 0x0F), "a line's end point is not drawn");
+            const std::uint8_t shown_colour = screen().pixel(static_cast<int>(px), static_cast<int>(py));
+            require(shown_colour == (colour & 0x0F), "a line's end point is not drawn");
         }
     }
 
@@ -426,8 +432,10 @@ void check_console(Input input) {
     ConsoleRun run(steps);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         bool going = true;
-        in_context([&] { going = run.step(steps[i]); },
-                   [&] { return "call " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + " (" + kCallNames[static_cast<int>(steps[i].call)] + ")"; });
+        in_context([&] { going = run.step(steps[i]); }, [&] {
+            return "call " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + " (" +
+                   kCallNames[static_cast<int>(steps[i].call)] + ")";
+        });
         if (!going) return;
     }
 }

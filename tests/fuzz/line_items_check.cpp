@@ -47,7 +47,8 @@ void check_line_items(Input input) {
     in_context(
         [&] {
             require(console::text_item(line) == expected_text_item(line), "wrong text item");
-            require(is_nearest_double(console::number_item(line), typed_value(line)), "number item is not the rounded value");
+            const double value = console::number_item(line);
+            require(is_nearest_double(value, typed_value(line)), "number item is not the typed value, rounded");
         },
         [&] { return "the line " + quoted(line); });
 }

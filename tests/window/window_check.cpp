@@ -5,6 +5,10 @@
 //       standard COLOUR on black, glyph pixel by glyph pixel; with
 //       --black-elsewhere every other pixel is black too. --text-screen: the
 //       640x400 text screen centred in the 640x480 picture.
+//   window_check picture SHOWN WANTED
+//       the pictures (each a window dump .xwd or a .png) are the same, pixel
+//       for pixel; a 640x400 WANTED (the text screen) may stand centred in a
+//       640x480 SHOWN on black.
 //   window_check tones AUDIO.raw RATE COUNT FREQUENCY SECONDS
 //       the 16-bit mono samples hold COUNT separate tones, each a square
 //       wave of FREQUENCY lasting SECONDS.
@@ -15,6 +19,7 @@
 // standard error.
 
 #include <X11/Xlib.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdint>
@@ -91,6 +96,31 @@ std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
     return c;
 }
 
+std::optional<Capture> read_png(const std::string& path, std::string& error) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        error = path + ": " + image.message;
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+        error = path + ": " + image.message;
+        return std::nullopt;
+    }
+    Capture c{static_cast<int>(image.width), static_cast<int>(image.height), {}};
+    c.rgb.reserve(std::size_t{image.width} * image.height);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        c.rgb.push_back(std::uint32_t{bytes[i]} << 16 | std::uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
+    }
+    return c;
+}
+
+std::optional<Capture> read_picture(const std::string& path, std::string& error) {
+    return path.ends_with(".png") ? read_png(path, error) : read_xwd(path, error);
+}
+
 struct ExpectedText {
     int row, col, colour;
     std::string cp866;
@@ -156,6 +186,35 @@ int check_cells(int argc, char** argv) {
                 std::fprintf(stderr, "pixel (%d, %d) in row %d column %d is %06X, not %06X\n", x, y,
                              (y - top) / console::kCellHeight + 1, x / console::kCellWidth + 1, capture->at(x, y),
                              *w);
+                return kFailed;
+            }
+        }
+    }
+    return 0;
+}
+
+int check_picture(int argc, char** argv) {
+    if (argc != 4) return kFailed;
+    std::string error;
+    const auto shown = read_picture(argv[2], error);
+    const auto wanted = shown ? read_picture(argv[3], error) : std::nullopt;
+    if (!wanted) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kFailed;
+    }
+    const bool text_in_window = shown->height == console::kHeight && wanted->height == console::kTextScreenHeight;
+    if (shown->width != wanted->width || (shown->height != wanted->height && !text_in_window)) {
+        std::fprintf(stderr, "%s is %dx%d, %s is %dx%d\n", argv[2], shown->width, shown->height, argv[3],
+                     wanted->width, wanted->height);
+        return kFailed;
+    }
+    const int top = (shown->height - wanted->height) / 2;
+    for (int y = 0; y < shown->height; ++y) {
+        for (int x = 0; x < shown->width; ++x) {
+            const bool inside = y >= top && y < top + wanted->height;
+            const std::uint32_t want = inside ? wanted->at(x, y - top) : 0;
+            if (shown->at(x, y) != want) {
+                std::fprintf(stderr, "pixel (%d, %d) is %06X, not %06X\n", x, y, shown->at(x, y), want);
                 return kFailed;
             }
         }
@@ -240,8 +299,9 @@ int close_window(int argc, char** argv) {
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "cells") return check_cells(argc, argv);
+    if (what == "picture") return check_picture(argc, argv);
     if (what == "tones") return check_tones(argc, argv);
     if (what == "close") return close_window(argc, argv);
-    std::fprintf(stderr, "usage: window_check cells|tones|close ...\n");
+    std::fprintf(stderr, "usage: window_check cells|picture|tones|close ...\n");
     return kFailed;
 }

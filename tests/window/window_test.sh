@@ -7,6 +7,8 @@
 #     menu       the main menu, the about page, the main menu again, keys typed ahead
 #     countdown  the exit countdown's 8 tones, the farewell, status 0 on a key
 #     ends       closing the window (status 0), SIGTERM and SIGINT
+#     screenshot the screenshot keys: a PNG of the screen in the game's folder,
+#                a note in the title, nothing for the game
 #
 # Each run has its own X server on a free display; every wait is bounded and
 # the server and the game are killed on any way out.
@@ -63,10 +65,12 @@ start_x() {
     export SDL_VIDEODRIVER=x11
 }
 
-# Starts the game at scale 1 and waits for its window; sets $window.
+# Starts the game at scale 1 in the folder $work/run and waits for its
+# window; sets $window.
 start_game() {
-    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-        "$game" --window --scale 1 >"$work/game.log" 2>&1 &
+    mkdir -p "$work/run"
+    (cd "$work/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+        exec "$game" --window --scale 1 >"$work/game.log" 2>&1) &
     game_pid=$!
     window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1) ||
         fail "no window appeared"
@@ -138,6 +142,51 @@ scenario_ends() {
         expect_end
         ((status == 128 + $(kill -l "$signal"))) || fail "SIG$signal gave status $status"
     done
+}
+
+# Screenshots the game wrote into its folder (not the files the test put there).
+screenshots() { grep -L '^taken$' "$work"/run/bulls-cows-*.png 2>/dev/null || true; }
+
+screenshot_count_is() { (($(screenshots | wc -l) == $1)); }
+
+title() { xdotool getwindowname "$window"; }
+title_is() { [[ $(title) == "$1" ]]; }
+title_says() { [[ $(title) == *"$1"* ]]; }
+
+scenario_screenshot() {
+    # The name prompt, as the headless device shows it.
+    mkdir -p "$work/headless"
+    printf 'type 1\ntype 1\n' >"$work/keys"
+    "$game" --headless --keys "$work/keys" --dump "$work/headless" || fail "the headless run"
+    start_game
+    expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
+    press 1 1
+    retry_for 5 capture_shows 1 1 11 "С кем" || fail "the name prompt"
+    # The names of the coming seconds are taken: a screenshot must not
+    # overwrite them, it takes the next free name.
+    local now i
+    now=$(date +%s)
+    for i in $(seq 0 9); do echo taken >"$work/run/bulls-cows-$(date -d "@$((now + i))" +%Y%m%d-%H%M%S).png"; done
+    press ctrl+alt+s
+    retry_for 5 screenshot_count_is 1 || fail "no screenshot after Ctrl+Alt+S"
+    local shot
+    shot=$(screenshots)
+    [[ $shot == *-2.png ]] || fail "the screenshot took the name $(basename "$shot")"
+    retry_for 5 "$check" picture "$shot" "$work/headless/screen.png" || fail "the screenshot is not the screen"
+    title_says "$(basename "$shot")" || fail "the title does not name the screenshot: $(title)"
+    press Print
+    retry_for 5 screenshot_count_is 2 || fail "no second screenshot after Print Screen"
+    (($(grep -lx taken "$work"/run/bulls-cows-*.png | wc -l) == 10)) || fail "a screenshot overwrote a file"
+    # The plain title again after a moment.
+    retry_for 5 title_is "Быки и коровы" || fail "the title stays: $(title)"
+    # The game took none of those keys: the name line is still empty.
+    xwd -silent -id "$window" -out "$work/shot.xwd"
+    "$check" picture "$work/shot.xwd" "$work/headless/screen.png" || fail "the screenshot keys reached the game"
+    # With its folder gone, the title says there is no screenshot and the game goes on.
+    rm -rf "$work/run"
+    press Print
+    retry_for 5 title_says "no screenshot" || fail "no word of the failed screenshot in the title: $(title)"
+    kill -0 "$game_pid" 2>/dev/null || fail "the game ended on a failed screenshot"
 }
 
 start_x
