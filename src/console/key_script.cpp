@@ -1,11 +1,11 @@
 #include "key_script.h"
 
 #include <array>
-#include <charconv>
 #include <cstdlib>
 #include <utility>
 
 #include "cp866.h"
+#include "number_text.h"
 
 namespace console {
 
@@ -28,14 +28,6 @@ constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys = {{
     {"del", Key::extended(scan::del)},
 }};
 
-template <typename T>
-std::optional<T> number(std::string_view text) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 std::optional<Key> named_key(std::string_view name) {
@@ -43,12 +35,12 @@ std::optional<Key> named_key(std::string_view name) {
         if (n == name) return k;
     }
     if (name.size() >= 2 && name[0] == 'f') {
-        const auto n = number<int>(name.substr(1));
+        const auto n = number_of<int>(name.substr(1));
         if (n && *n >= 1 && *n <= 10) return Key::extended(static_cast<std::uint8_t>(scan::f1 + *n - 1));
         if (n && (*n == 11 || *n == 12)) return Key::extended(*n == 11 ? scan::f11 : scan::f12);
         return std::nullopt;
     }
-    const auto byte = number<int>(name);
+    const auto byte = number_of<int>(name);
     if (byte && *byte >= 1 && *byte <= 255) return Key::character(static_cast<std::uint8_t>(*byte));
     return std::nullopt;
 }
@@ -102,7 +94,7 @@ std::optional<KeyScript> KeyScript::parse(std::string_view text, std::string& er
             if (!k) return fail("unknown key '" + std::string(arg.substr(0, name_end)) + "'");
             int times = 1;
             if (name_end != std::string_view::npos) {
-                const auto n = number<int>(arg.substr(name_end + 1));
+                const auto n = number_of<int>(arg.substr(name_end + 1));
                 if (!n || *n < 1 || *n > 100000) return fail("bad repeat count");
                 times = *n;
             }

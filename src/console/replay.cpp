@@ -7,6 +7,7 @@
 
 #include "console.h"
 #include "headless_device.h"
+#include "number_text.h"
 
 namespace console {
 
@@ -52,14 +53,6 @@ std::vector<std::string_view> words_of(std::string_view line) {
         line = end == std::string_view::npos ? std::string_view{} : line.substr(end);
     }
     return words;
-}
-
-template <typename T>
-std::optional<T> number_of(std::string_view text) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
 }
 
 std::string shortest(double value) {

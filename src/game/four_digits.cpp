@@ -1,5 +1,15 @@
 // The four-digit generator: positions 1 to 4 are drawn in order, each from a
 // fresh clock reading, then the repair checks redraw until the four differ.
+//
+// Left as they are, the repair checks would redraw for ever in some cases:
+// a pass 4, 3, 2 from the digits 3, 2, 4, 5 leaves position 4 (2, 3 or 4)
+// nothing to take; a seed that the clock does not change (a factor of 0,
+// or a value too large for its float to follow the clock) gives the same
+// value at every redraw. Such a draw is settled instead: once it is certain
+// that no redraw can end the checks, or after redraws came out unchanged
+// over a few clock ticks, each repeated position takes the nearest whole
+// number that its draw could give and that lets the others differ. Draws
+// that can end are left exactly as the checks make them.
 
 #include "game/four_digits.h"
 
@@ -12,20 +22,29 @@ namespace game {
 namespace {
 
 constexpr int kPositions = 4;
+using ByPosition = std::size_t;  // index of arrays kept by position, 1 to 4
+
+// The clock's first tick after 0, and the end of the day.
+constexpr double kOneTick = 65536.0 / console::kTimerHz;
+constexpr double kDaySeconds = 86400;
+
+// Clock ticks in a row across which a redraw came out exactly as before.
+constexpr int kMaxUnchangedTicks = 3;
+// Redraw passes that drew anew without ending the checks, about a pass a
+// tick: some seeds follow the clock so slowly that a draw which could end
+// would take minutes; after about 7 seconds it is settled.
+constexpr int kMaxFreshPasses = 128;
+
+// The smallest value a draw can give lies 2^-31 below b - 1 (a first draw
+// of -2^-31 at program start); this leaves room to spare.
+constexpr double kLowSlack = 0x1p-20;
+// Ranges wider than this come only from values no game produces; they are
+// not searched.
+constexpr double kWidestRange = 4;
+// How far from its draw a settled position may go, each way.
+constexpr int kSettleSteps = 8;
 // Every whole number of smaller magnitude is a float.
 constexpr double kWholeFloatsEnd = 0x1p24;
-
-// Redraw passes (and restarts from an earlier position) before the repair
-// gives up and settles the draw: the digits 0, 0.1, 0.2 and 0.3, for one,
-// can only give -1, 0 and 1. Passes that can end need a handful.
-constexpr int kMaxTries = 64;
-// Clock ticks in a row across which a redraw came out exactly as before: the
-// seed of the position it starts with does not follow the clock.
-constexpr int kMaxUnchangedTicks = 3;
-// Below the lowest value a position can take, with room to spare.
-constexpr double kLowSlack = 0x1p-20;
-// Wider ranges than this come only from values no game produces.
-constexpr double kWidestRange = 4;
 
 // One drawn position and what it came from.
 struct Draw {
@@ -44,8 +63,7 @@ double divisor(double clock) { return clock == 0 ? 1.0 : clock; }
 // The seeds, in double precision, passed to reseed as they are. A seed
 // beyond the float range (from a huge reply) becomes the infinity of its
 // sign when reseed rounds it, as the rounding itself gives it: no error
-// report, the game goes on. Such a seed no longer follows the clock; the
-// repair watch below deals with that.
+// report, the game goes on, and the seed no longer follows the clock.
 double seed_of(Variant variant, int position, double clock, const GameState& g) {
     const FourDigits& n = g.player_number;
     const double reply = g.reply;
@@ -58,6 +76,8 @@ double seed_of(Variant variant, int position, double clock, const GameState& g) 
     }
 }
 
+double base_of(int position, const GameState& g) { return g.player_number[kPositions + 1 - position]; }
+
 // Position k lands near the player's digit at the mirrored position 5 - k.
 Draw draw_position(Variant variant, int k, const GameState& g, console::Console& con) {
     Draw d;
@@ -65,8 +85,7 @@ Draw draw_position(Variant variant, int k, const GameState& g, console::Console&
     con.reseed(seed_of(variant, k, d.clock, g));
     d.r1 = con.random_arg(g.player_number[k]);
     d.r2 = con.random_arg(9);
-    const double base = g.player_number[kPositions + 1 - k];
-    d.x = d.r1 + ((base + d.r2) - 1);
+    d.x = d.r1 + ((base_of(k, g) + d.r2) - 1);
     d.value = static_cast<float>(std::nearbyint(d.x));  // halves to even
     return d;
 }
@@ -80,75 +99,96 @@ int first_to_redraw(const FourDigits& p) {
     return 0;
 }
 
-// Whether positions `first` to 4 can still come out different from each
-// other and from the ones before, each within the whole numbers its draw
-// can give (b - 1 to b + 1 for a whole base digit b). With the digits 3, 2,
-// 4, 5 a first pass 4, 3, 2 leaves position 4 (2, 3 or 4) nothing to take:
-// the checks, which would redraw it for ever, start from position 3 instead.
-bool can_differ(const FourDigits& p, int first, const GameState& g) {
-    std::array<double, kPositions + 1> low{};
-    std::array<double, kPositions + 1> high{};
-    for (int k = first; k <= kPositions; ++k) {
-        const double base = g.player_number[kPositions + 1 - k];
-        low[static_cast<std::size_t>(k)] = std::nearbyint(base - 1 - kLowSlack);
-        high[static_cast<std::size_t>(k)] = std::nearbyint(base + 1);
-        if (!(high[static_cast<std::size_t>(k)] - low[static_cast<std::size_t>(k)] <= kWidestRange)) return true;
-    }
-    FourDigits trial = p;
-    // Tries every value for position k, then the positions after it.
-    const auto fill = [&](const auto& self, int k) -> bool {
-        if (k > kPositions) return true;
-        for (double v = low[static_cast<std::size_t>(k)]; v <= high[static_cast<std::size_t>(k)]; ++v) {
-            trial[k] = static_cast<float>(v);
-            bool free = true;
-            for (int j = 1; j < k; ++j) free = free && trial[j] != trial[k];
-            if (free && self(self, k + 1)) return true;
-        }
-        return false;
-    };
-    return fill(fill, first);
-}
+// ---- what each position can give -------------------------------------------------
 
-// The first position of the next redraw: the one the checks name, or an
-// earlier one (never position 1) when from there the checks could not end;
-// 0 when not even a redraw from position 2 could.
-int redraw_start(const FourDigits& p, int first, bool stuck, const GameState& g) {
-    int start = stuck ? first - 1 : first;
-    while (start > 1 && !can_differ(p, start, g)) --start;
-    return start > 1 ? start : 0;
-}
+// The whole numbers from `low` to `high` that a position's draws can give
+// (at least those); not `bounded` when too wide to search.
+struct Range {
+    double low = 0;
+    double high = 0;
+    bool bounded = false;
 
-// A redraw pass that draws its first position exactly as before repeats the
-// same fault, so the checks wait for the clock to give that position a new
-// seed. A seed that the clock does not change (a factor of 0, as the digit
-// 4 or a reply of 0 in the seed of position 4, or a value so large that its
-// float does not follow the clock) would keep them waiting for ever; the
-// watch notices it after a few ticks, and the redraw then starts one
-// position earlier, which brings in new values. It also bounds the whole
-// repair. Passes that can end are left exactly as they are.
-class RepairWatch {
-public:
-    // After a pass whose first position drew `now` where it drew `before`.
-    void note(const Draw& before, const Draw& now) {
-        if (now.r1 != before.r1 || now.r2 != before.r2) {
-            ++tries_;
-            unchanged_ticks_ = 0;
-        } else if (now.clock != before.clock) {
-            ++unchanged_ticks_;
-        }
-    }
-    // The redraw starts earlier than the checks say.
-    void start_over() {
-        ++tries_;
-        unchanged_ticks_ = 0;
-    }
-    bool stuck() const { return unchanged_ticks_ >= kMaxUnchangedTicks; }
-    bool exhausted() const { return tries_ >= kMaxTries; }
-
-private:
-    int tries_ = 0;
-    int unchanged_ticks_ = 0;
+    bool contains(float v) const { return !bounded || (v >= low && v <= high); }
 };
+using Ranges = std::array<Range, kPositions + 1>;
+
+Range range_of_x(double x_low, double x_high) {
+    Range r{std::nearbyint(x_low), std::nearbyint(x_high), false};
+    // False for NaN too, and for numbers too large to count through.
+    r.bounded = r.high - r.low <= kWidestRange && std::fabs(r.low) < kWholeFloatsEnd &&
+                std::fabs(r.high) < kWholeFloatsEnd;
+    return r;
+}
+
+// The seed of a position, when it is the same at every reading of the day.
+// The seeds are monotonic in the clock, so equal bits at both ends of the
+// day mean equal bits all day.
+bool seed_is_fixed(Variant variant, int k, const GameState& g) {
+    return console::float_bits(seed_of(variant, k, kOneTick, g)) ==
+           console::float_bits(seed_of(variant, k, kDaySeconds, g));
+}
+
+// b - 1 to b + 1 for a whole base digit b: what the draws of a position give.
+Range nominal_range(int k, const GameState& g) {
+    const double base = base_of(k, g);
+    return range_of_x(base - 1 - kLowSlack, base + 1);
+}
+
+// The nominal range, unless the position's seed is fixed (then only what
+// that seed gives) or its own digit is negative (then the digit reseeds the
+// generator and the draw is fixed).
+Range reachable_range(Variant variant, int k, const GameState& g) {
+    const double digit = g.player_number[k];
+    const double base = base_of(k, g);
+    if (!seed_is_fixed(variant, k, g) && !(digit < 0)) return nominal_range(k, g);
+    console::Chance chance;
+    chance.reseed(seed_of(variant, k, kOneTick, g));
+    if (digit == 0) {
+        // The first draw repeats an earlier value, anything in [0, 1).
+        const double r2 = chance.random_arg(9);
+        return range_of_x(r2 + (base - 1) - kLowSlack, r2 + base);
+    }
+    const double r1 = chance.random_arg(digit);
+    const double r2 = chance.random_arg(9);
+    const double x = r1 + ((base + r2) - 1);
+    return range_of_x(x, x);
+}
+
+struct PositionRanges {
+    Ranges reachable{};
+    Ranges nominal{};
+};
+
+PositionRanges ranges_of(Variant variant, const GameState& g) {
+    PositionRanges r;
+    for (int k = 1; k <= kPositions; ++k) {
+        r.reachable[static_cast<ByPosition>(k)] = reachable_range(variant, k, g);
+        r.nominal[static_cast<ByPosition>(k)] = nominal_range(k, g);
+    }
+    return r;
+}
+
+bool taken_before(const FourDigits& p, int position, float v) {
+    for (int j = 1; j < position; ++j) {
+        if (p[j] == v) return true;
+    }
+    return false;
+}
+
+// Whether positions `first` to 4 can take values within their ranges that
+// differ from each other and from the positions before.
+bool can_differ(FourDigits p, int first, const Ranges& ranges) {
+    if (first > kPositions) return true;
+    const Range& r = ranges[static_cast<ByPosition>(first)];
+    if (!r.bounded) return true;
+    for (double v = r.low; v <= r.high; ++v) {
+        p[first] = static_cast<float>(v);
+        if (!taken_before(p, first, p[first]) && can_differ(p, first + 1, ranges)) return true;
+    }
+    return false;
+}
+
+// ---- settling a draw the checks cannot end -------------------------------------
 
 // The whole number next to `value` in direction `dir` (+1 or -1).
 float next_whole(float value, float dir) {
@@ -156,45 +196,81 @@ float next_whole(float value, float dir) {
     return std::nextafter(value, dir * std::numeric_limits<float>::infinity());
 }
 
-// The drawn value if no earlier position holds it, otherwise the nearest
-// whole number to x that none holds.
-float nearest_free(const Draw& d, const FourDigits& p, int position) {
-    const auto taken = [&](float v) {
-        for (int j = 1; j < position; ++j) {
-            if (p[j] == v) return true;
-        }
-        return false;
+// The whole number nearest to the draw's x that no earlier position holds
+// and, given `ranges`, that its range holds and that lets the later ones
+// differ.
+float settled_value(const FourDigits& p, int k, const Draw& d, const Ranges* ranges) {
+    const auto fits = [&](float v) {
+        if (taken_before(p, k, v)) return false;
+        if (!ranges) return true;
+        FourDigits trial = p;
+        trial[k] = v;
+        return (*ranges)[static_cast<ByPosition>(k)].contains(v) && can_differ(trial, k + 1, *ranges);
     };
-    if (!taken(d.value)) return d.value;
+    if (fits(d.value)) return d.value;
     const float toward_x = d.x < d.value ? -1.0f : 1.0f;
     float near = d.value;
     float far = d.value;
-    // At most three values are taken, so three steps each way always find one.
-    for (int step = 1; step < kPositions; ++step) {
+    for (int step = 1; step <= kSettleSteps; ++step) {
         near = next_whole(near, toward_x);
-        if (!taken(near)) return near;
+        if (fits(near)) return near;
         far = next_whole(far, -toward_x);
-        if (!taken(far)) return far;
+        if (fits(far)) return far;
     }
-    return far;
+    return d.value;  // not reached: at most three values are taken
 }
 
-// When no redraw can end the checks: the positions before `first` already
-// differ and stay; each later one keeps its draw unless an earlier one holds
-// it, and then takes the nearest free whole number.
-FourDigits settle(FourDigits p, const std::array<Draw, kPositions + 1>& draws, int first) {
-    for (int k = first; k <= kPositions; ++k) p[k] = nearest_free(draws[static_cast<std::size_t>(k)], p, k);
+FourDigits settle_from(FourDigits p, const std::array<Draw, kPositions + 1>& draws, int start, const Ranges* ranges) {
+    for (int k = start; k <= kPositions; ++k) p[k] = settled_value(p, k, draws[static_cast<ByPosition>(k)], ranges);
     return p;
 }
+
+// Keeps the positions before `first`, which differ, and settles the others
+// from the latest position at which values within the reachable ranges can
+// still differ, or else the nominal ones (a fixed draw that repeats position
+// 1 has nothing else to take); when neither can (digits such as 0, 0.1, 0.2,
+// 0.3 give only -1, 0 and 1), the repeated ones take the nearest free whole
+// numbers.
+FourDigits settle(const FourDigits& p, const std::array<Draw, kPositions + 1>& draws, int first,
+                  const PositionRanges& ranges) {
+    for (const Ranges* r : {&ranges.reachable, &ranges.nominal}) {
+        int start = first;
+        while (start > 1 && !can_differ(p, start, *r)) --start;
+        if (start > 1) return settle_from(p, draws, start, r);
+    }
+    return settle_from(p, draws, first, nullptr);
+}
+
+// A redraw pass whose first position draws exactly as before repeats the
+// same fault: the checks wait for the clock to give that position a new
+// seed. The watch counts the clock ticks over which that wait goes on.
+class RepairWatch {
+public:
+    // After a pass whose first position drew `now` where it drew `before`.
+    void note(const Draw& before, const Draw& now) {
+        if (now.r1 != before.r1 || now.r2 != before.r2) {
+            ++fresh_passes_;
+            unchanged_ticks_ = 0;
+        } else if (now.clock != before.clock) {
+            ++unchanged_ticks_;
+        }
+    }
+    bool gives_up() const { return unchanged_ticks_ >= kMaxUnchangedTicks || fresh_passes_ >= kMaxFreshPasses; }
+
+private:
+    int fresh_passes_ = 0;
+    int unchanged_ticks_ = 0;
+};
 
 }  // namespace
 
 FourDigits draw_four_digits(Variant variant, const GameState& g, console::Console& con) {
-    std::array<Draw, kPositions + 1> draws{};  // by position, 1 to 4
+    const PositionRanges ranges = ranges_of(variant, g);
+    std::array<Draw, kPositions + 1> draws{};
     FourDigits p;
     const auto draw_from = [&](int first) {
         for (int k = first; k <= kPositions; ++k) {
-            Draw& d = draws[static_cast<std::size_t>(k)];
+            Draw& d = draws[static_cast<ByPosition>(k)];
             d = draw_position(variant, k, g, con);
             p[k] = d.value;
         }
@@ -202,12 +278,10 @@ FourDigits draw_four_digits(Variant variant, const GameState& g, console::Consol
     draw_from(1);
     RepairWatch watch;
     for (int first = first_to_redraw(p); first != 0; first = first_to_redraw(p)) {
-        const int start = redraw_start(p, first, watch.stuck(), g);
-        if (start == 0 || watch.exhausted()) return settle(p, draws, first);
-        if (start != first) watch.start_over();
-        const Draw before = draws[static_cast<std::size_t>(start)];
-        draw_from(start);
-        watch.note(before, draws[static_cast<std::size_t>(start)]);
+        if (watch.gives_up() || !can_differ(p, first, ranges.reachable)) return settle(p, draws, first, ranges);
+        const Draw before = draws[static_cast<ByPosition>(first)];
+        draw_from(first);
+        watch.note(before, draws[static_cast<ByPosition>(first)]);
     }
     return p;
 }

@@ -1,0 +1,245 @@
+#!/usr/bin/env bash
+# Every way the game in its window ends, with the game launched from a shell
+# in a terminal (a tmux pane) on a virtual X server: the exit status, the
+# error report on standard error, no process left behind, no audio device
+# held, and the launching terminal exactly as before (its tty modes, the
+# pane's modes, text, colours and cursor).
+#
+#   end_paths_test.sh GAME WINDOW_CHECK END
+#     farewell  the exit countdown runs out, the farewell, a key: status 0
+#     error     a number beyond the float range at the first digit prompt:
+#               status 6 and the error report's line on standard error
+#     close     the window closed during the countdown: status 0
+#     SIGINT (Ctrl+C in the launching terminal), SIGTERM, SIGHUP
+#               during the countdown: status 128 + the signal
+#     SIGSEGV, SIGABRT
+#               a crash during the countdown: death by the signal
+#
+# The countdown is where the game sounds, so those ends come while the
+# audio device (SDL's disk driver, writing a file) is held. Each run has an
+# X server and a tmux server of its own; every wait is bounded and both
+# servers and the game are killed on any way out.
+set -euo pipefail
+
+game=$1
+check=$2
+end=$3
+
+export LC_ALL=C.UTF-8
+work=$(mktemp -d "${TMPDIR:-/tmp}/bc-window-end.XXXXXX")
+socket="bc-window-end-$end-$$"
+audio="$work/audio.raw"
+# In the environment of the game alone: whatever still carries it after the
+# end is a process the game left behind.
+mark="BC_END_PATH_RUN=$work"
+# As in window_test.sh: the X, D-Bus and audio libraries keep allocations
+# until exit, so a sanitizer build does not count leaks here. Its own
+# handlers for crash signals are off, so that a crash ends the game as it
+# ends a build without sanitizers: by the signal.
+sanitizer_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:handle_segv=0:handle_abort=0"
+xvfb_pid=""
+game_pid=""
+
+tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
+
+cleanup() {
+    if [[ -n $game_pid ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
+    tmux_ kill-server 2>/dev/null || true
+    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL ($end): $*" >&2
+    echo "--- the pane:" >&2
+    tmux_ capture-pane -p -t game >&2 2>/dev/null || true
+    local log
+    for log in "$work"/stderr "$work"/xvfb.log; do
+        [[ -s $log ]] && { echo "--- $(basename "$log"):" >&2; tail -n 20 "$log" >&2; }
+    done
+    exit 1
+}
+
+# Repeats a command every 0.05 s until it succeeds, at most $1 seconds.
+retry_for() {
+    local seconds=$1
+    shift
+    local tries=$((seconds * 20))
+    while ((tries-- > 0)); do
+        "$@" 2>/dev/null && return 0
+        sleep 0.05
+    done
+    "$@"
+}
+
+start_x() {
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    retry_for 10 test -s "$work/display" || fail "the X server did not start"
+    export DISPLAY=":$(head -n 1 "$work/display")"
+}
+
+cat >"$work/tmux.conf" <<'EOF'
+set -g default-terminal tmux-256color
+set -g status off
+set -g history-limit 0
+EOF
+
+# What the launching terminal looks like: the pane's text with its colours,
+# then its cursor and modes (a program may leave any of them changed).
+pane_state='cursor #{cursor_x},#{cursor_y} alternate #{alternate_on} cursor-shown #{cursor_flag}'
+pane_state+=' insert #{insert_flag} keypad #{keypad_cursor_flag},#{keypad_flag}'
+pane_state+=' mouse #{mouse_any_flag},#{mouse_button_flag},#{mouse_standard_flag},#{mouse_sgr_flag},#{mouse_utf8_flag}'
+pane_state+=' wrap #{wrap_flag} origin #{origin_flag} scroll #{scroll_region_upper},#{scroll_region_lower}'
+pane_state+=' title #{pane_title}'
+
+# The pane: a plain bash with the prompt "$ ", running a script that notes
+# the terminal's state, runs the game (its standard error, and what the
+# shell says about how it ended, into files) and notes the state again.
+# Before each look the script asks the terminal for its cursor position and
+# waits for the answer: the terminal has then shown all output before it.
+start_game() {
+    tmux_ new-session -d -s game -x 80 -y 30 "env HISTFILE=/dev/null PS1='\$ ' bash --norc --noprofile"
+    retry_for 5 pane_shows_prompt || fail "the shell did not start"
+    cat >"$work/run" <<EOF
+note_terminal() {
+    stty -g >$work/modes.\$1
+    printf '\\033[6n' >/dev/tty
+    IFS= read -rs -d R -t 5 _ </dev/tty
+    { tmux -L $socket capture-pane -p -e -t game; tmux -L $socket display-message -p -t game '$pane_state'; } >$work/screen.\$1
+}
+echo SHELL-SCREEN
+note_terminal before
+{ sh -c 'ulimit -c 0; echo \$\$ >$work/pid; exec env -u WAYLAND_DISPLAY $mark DISPLAY=$DISPLAY SDL_VIDEODRIVER=x11 \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$audio" ASAN_OPTIONS="$sanitizer_options" \
+    "$game" --window --scale 1 2>"$work/stderr"'; } 2>$work/shell-said
+status=\$?
+note_terminal after
+echo \$status >$work/status
+EOF
+    tmux_ send-keys -t game -l ". $work/run"
+    tmux_ send-keys -t game Enter
+    retry_for 10 test -s "$work/pid" || fail "the game did not start"
+    game_pid=$(cat "$work/pid")
+    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1) ||
+        fail "no window appeared"
+    timeout 5 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+}
+
+pane_shows_prompt() { [[ $(tmux_ capture-pane -p -N -t game | head -n 1) == '$ '* ]]; }
+
+capture_shows() {
+    xwd -silent -id "$window" -out "$work/shot.xwd" && "$check" cells "$work/shot.xwd" "$@"
+}
+
+# Waits (up to $2 seconds) until the window shows the given texts.
+expect_screen() {
+    local what=$1 seconds=$2
+    shift 2
+    retry_for "$seconds" capture_shows "$@" || fail "$what"
+}
+
+press() { xdotool key --clearmodifiers "$@"; }
+
+# The processes that have the disk audio file open.
+audio_holders() { find /proc/[0-9]*/fd -lname "$audio" 2>/dev/null | cut -d / -f 3 | sort -u; }
+game_holds_audio() { [[ $(audio_holders) == "$game_pid" ]]; }
+
+main_menu=(12 30 15 "1.Начать Игру!" 14 30 15 "  2.Об Игре" 16 30 15 "3.Выход в DOS.")
+
+# The main menu, "3", and the countdown sounding; the ends that come during
+# it find the audio device held.
+start_countdown() {
+    start_game
+    expect_screen "the main menu" 5 --black-elsewhere "${main_menu[@]}"
+    press 3
+    expect_screen "the exit countdown" 5 14 30 15 "Вы Уверены?"
+    retry_for 2 game_holds_audio || fail "the game does not hold the audio device during the countdown"
+}
+
+# Waits (up to 10 s) for the game's end and the launching shell's notes
+# after it; then checks that the game left nothing behind and the terminal
+# as it was. Sets $status.
+expect_end() {
+    retry_for 10 test -s "$work/status" || fail "the game did not end"
+    status=$(cat "$work/status")
+    [[ -z $(ps -o pid= -p "$game_pid") ]] || fail "the game's process is still there: $(ps -o pid=,stat= -p "$game_pid")"
+    game_pid=""
+    local left
+    left=$(grep -lzxF "$mark" /proc/[0-9]*/environ 2>/dev/null | cut -d / -f 3 | tr '\n' ' ' || true)
+    [[ -z $left ]] || fail "processes of the game are left: $left"
+    left=$(pgrep -P "$(tmux_ display-message -p -t game '#{pane_pid}')" | tr '\n' ' ' || true)
+    [[ -z $left ]] || fail "the shell has children left: $left"
+    left=$(xdotool search --onlyvisible --name . 2>/dev/null | tr '\n' ' ' || true)
+    [[ -z $left ]] || fail "windows are left on the display: $left"
+    left=$(audio_holders | tr '\n' ' ')
+    [[ -z $left ]] || fail "the audio file is still held by: $left"
+    cmp -s "$work/modes.before" "$work/modes.after" ||
+        fail "the terminal's modes changed: $(cat "$work/modes.before") -> $(cat "$work/modes.after")"
+    cmp -s "$work/screen.before" "$work/screen.after" ||
+        fail "the terminal is not as before:$(echo; diff "$work/screen.before" "$work/screen.after")"
+    grep -qx "SHELL-SCREEN" "$work/screen.after" || fail "the shell's screen is not in the notes"
+}
+
+# A clean end says nothing on standard error.
+expect_quiet_stderr() {
+    [[ ! -s $work/stderr ]] || fail "standard error holds: $(cat "$work/stderr")"
+}
+
+end_farewell() {
+    start_countdown
+    expect_screen "the farewell on the text screen" 8 --text-screen --black-elsewhere 1 1 7 "Брумзель.Lumo.1998"
+    press space
+    expect_end
+    ((status == 0)) || fail "the farewell ended with status $status"
+    expect_quiet_stderr
+}
+
+end_error() {
+    start_game
+    expect_screen "the main menu" 5 --black-elsewhere "${main_menu[@]}"
+    press 1 1
+    expect_screen "the name prompt" 5 1 1 11 "С кем"
+    xdotool type --delay 20 Vasya
+    press Return
+    expect_screen "the first digit prompt" 5 1 40 14 "Первая цифра:"
+    xdotool type --delay 20 1e39  # beyond the float range
+    press Return
+    expect_end
+    ((status == 6)) || fail "the error report ended with status $status"
+    [[ $(cat "$work/stderr") == "Error 6  at pgm-ctr: 7 " && $(wc -l <"$work/stderr") == 1 ]] ||
+        fail "standard error does not hold just the report's line: '$(cat "$work/stderr")'"
+}
+
+end_close() {
+    start_countdown
+    "$check" close "$window"
+    expect_end
+    ((status == 0)) || fail "closing the window gave status $status"
+    expect_quiet_stderr
+}
+
+end_signal() {
+    local signal=$1
+    start_countdown
+    if [[ $signal == INT ]]; then
+        tmux_ send-keys -t game C-c  # the terminal sends it to its foreground job, the game
+    else
+        kill "-$signal" "$game_pid"
+    fi
+    expect_end
+    ((status == 128 + $(kill -l "$signal"))) || fail "SIG$signal ended the game with status $status"
+    case $signal in
+        INT | TERM | HUP) expect_quiet_stderr ;;
+    esac
+}
+
+start_x
+case $end in
+    farewell | error | close) "end_$end" ;;
+    SIGINT | SIGTERM | SIGHUP | SIGSEGV | SIGABRT) end_signal "${end#SIG}" ;;
+    *) fail "no end $end" ;;
+esac
+echo "PASS ($end)"
