@@ -8,8 +8,9 @@
 // value at every redraw. Such a draw is settled instead: once it is certain
 // that no redraw can end the checks, or after redraws came out unchanged
 // over a few clock ticks, each repeated position takes the nearest whole
-// number that its draw could give and that lets the others differ. Draws
-// that can end are left exactly as the checks make them.
+// number within one of its base digit that lets the others differ too.
+// Draws that can end are left exactly as the checks make them (unless they
+// take longer than a few seconds).
 
 #include "game/four_digits.h"
 
@@ -35,8 +36,8 @@ constexpr int kMaxUnchangedTicks = 3;
 // would take minutes; after about 7 seconds it is settled.
 constexpr int kMaxFreshPasses = 128;
 
-// The smallest value a draw can give lies 2^-31 below b - 1 (a first draw
-// of -2^-31 at program start); this leaves room to spare.
+// The smallest value a draw can give lies 2^-31 below b - 1 (random_arg(0)
+// before any draw gives -2^-31); this leaves room to spare.
 constexpr double kLowSlack = 0x1p-20;
 // Ranges wider than this come only from values no game produces; they are
 // not searched.
@@ -226,18 +227,14 @@ FourDigits settle_from(FourDigits p, const std::array<Draw, kPositions + 1>& dra
 }
 
 // Keeps the positions before `first`, which differ, and settles the others
-// from the latest position at which values within the reachable ranges can
-// still differ, or else the nominal ones (a fixed draw that repeats position
-// 1 has nothing else to take); when neither can (digits such as 0, 0.1, 0.2,
-// 0.3 give only -1, 0 and 1), the repeated ones take the nearest free whole
-// numbers.
+// from the latest position at which values within b - 1 to b + 1 can still
+// differ; when none can (digits such as 0, 0.1, 0.2, 0.3 give only -1, 0
+// and 1), the repeated ones take the nearest free whole numbers.
 FourDigits settle(const FourDigits& p, const std::array<Draw, kPositions + 1>& draws, int first,
-                  const PositionRanges& ranges) {
-    for (const Ranges* r : {&ranges.reachable, &ranges.nominal}) {
-        int start = first;
-        while (start > 1 && !can_differ(p, start, *r)) --start;
-        if (start > 1) return settle_from(p, draws, start, r);
-    }
+                  const Ranges& nominal) {
+    int start = first;
+    while (start > 1 && !can_differ(p, start, nominal)) --start;
+    if (start > 1) return settle_from(p, draws, start, &nominal);
     return settle_from(p, draws, first, nullptr);
 }
 
@@ -278,7 +275,7 @@ FourDigits draw_four_digits(Variant variant, const GameState& g, console::Consol
     draw_from(1);
     RepairWatch watch;
     for (int first = first_to_redraw(p); first != 0; first = first_to_redraw(p)) {
-        if (watch.gives_up() || !can_differ(p, first, ranges.reachable)) return settle(p, draws, first, ranges);
+        if (watch.gives_up() || !can_differ(p, first, ranges.reachable)) return settle(p, draws, first, ranges.nominal);
         const Draw before = draws[static_cast<ByPosition>(first)];
         draw_from(first);
         watch.note(before, draws[static_cast<ByPosition>(first)]);

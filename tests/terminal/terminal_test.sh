@@ -331,6 +331,7 @@ scenario_stderr() {
     # Sent elsewhere, standard error is written as the game goes.
     rm -f "$work/pid" "$work/modes.after"
     tmux_ kill-server
+    socket="$socket-file"  # a fresh server: the old one may still be shutting down
     game_command="$game --terminal --mute --transcript - 2>$work/transcript"
     start_game
     expect_main_menu "the main menu with the transcript in a file"

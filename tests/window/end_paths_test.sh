@@ -13,7 +13,10 @@
 #     SIGINT (Ctrl+C in the launching terminal), SIGTERM, SIGHUP
 #               during the countdown: status 128 + the signal
 #     SIGSEGV, SIGABRT
-#               a crash during the countdown: death by the signal
+#               a crash during the countdown: death by the signal (the
+#               shell then puts back the tty modes it saved before the
+#               game by itself; the pane's modes and screen are still the
+#               game's to leave alone)
 #
 # The countdown is where the game sounds, so those ends come while the
 # audio device (SDL's disk driver, writing a file) is held. Each run has an
@@ -56,7 +59,7 @@ fail() {
     echo "--- the pane:" >&2
     tmux_ capture-pane -p -t game >&2 2>/dev/null || true
     local log
-    for log in "$work"/stderr "$work"/xvfb.log; do
+    for log in "$work"/stderr "$work"/shell-said "$work"/xvfb.log; do
         [[ -s $log ]] && { echo "--- $(basename "$log"):" >&2; tail -n 20 "$log" >&2; }
     done
     exit 1
@@ -110,6 +113,9 @@ note_terminal() {
     IFS= read -rs -d R -t 5 _ </dev/tty
     { tmux -L $socket capture-pane -p -e -t game; tmux -L $socket display-message -p -t game '$pane_state'; } >$work/screen.\$1
 }
+# The Ctrl+C of the SIGINT end is echoed by the tty, not the game: as itself
+# (which shows nothing), not as "^C".
+stty -echoctl
 echo SHELL-SCREEN
 note_terminal before
 { sh -c 'ulimit -c 0; echo \$\$ >$work/pid; exec env -u WAYLAND_DISPLAY $mark DISPLAY=$DISPLAY SDL_VIDEODRIVER=x11 \
@@ -144,7 +150,8 @@ expect_screen() {
 press() { xdotool key --clearmodifiers "$@"; }
 
 # The processes that have the disk audio file open.
-audio_holders() { find /proc/[0-9]*/fd -lname "$audio" 2>/dev/null | cut -d / -f 3 | sort -u; }
+# (find fails on the processes that end while it looks.)
+audio_holders() { { find /proc/[0-9]*/fd -lname "$audio" 2>/dev/null || true; } | cut -d / -f 3 | sort -u; }
 game_holds_audio() { [[ $(audio_holders) == "$game_pid" ]]; }
 
 main_menu=(12 30 15 "1.Начать Игру!" 14 30 15 "  2.Об Игре" 16 30 15 "3.Выход в DOS.")
@@ -183,9 +190,13 @@ expect_end() {
     grep -qx "SHELL-SCREEN" "$work/screen.after" || fail "the shell's screen is not in the notes"
 }
 
-# A clean end says nothing on standard error.
+# A clean end says nothing on standard error (beyond the two lines SDL's disk
+# audio driver writes when it opens).
 expect_quiet_stderr() {
-    [[ ! -s $work/stderr ]] || fail "standard error holds: $(cat "$work/stderr")"
+    local said
+    said=$(grep -v -e '^CRITICAL: You are using the SDL disk i/o audio driver!$' \
+        -e "^CRITICAL:  Writing to file \[$audio\]\.$" "$work/stderr" || true)
+    [[ -z $said ]] || fail "standard error holds: $said"
 }
 
 end_farewell() {
