@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "cp866.h"
-#include "number_text.h"
+#include "text_file.h"
 
 namespace console {
 
@@ -71,11 +71,8 @@ std::optional<KeyScript> KeyScript::parse(std::string_view text, std::string& er
     KeyScript script;
     int line_number = 0;
     while (!text.empty()) {
-        const auto eol = text.find('\n');
-        std::string_view line = text.substr(0, eol);
-        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        std::string_view line = take_line(text);
         ++line_number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#') continue;
         const auto space = line.find(' ');
         const std::string_view command = line.substr(0, space);

@@ -7,7 +7,7 @@
 
 #include "console.h"
 #include "headless_device.h"
-#include "number_text.h"
+#include "text_file.h"
 
 namespace console {
 
@@ -160,11 +160,8 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
         return std::nullopt;
     };
     while (!text.empty()) {
-        const auto eol = text.find('\n');
-        std::string_view line = text.substr(0, eol);
-        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        std::string_view line = take_line(text);
         ++line_number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (!header_seen) {
             if (line != kHeader)
                 return fail("not a bulls-cows replay (its first line must be '" + std::string(kHeader) + "')");

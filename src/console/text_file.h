@@ -1,0 +1,28 @@
+#pragma once
+// Reading the game's line-based text files: key scripts and recordings.
+
+#include <charconv>
+#include <optional>
+#include <string_view>
+
+namespace console {
+
+// Takes the first line off `text` (without its "\n" or "\r\n").
+inline std::string_view take_line(std::string_view& text) {
+    const auto eol = text.find('\n');
+    std::string_view line = text.substr(0, eol);
+    text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+// A number that is the whole text.
+template <typename T>
+std::optional<T> number_of(std::string_view text) {
+    T value{};
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+}  // namespace console
