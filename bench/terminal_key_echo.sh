@@ -13,40 +13,28 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-game=${1:-$here/build/bulls-cows}
+# shellcheck source=../tests/terminal/lib.sh
+source "$here/tests/terminal/lib.sh"
+# shellcheck source=lib.sh
+source "$here/bench/lib.sh"
+
 keys=${2:-40}
-export LC_ALL=C.UTF-8
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/bc-bench.XXXXXX")
+make_work bc-bench
 socket="bc-bench-echo-$$"
-tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-cleanup() {
-    tmux_ kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_tmux; remove_work' EXIT
 
-die() {
-    echo "terminal_key_echo: $*" >&2
-    exit 1
-}
+choose_game "${1:-}"
+write_tmux_conf
 
-[[ -x $game ]] || die "no game at $game (make build)"
-printf 'set -g default-terminal tmux-256color\nset -g status off\n' >"$work/tmux.conf"
+open_pane game "$game --terminal --mute"
+open_pane shell "$plain_shell"
 
-tmux_ new-session -d -s game -x 80 -y 30 "$game --terminal --mute"
-tmux_ new-session -d -s shell -x 80 -y 30 "env HISTFILE=/dev/null PS1='\$ ' bash --norc --noprofile"
-
-wait_for() {
-    for _ in $(seq 100); do tmux_ capture-pane -p -t "$1" | grep -q "$2" && return 0; sleep 0.05; done
-    die "$1 never showed '$2'"
-}
-
-wait_for game "Начать Игру"
+wait_for_pane game "Начать Игру"
 tmux_ send-keys -t game 1
 tmux_ send-keys -t game 1
-wait_for game "Введите имя"
-wait_for shell '^\$'
+wait_for_pane game "Введите имя"
+wait_for_pane shell '^\$'
 
 # Times $keys keys typed into pane $1, one at a time; prints the times in ms.
 time_keys() {
@@ -57,7 +45,7 @@ time_keys() {
         tmux_ send-keys -t "$pane" -l "${letters:i % 26:1}"
         while [[ $(tmux_ capture-pane -p -t "$pane") == "$before" ]]; do
             now=$EPOCHREALTIME
-            (( ${now/./} - ${start/./} < 2000000 )) || die "$pane did not show key $((i + 1)) within 2 s"
+            (( ${now/./} - ${start/./} < 2000000 )) || fail "$pane did not show key $((i + 1)) within 2 s"
         done
         now=$EPOCHREALTIME
         awk -v a="$start" -v b="$now" 'BEGIN { printf "%.3f\n", (b - a) * 1000 }'

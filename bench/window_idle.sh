@@ -13,62 +13,32 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-game=${1:-$here/build/bulls-cows}
+# shellcheck source=../tests/window/lib.sh
+source "$here/tests/window/lib.sh"
+# shellcheck source=lib.sh
+source "$here/bench/lib.sh"
+
 idle_seconds=${2:-10}
 keys=40             # key presses for the latency figures
 key_gap=0.2         # seconds between them
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/bc-bench.XXXXXX")
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    if [[ -n $game_pid ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+make_work bc-bench
+trap 'stop_game; stop_x; remove_work' EXIT
 
-die() {
-    echo "window_idle: $*" >&2
-    exit 1
-}
-
-[[ -x $game ]] || die "no game at $game (make build)"
+choose_game "${1:-}"
 
 if [[ -n ${BENCH_DISPLAY:-} ]]; then
     export DISPLAY=$BENCH_DISPLAY
 else
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-    [[ -s $work/display ]] || die "the X server did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    unset WAYLAND_DISPLAY
-    export SDL_VIDEODRIVER=x11
+    start_x
 fi
 
 BC_LATENCY_LOG="$work/latency.txt" "$game" --window --scale 1 >"$work/game.log" 2>&1 &
 game_pid=$!
-window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1) || die "no window appeared"
-timeout 5 xdotool windowfocus --sync "$window" || die "cannot focus the window"
+find_window
 
-# Nanoseconds all the game's threads have run (the scheduler's own count,
-# finer than the clock ticks of /proc/PID/stat).
-cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
-
-# Prints the game's CPU share while it waits for $idle_seconds.
-measure_idle() {
-    local what=$1 start_cpu start_ns end_cpu end_ns
-    sleep 1  # the screen is drawn and the game waits
-    start_cpu=$(cpu_ns)
-    start_ns=$(date +%s%N)
-    sleep "$idle_seconds"
-    end_cpu=$(cpu_ns)
-    end_ns=$(date +%s%N)
-    awk -v what="$what" -v cpu=$((end_cpu - start_cpu)) -v ns=$((end_ns - start_ns)) \
-        'BEGIN { printf "idle %s: %.3f %% of one core over %.1f s\n", what, 100 * cpu / ns, ns / 1e9 }'
-}
+# Prints the game's CPU share while it waits (at $1) for $idle_seconds.
+measure_idle() { echo "idle $1: $(idle_cpu_share "$idle_seconds")"; }
 
 measure_idle "at the main menu (key loop)"
 xdotool key 2
@@ -94,7 +64,7 @@ measure_idle "in line input (the player's name)"
 awk '/^VmHWM/ { printf "peak memory: %.1f MiB resident", $2 / 1024 }
      /^RssAnon/ { printf " (%.1f MiB of it private at the end)\n", $2 / 1024 }' "/proc/$game_pid/status"
 
-[[ -s $work/latency-run.txt ]] || die "no key-to-present times were written"
+[[ -s $work/latency-run.txt ]] || fail "no key-to-present times were written"
 sort -n "$work/latency-run.txt" | awk '
     { t[NR] = $1 }
     END {

@@ -9,10 +9,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,8 +18,10 @@
 #include "console/console.h"
 #include "console/sdl_audio.h"
 #include "console/sdl_keys.h"
+#include "window/tone_analysis.h"
 
 using namespace console;
+using tone_analysis::read_samples, tone_analysis::sounding_stretches;
 
 namespace {
 
@@ -139,38 +138,6 @@ struct ScopedEnv {
     ScopedEnv(const char* n, const std::string& value) : name(n) { setenv(n, value.c_str(), 1); }
     ~ScopedEnv() { unsetenv(name.c_str()); }
 };
-
-std::vector<std::int16_t> read_samples(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
-    return samples;
-}
-
-// The stretches of sound in the samples: first sample and length.
-struct Stretch {
-    std::size_t start = 0, length = 0, flips = 0;
-    std::size_t first_flip = 0, last_flip = 0;
-    // Whole periods between the first and the last sign change, over their time.
-    double frequency(double rate) const {
-        return static_cast<double>(flips - 1) / 2 / (static_cast<double>(last_flip - first_flip) / rate);
-    }
-};
-std::vector<Stretch> sounding_stretches(const std::vector<std::int16_t>& s) {
-    std::vector<Stretch> out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == 0) continue;
-        if (out.empty() || i > out.back().start + out.back().length) {
-            out.push_back({i, 0, 0});
-        } else if ((s[i] > 0) != (s[i - 1] > 0)) {
-            if (out.back().flips++ == 0) out.back().first_flip = i;
-            out.back().last_flip = i;
-        }
-        out.back().length = i + 1 - out.back().start;
-    }
-    return out;
-}
 
 TEST(TonePlayer, QueuedTonesPlayBackToBackAsOneSquareWave) {
     const auto file = std::filesystem::temp_directory_path() / ("bc-tones-" + std::to_string(getpid()) + ".raw");

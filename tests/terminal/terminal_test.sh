@@ -25,51 +25,23 @@ set -euo pipefail
 game=$1
 scenario=$2
 
-export LC_ALL=C.UTF-8
-work=$(mktemp -d "${TMPDIR:-/tmp}/bc-terminal.XXXXXX")
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+make_work bc-terminal
 # A sanitizer build reports the crash scenarios into a file, so that the
 # shell's screen can be checked.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$work/sanitizer"
 socket="bc-terminal-$scenario-$$"
-
-tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-
-cleanup() {
-    tmux_ kill-server 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_tmux; remove_work' EXIT
 
 fail() {
     echo "FAIL ($scenario): $*" >&2
-    echo "--- the pane:" >&2
-    tmux_ capture-pane -p -t game >&2 2>/dev/null || true
+    show_pane
     exit 1
 }
 
-# Repeats a command every 0.05 s until it succeeds, at most $1 seconds.
-retry_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 20))
-    while ((tries-- > 0)); do
-        "$@" 2>/dev/null && return 0
-        sleep 0.05
-    done
-    "$@"
-}
-
-cat >"$work/tmux.conf" <<'EOF'
-set -g default-terminal tmux-256color
-set -g status off
-set -g history-limit 0
-EOF
-
-# The pane: a plain bash with the prompt "$ ".
-start_shell() {
-    tmux_ new-session -d -s game -x 80 -y 30 "env HISTFILE=/dev/null PS1='\$ ' bash --norc --noprofile"
-    retry_for 5 pane_line_is 1 '$ ' || fail "the shell did not start"
-}
+write_tmux_conf
 
 # Runs the game from the shell (as $game_command when set), noting the
 # terminal's modes before and after, its process id and its exit status.
@@ -82,19 +54,11 @@ sh -c 'echo \$\$ >$work/pid; exec ${game_command:-$game --terminal --mute}'
 echo status=\$?
 stty -g >$work/modes.after
 EOF
-    tmux_ send-keys -t game -l ". $work/run"
-    tmux_ send-keys -t game Enter
-    retry_for 10 test -s "$work/pid" || fail "the game did not start"
-    game_pid=$(cat "$work/pid")
+    source_in_pane "$work/run"
+    await_game_pid
 }
 
 press() { tmux_ send-keys -t game "$@"; }
-
-capture() { tmux_ capture-pane -p -N -t game; }
-
-# Line $1 (1-based) of the pane, trailing blanks included.
-pane_line() { capture | sed -n "${1}p"; }
-pane_line_is() { [[ $(pane_line "$1") == "$2"* ]]; }
 
 # The text of $3 characters at line $1, column $2.
 text_at() {

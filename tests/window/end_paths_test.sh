@@ -28,67 +28,31 @@ game=$1
 check=$2
 end=$3
 
-export LC_ALL=C.UTF-8
-work=$(mktemp -d "${TMPDIR:-/tmp}/bc-window-end.XXXXXX")
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+# shellcheck source=../terminal/lib.sh
+source "$(dirname "$0")/../terminal/lib.sh"
+
+make_work bc-window-end
 socket="bc-window-end-$end-$$"
 audio="$work/audio.raw"
 # In the environment of the game alone: whatever still carries it after the
 # end is a process the game left behind.
 mark="BC_END_PATH_RUN=$work"
-# As in window_test.sh: the X, D-Bus and audio libraries keep allocations
-# until exit, so a sanitizer build does not count leaks here. Its own
+# No leak counting under the window (see lib.sh). The sanitizer's own
 # handlers for crash signals are off, so that a crash ends the game as it
 # ends a build without sanitizers: by the signal.
-sanitizer_options="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0:handle_segv=0:handle_abort=0"
-xvfb_pid=""
-game_pid=""
-
-tmux_() { tmux -L "$socket" -f "$work/tmux.conf" "$@"; }
-
-cleanup() {
-    if [[ -n $game_pid ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-    tmux_ kill-server 2>/dev/null || true
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+sanitizer_options="$window_asan_options:handle_segv=0:handle_abort=0"
+trap 'stop_game; stop_tmux; stop_x; remove_work' EXIT
 
 fail() {
     echo "FAIL ($end): $*" >&2
-    echo "--- the pane:" >&2
-    tmux_ capture-pane -p -t game >&2 2>/dev/null || true
-    local log
-    for log in "$work"/stderr "$work"/shell-said "$work"/xvfb.log; do
-        [[ -s $log ]] && { echo "--- $(basename "$log"):" >&2; tail -n 20 "$log" >&2; }
-    done
+    show_pane
+    show_logs "$work"/stderr "$work"/shell-said "$work"/xvfb.log
     exit 1
 }
 
-# Repeats a command every 0.05 s until it succeeds, at most $1 seconds.
-retry_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 20))
-    while ((tries-- > 0)); do
-        "$@" 2>/dev/null && return 0
-        sleep 0.05
-    done
-    "$@"
-}
-
-start_x() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    retry_for 10 test -s "$work/display" || fail "the X server did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
-}
-
-cat >"$work/tmux.conf" <<'EOF'
-set -g default-terminal tmux-256color
-set -g status off
-set -g history-limit 0
-EOF
+write_tmux_conf
 
 # What the launching terminal looks like: the pane's text with its colours,
 # then its cursor and modes (a program may leave any of them changed).
@@ -104,8 +68,7 @@ pane_state+=' title #{pane_title}'
 # Before each look the script asks the terminal for its cursor position and
 # waits for the answer: the terminal has then shown all output before it.
 start_game() {
-    tmux_ new-session -d -s game -x 80 -y 30 "env HISTFILE=/dev/null PS1='\$ ' bash --norc --noprofile"
-    retry_for 5 pane_shows_prompt || fail "the shell did not start"
+    start_shell
     cat >"$work/run" <<EOF
 note_terminal() {
     stty -g >$work/modes.\$1
@@ -125,44 +88,23 @@ status=\$?
 note_terminal after
 echo \$status >$work/status
 EOF
-    tmux_ send-keys -t game -l ". $work/run"
-    tmux_ send-keys -t game Enter
-    retry_for 10 test -s "$work/pid" || fail "the game did not start"
-    game_pid=$(cat "$work/pid")
-    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1) ||
-        fail "no window appeared"
-    timeout 5 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+    source_in_pane "$work/run"
+    await_game_pid
+    find_window
 }
-
-pane_shows_prompt() { [[ $(tmux_ capture-pane -p -N -t game | head -n 1) == '$ '* ]]; }
-
-capture_shows() {
-    xwd -silent -id "$window" -out "$work/shot.xwd" && "$check" cells "$work/shot.xwd" "$@"
-}
-
-# Waits (up to $2 seconds) until the window shows the given texts.
-expect_screen() {
-    local what=$1 seconds=$2
-    shift 2
-    retry_for "$seconds" capture_shows "$@" || fail "$what"
-}
-
-press() { xdotool key --clearmodifiers "$@"; }
 
 # The processes that have the disk audio file open.
 # (find fails on the processes that end while it looks.)
 audio_holders() { { find /proc/[0-9]*/fd -lname "$audio" 2>/dev/null || true; } | cut -d / -f 3 | sort -u; }
 game_holds_audio() { [[ $(audio_holders) == "$game_pid" ]]; }
 
-main_menu=(12 30 15 "1.Начать Игру!" 14 30 15 "  2.Об Игре" 16 30 15 "3.Выход в DOS.")
-
 # The main menu, "3", and the countdown sounding; the ends that come during
 # it find the audio device held.
 start_countdown() {
     start_game
-    expect_screen "the main menu" 5 --black-elsewhere "${main_menu[@]}"
+    expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
     press 3
-    expect_screen "the exit countdown" 5 14 30 15 "Вы Уверены?"
+    expect_screen "the exit countdown" 14 30 15 "Вы Уверены?"
     retry_for 2 game_holds_audio || fail "the game does not hold the audio device during the countdown"
 }
 
@@ -201,7 +143,8 @@ expect_quiet_stderr() {
 
 end_farewell() {
     start_countdown
-    expect_screen "the farewell on the text screen" 8 --text-screen --black-elsewhere 1 1 7 "Брумзель.Lumo.1998"
+    retry_for 8 capture_shows --text-screen --black-elsewhere 1 1 7 "Брумзель.Lumo.1998" ||
+        fail "the farewell on the text screen"
     press space
     expect_end
     ((status == 0)) || fail "the farewell ended with status $status"
@@ -210,12 +153,12 @@ end_farewell() {
 
 end_error() {
     start_game
-    expect_screen "the main menu" 5 --black-elsewhere "${main_menu[@]}"
+    expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
     press 1 1
-    expect_screen "the name prompt" 5 1 1 11 "С кем"
+    expect_screen "the name prompt" 1 1 11 "С кем"
     xdotool type --delay 20 Vasya
     press Return
-    expect_screen "the first digit prompt" 5 1 40 14 "Первая цифра:"
+    expect_screen "the first digit prompt" 1 40 14 "Первая цифра:"
     xdotool type --delay 20 1e39  # beyond the float range
     press Return
     expect_end

@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -36,6 +35,7 @@
 #include "console/font.h"
 #include "console/render.h"
 #include "console/screen.h"
+#include "tone_analysis.h"
 
 namespace {
 
@@ -222,40 +222,12 @@ int check_picture(int argc, char** argv) {
     return 0;
 }
 
-// A stretch of non-zero samples and the sign changes in it.
-struct Stretch {
-    std::size_t start = 0, length = 0, flips = 0;
-    std::size_t first_flip = 0, last_flip = 0;
-    // Whole periods between the first and the last sign change, over their time.
-    double frequency(double rate) const {
-        return static_cast<double>(flips - 1) / 2 / (static_cast<double>(last_flip - first_flip) / rate);
-    }
-};
-
-std::vector<Stretch> sounding_stretches(const std::vector<std::int16_t>& s) {
-    std::vector<Stretch> out;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == 0) continue;
-        if (out.empty() || i > out.back().start + out.back().length) {
-            out.push_back({i, 0, 0});
-        } else if ((s[i] > 0) != (s[i - 1] > 0)) {
-            if (out.back().flips++ == 0) out.back().first_flip = i;
-            out.back().last_flip = i;
-        }
-        out.back().length = i + 1 - out.back().start;
-    }
-    return out;
-}
-
 int check_tones(int argc, char** argv) {
     if (argc != 7) return kFailed;
-    std::ifstream in(argv[2], std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
-    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+    const auto samples = tone_analysis::read_samples(argv[2]);
     const double rate = std::atof(argv[3]), frequency = std::atof(argv[5]), seconds = std::atof(argv[6]);
     const std::size_t count = static_cast<std::size_t>(std::atoi(argv[4]));
-    const auto tones = sounding_stretches(samples);
+    const auto tones = tone_analysis::sounding_stretches(samples);
     if (tones.size() != count) {
         std::fprintf(stderr, "%zu tones, not %zu\n", tones.size(), count);
         return kFailed;

@@ -18,51 +18,17 @@ game=$1
 check=$2
 scenario=$3
 
-# The X, D-Bus and audio libraries SDL loads keep allocations until exit
-# (some in libraries SDL has unloaded by then, beyond any suppression), so a
-# sanitizer build does not count leaks here; the status is the game's own.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/bc-window.XXXXXX")
-xvfb_pid=""
-game_pid=""
-
-cleanup() {
-    if [[ -n $game_pid ]]; then kill -KILL "$game_pid" 2>/dev/null || true; fi
-    if [[ -n $xvfb_pid ]]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+export ASAN_OPTIONS=$window_asan_options
+make_work bc-window
+trap 'stop_game; stop_x; remove_work' EXIT
 
 fail() {
     echo "FAIL: $*" >&2
-    for log in "$work"/game.log "$work"/xvfb.log; do
-        [[ -s $log ]] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
-    done
+    show_logs "$work"/game.log "$work"/xvfb.log
     exit 1
-}
-
-# Repeats a command every 0.1 s until it succeeds, at most $1 seconds.
-retry_for() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    while ((tries-- > 0)); do
-        "$@" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    "$@"
-}
-
-start_x() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    retry_for 10 test -s "$work/display" || fail "the X server did not start"
-    export DISPLAY=":$(head -n 1 "$work/display")"
-    # The game goes to this X server even where a Wayland desktop runs the tests.
-    unset WAYLAND_DISPLAY
-    export SDL_VIDEODRIVER=x11
 }
 
 # Starts the game at scale 1 in the folder $work/run and waits for its
@@ -72,23 +38,8 @@ start_game() {
     (cd "$work/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
         exec "$game" --window --scale 1 >"$work/game.log" 2>&1) &
     game_pid=$!
-    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$game_pid" | head -n 1) ||
-        fail "no window appeared"
-    timeout 5 xdotool windowfocus --sync "$window" || fail "cannot focus the window"
+    find_window
 }
-
-capture_shows() {
-    xwd -silent -id "$window" -out "$work/shot.xwd" && "$check" cells "$work/shot.xwd" "$@"
-}
-
-# Waits (up to 5 s) until the window shows the given texts.
-expect_screen() {
-    local what=$1
-    shift
-    retry_for 5 capture_shows "$@" || fail "$what"
-}
-
-press() { xdotool key --clearmodifiers "$@"; }
 
 # Waits (up to 5 s) for the game to end; sets $status.
 expect_end() {
@@ -99,8 +50,6 @@ expect_end() {
     wait "$game_pid" || status=$?
     game_pid=""
 }
-
-main_menu=(12 30 15 "1.Начать Игру!" 14 30 15 "  2.Об Игре" 16 30 15 "3.Выход в DOS.")
 
 scenario_menu() {
     start_game
@@ -161,7 +110,7 @@ scenario_screenshot() {
     start_game
     expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
     press 1 1
-    retry_for 5 capture_shows 1 1 11 "С кем" || fail "the name prompt"
+    expect_screen "the name prompt" 1 1 11 "С кем"
     # The names of the coming seconds are taken: a screenshot must not
     # overwrite them, it takes the next free name.
     local now i
@@ -180,8 +129,7 @@ scenario_screenshot() {
     # The plain title again after a moment.
     retry_for 5 title_is "Быки и коровы" || fail "the title stays: $(title)"
     # The game took none of those keys: the name line is still empty.
-    xwd -silent -id "$window" -out "$work/shot.xwd"
-    "$check" picture "$work/shot.xwd" "$work/headless/screen.png" || fail "the screenshot keys reached the game"
+    capture_is "$work/headless/screen.png" || fail "the screenshot keys reached the game"
     # With its folder gone, the title says there is no screenshot and the game goes on.
     rm -rf "$work/run"
     press Print

@@ -1,0 +1,33 @@
+# shellcheck shell=bash disable=SC2034,SC2154  # variables shared with the sourcing script
+# Pieces of the measurement scripts: the game to measure and the CPU time it
+# takes. Sourced by bench/*.sh after tests/window/lib.sh or tests/terminal/lib.sh.
+
+# Says what went wrong, after the script's name, and stops.
+fail() {
+    echo "$(basename "$0" .sh): $*" >&2
+    exit 1
+}
+
+# The game named by $1, or the release build; sets $game.
+choose_game() {
+    game=${1:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/build/bulls-cows}
+    [[ -x $game ]] || fail "no game at $game (make build)"
+}
+
+# Nanoseconds all the game's threads have run (the scheduler's own count,
+# finer than the clock ticks of /proc/PID/stat).
+cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
+
+# Prints the game's share of one core while it waits for $1 seconds, after
+# a second in which it draws its screen and settles.
+idle_cpu_share() {
+    local start_cpu start_ns end_cpu end_ns
+    sleep 1
+    start_cpu=$(cpu_ns)
+    start_ns=$(date +%s%N)
+    sleep "$1"
+    end_cpu=$(cpu_ns)
+    end_ns=$(date +%s%N)
+    awk -v cpu=$((end_cpu - start_cpu)) -v ns=$((end_ns - start_ns)) \
+        'BEGIN { printf "%.3f %% of one core over %.1f s", 100 * cpu / ns, ns / 1e9 }'
+}

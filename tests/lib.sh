@@ -1,0 +1,40 @@
+# shellcheck shell=bash
+# Shell pieces every window and terminal harness shares; sourced by
+# tests/window/lib.sh and tests/terminal/lib.sh. The script that sources them
+# defines fail MESSAGE (say what failed, exit 1).
+
+# Tries per second of retry_for. A look at a terminal pane is cheap and may be
+# tried more often (tests/terminal/lib.sh sets 20).
+: "${retry_rate:=10}"
+
+# Repeats a command every 1/$retry_rate s until it succeeds, at most $1
+# seconds; the last try shows its errors.
+retry_for() {
+    local tries=$(($1 * retry_rate)) pause
+    shift
+    printf -v pause '0.%03d' $((1000 / retry_rate))
+    while ((tries-- > 0)); do
+        "$@" 2>/dev/null && return 0
+        sleep "$pause"
+    done
+    "$@"
+}
+
+# Makes the run's own folder $work, named after $1.
+make_work() { work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX"); }
+
+# Waits for what is still running in the background (it may write into
+# $work), then removes $work; the last step of every exit trap.
+remove_work() {
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# Shows the last 20 lines of each given log that holds anything.
+show_logs() {
+    local log
+    for log in "$@"; do
+        [[ -s $log ]] && { echo "--- $(basename "$log"):" >&2; tail -n 20 "$log" >&2; }
+    done
+    return 0
+}
