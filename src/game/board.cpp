@@ -100,7 +100,7 @@ Step board(GameState& g, Console& con) {
     draw_upper_divider(con);
     start_row_halves(con, kNumberRow, kHiddenSecret);
     con.print_text(kYourNumber);
-    for (int k = 1; k <= 4; ++k) con.print_number(g.player_number[k]);
+    for (int k = 1; k <= kPositions; ++k) con.print_number(g.player_number[k]);
     con.end_line();
     draw_upper_divider(con);
     print_line_at(con, kLabelRow, kLabelCol, kInfoLabel);

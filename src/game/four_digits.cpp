@@ -22,7 +22,6 @@ namespace game {
 
 namespace {
 
-constexpr int kPositions = 4;
 using ByPosition = std::size_t;  // index of arrays kept by position, 1 to 4
 
 // The clock's first tick after 0, and the end of the day.

@@ -7,9 +7,11 @@
 
 namespace game {
 
+inline constexpr int kPositions = 4;
+
 // Four numeric positions, numbered 1 to 4 from the left.
 struct FourDigits {
-    std::array<float, 4> values{};
+    std::array<float, kPositions> values{};
 
     float& operator[](int position) { return values[static_cast<std::size_t>(position - 1)]; }
     float operator[](int position) const { return values[static_cast<std::size_t>(position - 1)]; }

@@ -17,8 +17,6 @@ using namespace console::literals;
 
 namespace {
 
-constexpr int kPositions = 4;
-
 constexpr std::array<std::string_view, kPositions> kGuessPrompts = {
     "Введите первую цифру:"_cp866,
     "Введите вторую цифру:"_cp866,

@@ -49,7 +49,7 @@ void ask_number(GameState& g, Console& con) {
     con.print_text(kNumberHeading);
     con.end_line();
     con.set_colour(14, 0);
-    for (int position = 1; position <= 4; ++position) {
+    for (int position = 1; position <= kPositions; ++position) {
         con.set_cursor(kPromptRow, kPromptColumn);
         // Stored as soon as it is typed: a value beyond the float range ends the game here.
         g.player_number[position] = con.store(con.input_number(kDigitPrompts[static_cast<std::size_t>(position - 1)]));
@@ -60,14 +60,14 @@ void echo_number(const GameState& g, Console& con) {
     con.set_cursor(2, 1);
     con.set_colour(11, 0);
     con.print_text(kEchoLabel);
-    for (int position = 1; position <= 4; ++position) con.print_number(g.player_number[position]);
+    for (int position = 1; position <= kPositions; ++position) con.print_number(g.player_number[position]);
     con.print_text("?");
     con.end_line();
 }
 
 // True when the value at `position` occurs at another position too.
 bool repeats(const FourDigits& n, int position) {
-    for (int other = 1; other <= 4; ++other) {
+    for (int other = 1; other <= kPositions; ++other) {
         if (other != position && n[other] == n[position]) return true;
     }
     return false;
@@ -76,7 +76,7 @@ bool repeats(const FourDigits& n, int position) {
 // The complaint of the first test that holds, in the order they are made.
 std::optional<std::string_view> complaint_about(const FourDigits& n) {
     const auto any_of = [&](auto holds) {
-        for (int position = 1; position <= 4; ++position) {
+        for (int position = 1; position <= kPositions; ++position) {
             if (holds(n[position])) return true;
         }
         return false;

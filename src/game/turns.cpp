@@ -12,7 +12,6 @@ using namespace console::literals;
 
 namespace {
 
-constexpr int kPositions = 4;
 // The opening line always stands where the computer's list begins.
 constexpr int kOpeningRow = 15;
 constexpr int kOpeningCol = 12;
