@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "game/four_digits.h"
+#include "game_run.h"
 
 using game::FourDigits;
 using game::Variant;
@@ -51,15 +52,6 @@ private:
     double last_ = 0;
     int readings_ = 0;
 };
-
-FourDigits digits(float a, float b, float c, float d) {
-    FourDigits f;
-    f[1] = a;
-    f[2] = b;
-    f[3] = c;
-    f[4] = d;
-    return f;
-}
 
 struct Drawn {
     FourDigits result;

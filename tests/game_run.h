@@ -22,6 +22,16 @@ inline std::string cells_text(const console::Screen& s, int r, int c, std::size_
     return console::utf8_from_cp866(bytes);
 }
 
+// A FourDigits from its four values, positions 1 to 4.
+inline game::FourDigits digits(float a, float b, float c, float d) {
+    game::FourDigits f;
+    f[1] = a;
+    f[2] = b;
+    f[3] = c;
+    f[4] = d;
+    return f;
+}
+
 struct GameRun {
     explicit GameRun(console::KeyScript script, console::HeadlessOptions options = {})
         : device(std::move(script), options), con(device) {}

@@ -15,15 +15,6 @@ using game::Step;
 
 namespace {
 
-FourDigits digits(float a, float b, float c, float d) {
-    FourDigits f;
-    f[1] = a;
-    f[2] = b;
-    f[3] = c;
-    f[4] = d;
-    return f;
-}
-
 // The console and state as the board leaves them: graphics screen, colour
 // 11, the player's list at (15, 48), and something on the message line.
 struct Turn {

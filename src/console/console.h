@@ -22,10 +22,11 @@ inline constexpr double kBeepSeconds = 144.0 * 2048.0 / kTimerHz;
 inline constexpr int kToneQueueLength = 32;
 inline constexpr std::size_t kMaxLineLength = 255;
 
-// Error codes of the error report.
+// Error codes of the error report. (Code 11, a division by zero, is never
+// raised: the game's one division, in the generator, has a seed of its own
+// for a clock reading of 0.)
 inline constexpr int kErrorIllegalCall = 5;
 inline constexpr int kErrorOverflow = 6;
-inline constexpr int kErrorDivisionByZero = 11;
 
 // Thrown by end_program: unwinds the game to its runner, which restores the
 // devices and leaves with `status`. `report` is the error report's line

@@ -111,6 +111,13 @@ Step board(GameState& g, Console& con) {
     return Step::coin_toss;
 }
 
+Step show_ending(Console& con, std::string_view message) {
+    print_line_at(con, kMessageRow, kMessageCol, kClearForEnding);
+    print_line_at(con, kMessageRow, kMessageCol, message);
+    wait_for_key(con);
+    return Step::start_up;
+}
+
 Step coin_toss(GameState& g, Console& con) {
     g.computer_starts = 0;
     con.reseed(con.clock_seconds());

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "game/steps.h"
+
 namespace game {
 
 // The message line inside the information box: the toss question and
@@ -14,5 +16,9 @@ inline constexpr int kMessageCol = 5;
 inline constexpr std::string_view kClearForPrompt = "                                           ";
 inline constexpr std::string_view kClearForEnding = "                                                     ";
 static_assert(kClearForPrompt.size() == 43 && kClearForEnding.size() == 53);
+
+// How both endings go: the message line cleared for the ending's message,
+// the message, a key, and back to the main menu.
+Step show_ending(Console& con, std::string_view message);
 
 }  // namespace game

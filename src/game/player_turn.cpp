@@ -77,10 +77,7 @@ Step player_turn(GameState& g, Console& con) {
 }
 
 Step win_ending(GameState&, Console& con) {
-    print_line_at(con, kMessageRow, kMessageCol, kClearForEnding);
-    print_line_at(con, kMessageRow, kMessageCol, kWinMessage);
-    wait_for_key(con);
-    return Step::start_up;
+    return show_ending(con, kWinMessage);
 }
 
 }  // namespace game

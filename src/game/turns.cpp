@@ -71,10 +71,7 @@ Step final_reveal(GameState& g, Console& con) {
 }
 
 Step loss_ending(GameState&, Console& con) {
-    print_line_at(con, kMessageRow, kMessageCol, kClearForEnding);
-    print_line_at(con, kMessageRow, kMessageCol, kLossMessage);
-    wait_for_key(con);
-    return Step::start_up;
+    return show_ending(con, kLossMessage);
 }
 
 }  // namespace game
