@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/headless_device.h"
 #include "console/render.h"
+#include "devices/headless/headless_device.h"
 
 namespace {
 

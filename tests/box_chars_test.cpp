@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/box_chars.h"
 #include "console/console.h"
 #include "console/cp866.h"
-#include "console/headless_device.h"
+#include "devices/headless/headless_device.h"
+#include "devices/terminal/box_chars.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 
 #include "console/console.h"
 #include "console/cp866.h"
-#include "console/dumps.h"
-#include "console/headless_device.h"
 #include "console/line_items.h"
 #include "console/number_format.h"
+#include "devices/headless/dumps.h"
+#include "devices/headless/headless_device.h"
 
 using namespace console;
 using namespace console::literals;

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/dumps.h"
-#include "console/headless_device.h"
 #include "console/line_items.h"
+#include "devices/headless/dumps.h"
+#include "devices/headless/headless_device.h"
 #include "fuzz/checks.h"
 #include "fuzz/exact_decimal.h"
 

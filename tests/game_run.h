@@ -7,8 +7,8 @@
 
 #include "console/console.h"
 #include "console/cp866.h"
-#include "console/dumps.h"
-#include "console/headless_device.h"
+#include "devices/headless/dumps.h"
+#include "devices/headless/headless_device.h"
 #include "game/steps.h"
 
 // The characters of row r from column c on, `length` of them, as UTF-8.

@@ -9,9 +9,9 @@
 #include <limits>
 #include <sstream>
 
-#include "console/replay.h"
-#include "console/transcript.h"
 #include "game_run.h"
+#include "run/replay.h"
+#include "run/transcript.h"
 
 using console::Key;
 using console::KeyScript;

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <vector>
 
-#include "console/transcript.h"
 #include "game_run.h"
+#include "run/transcript.h"
 
 using console::Key;
 using console::KeyScript;

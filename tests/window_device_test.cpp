@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "console/console.h"
-#include "console/sdl_audio.h"
-#include "console/sdl_keys.h"
+#include "devices/audio/sdl_audio.h"
+#include "devices/window/sdl_keys.h"
 #include "window/tone_analysis.h"
 
 using namespace console;

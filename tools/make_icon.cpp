@@ -11,8 +11,8 @@
 
 #include "console/cp866.h"
 #include "console/font.h"
-#include "console/png_writer.h"
 #include "console/render.h"
+#include "devices/platform/png_writer.h"
 
 namespace {
 

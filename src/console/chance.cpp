@@ -1,4 +1,4 @@
-#include "chance.h"
+#include "console/chance.h"
 
 #include <bit>
 #include <cmath>

@@ -1,13 +1,13 @@
-#include "console.h"
+#include "console/console.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
-#include "font.h"
-#include "line_items.h"
-#include "number_format.h"
+#include "console/font.h"
+#include "console/line_items.h"
+#include "console/number_format.h"
 
 namespace console {
 

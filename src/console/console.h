@@ -8,10 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "chance.h"
-#include "device.h"
-#include "key_queue.h"
-#include "screen.h"
+#include "console/chance.h"
+#include "console/device.h"
+#include "console/end.h"
+#include "console/key_queue.h"
+#include "console/screen.h"
 
 namespace console {
 
@@ -27,14 +28,6 @@ inline constexpr std::size_t kMaxLineLength = 255;
 // for a clock reading of 0.)
 inline constexpr int kErrorIllegalCall = 5;
 inline constexpr int kErrorOverflow = 6;
-
-// Thrown by end_program: unwinds the game to its runner, which restores the
-// devices and leaves with `status`. `report` is the error report's line
-// (code page 866) when the program ends through it, empty otherwise.
-struct ProgramEnd {
-    int status = 0;
-    std::string report;
-};
 
 // Follows the text the console writes, for a transcript: every text
 // printed, every prompt and typed line, and every line end, in order

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "key_queue.h"
-#include "screen.h"
+#include "console/key_queue.h"
+#include "console/screen.h"
 
 namespace console {
 

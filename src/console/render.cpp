@@ -1,6 +1,6 @@
-#include "render.h"
+#include "console/render.h"
 
-#include "font.h"
+#include "console/font.h"
 
 namespace console {
 

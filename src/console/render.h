@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "screen.h"
+#include "console/screen.h"
 
 namespace console {
 

@@ -27,9 +27,9 @@
 
 #include "checks.h"
 #include "console/console.h"
-#include "console/headless_device.h"
 #include "console/line_items.h"
 #include "console/number_format.h"
+#include "devices/headless/headless_device.h"
 
 namespace fuzz {
 

@@ -7,7 +7,7 @@
 
 #include "console/cp866.h"
 #include "console/key_queue.h"
-#include "console/terminal_device.h"
+#include "devices/terminal/terminal_keys.h"
 
 #define NCURSES_NOMACROS
 #define NCURSES_WIDECHAR 1

@@ -1,0 +1,22 @@
+#pragma once
+// How a run ends, thrown from wherever it ends and caught by its runner.
+
+#include <string>
+
+namespace console {
+
+// Thrown by the console's end_program and by a device that ends the run (a
+// quit signal, a closed window): unwinds the game to its runner, which
+// restores the devices and leaves with `status`. `report` is the error
+// report's line (code page 866) when the program ends through it, empty
+// otherwise.
+struct ProgramEnd {
+    int status = 0;
+    std::string report;
+};
+
+// Thrown when a key script has run out and the game has waited long enough
+// for a key: the run is over, the screen stays as it is.
+struct ScriptEnded {};
+
+}  // namespace console

@@ -1,0 +1,150 @@
+#include "devices/audio/sdl_audio.h"
+
+#include <SDL.h>
+#include <alsa/error.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+namespace console {
+
+namespace {
+
+constexpr int kWantedRate = 48000;
+// About 10 ms a buffer: a tone starts within a frame of its beep.
+constexpr int kWantedBufferSamples = 512;
+// A quarter of full scale: clearly heard, never harsh.
+constexpr std::int16_t kAmplitude = 8000;
+// The device is closed after this much silence.
+constexpr auto kQuietBeforeClose = std::chrono::seconds(1);
+// How often drain() looks at the queue.
+constexpr auto kDrainStep = std::chrono::milliseconds(5);
+
+// ALSA writes its complaints (no sound card, say) straight to standard
+// error, where they would land on the terminal's screen; a game without
+// sound just plays silently, so they are dropped.
+void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+}  // namespace
+
+TonePlayer::TonePlayer(bool mute) : silent_(mute) {}
+
+TonePlayer::~TonePlayer() { close_device(); }
+
+bool TonePlayer::open_device() {
+    // Our own SIGINT/SIGTERM handlers stay in place.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    snd_lib_error_set_handler(&ignore_alsa_message);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{};
+    want.freq = kWantedRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = kWantedBufferSamples;
+    want.callback = &TonePlayer::fill_callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device_ == 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    rate_ = have.freq;
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+}
+
+// SDL lets the device play out what it holds before it is closed. The audio
+// subsystem goes with it: its threads (device hotplug) have no reason to run
+// while nothing sounds.
+void TonePlayer::close_device() {
+    if (device_ == 0) return;
+    SDL_CloseAudioDevice(device_);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device_ = 0;
+    tones_.clear();
+    phase_ = 0;
+    high_ = true;
+}
+
+void TonePlayer::queue_tone(double frequency, double seconds) {
+    const auto now = Clock::now();
+    const auto start = std::max(now, busy_until_);
+    busy_until_ = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    ends_.push_back(busy_until_);
+    if (silent_) return;
+    if (device_ == 0 && !open_device()) {
+        // No device: the tones go on silently, on the clock.
+        silent_ = true;
+        return;
+    }
+    const Tone tone{rate_ / (2.0 * frequency), std::llround(seconds * rate_)};
+    SDL_LockAudioDevice(device_);
+    tones_.push_back(tone);
+    SDL_UnlockAudioDevice(device_);
+}
+
+int TonePlayer::pending_in_device() {
+    if (device_ == 0) return 0;
+    SDL_LockAudioDevice(device_);
+    const int n = static_cast<int>(tones_.size());
+    SDL_UnlockAudioDevice(device_);
+    return n;
+}
+
+int TonePlayer::pending_on_clock() {
+    const auto now = Clock::now();
+    while (!ends_.empty() && ends_.front() <= now) ends_.pop_front();
+    return static_cast<int>(ends_.size());
+}
+
+int TonePlayer::tones_pending() {
+    const int on_clock = pending_on_clock();
+    return silent_ ? on_clock : pending_in_device();
+}
+
+void TonePlayer::drain(const std::function<void()>& poll) {
+    while (tones_pending() > 0) {
+        if (poll) poll();
+        std::this_thread::sleep_for(kDrainStep);
+    }
+    close_device();
+}
+
+void TonePlayer::release_if_quiet() {
+    if (device_ == 0 || Clock::now() < busy_until_ + kQuietBeforeClose) return;
+    if (pending_in_device() == 0) close_device();
+}
+
+void TonePlayer::fill_callback(void* self, std::uint8_t* stream, int bytes) {
+    static_cast<TonePlayer*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
+                                         bytes / static_cast<int>(sizeof(std::int16_t)));
+}
+
+// Runs on SDL's audio thread with the device locked. Consecutive tones share
+// one running square wave, so a tone that follows another joins it without a
+// gap or a jump in phase.
+void TonePlayer::fill(std::int16_t* out, int count) {
+    int i = 0;
+    while (i < count && !tones_.empty()) {
+        Tone& tone = tones_.front();
+        for (; i < count && tone.samples > 0; ++i, --tone.samples) {
+            out[i] = high_ ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+            phase_ += 1;
+            if (phase_ >= tone.half_period) {
+                phase_ -= tone.half_period;
+                high_ = !high_;
+            }
+        }
+        if (tone.samples == 0) tones_.pop_front();
+    }
+    if (tones_.empty()) {
+        phase_ = 0;
+        high_ = true;
+    }
+    std::fill(out + i, out + count, std::int16_t{0});
+}
+
+}  // namespace console

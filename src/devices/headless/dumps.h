@@ -1,0 +1,22 @@
+#pragma once
+// Dumps of what the console shows: the 80x25 grid as UTF-8 text, each
+// cell's colour, and the picture as a PNG in the standard colours.
+
+#include <string>
+
+#include "console/screen.h"
+
+namespace console {
+
+// 25 lines of 80 characters, each line ending in '\n'. On the graphics
+// screen a cell shows the character last written into it (a blank where
+// nothing was written).
+std::string text_dump(const Screen& screen);
+
+// 25 lines of 80 hexadecimal digits: the foreground colour of each cell;
+// '.' on the graphics screen where nothing was written.
+std::string colour_dump(const Screen& screen);
+
+bool png_dump(const Screen& screen, const std::string& path, std::string& error);
+
+}  // namespace console

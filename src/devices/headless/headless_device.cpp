@@ -1,0 +1,103 @@
+#include "devices/headless/headless_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+#include "devices/headless/dumps.h"
+
+namespace console {
+
+namespace {
+constexpr double kSecondsPerDay = 86400.0;
+// Virtual time that passes on a clock read and on a poll that finds a key:
+// busy loops always move time on, so waiting for the clock cannot hang.
+constexpr double kReadStep = 0.001;
+}  // namespace
+
+HeadlessDevice::HeadlessDevice(KeyScript script, HeadlessOptions options)
+    : script_(std::move(script)), options_(std::move(options)) {}
+
+void HeadlessDevice::present(const Screen& screen) {
+    shown_ = &screen;
+    ++presents_;
+    if (on_present) on_present(screen);
+}
+
+void HeadlessDevice::deliver(KeyQueue& keys) {
+    const auto& events = script_.events();
+    while (next_ < events.size()) {
+        const ScriptEvent& event = events[next_];
+        if (const auto* pause = std::get_if<ScriptPause>(&event)) {
+            if (pause_until_ < 0) pause_until_ = now_ + pause->seconds;
+            if (now_ < pause_until_) return;
+            pause_until_ = -1;
+        } else if (const auto* d = std::get_if<ScriptDump>(&event)) {
+            if (!keys.empty()) return;  // the keys before it are not taken yet
+            std::string error;
+            if (!options_.dump_dir.empty() && !dump(options_.dump_dir, d->name, error)) throw std::runtime_error(error);
+        } else {
+            if (keys.full()) return;  // the typist waits for room
+            keys.push(std::get<Key>(event));
+        }
+        ++next_;
+        idle_ = 0;
+    }
+}
+
+void HeadlessDevice::pump_keys(KeyQueue& keys, double max_wait) {
+    deliver(keys);
+    if (!keys.empty() || max_wait <= 0) {
+        advance(kReadStep / 10);
+        return;
+    }
+    const double wait = pause_until_ >= 0 ? std::min(max_wait, std::max(0.0, pause_until_ - now_)) : max_wait;
+    advance(wait);
+    deliver(keys);
+    if (keys.empty() && script_done()) {
+        idle_ += wait;
+        if (idle_ >= options_.idle_limit) throw ScriptEnded{};
+    }
+}
+
+void HeadlessDevice::pause(double seconds) { advance(seconds); }
+
+double HeadlessDevice::clock_reading() {
+    advance(kReadStep);
+    if (!clock_script_.empty()) {
+        const double reading = clock_script_.front();
+        clock_script_.pop_front();
+        return reading;
+    }
+    return tick_clock(std::fmod(options_.start_clock + now_, kSecondsPerDay));
+}
+
+void HeadlessDevice::queue_tone(double frequency, double seconds) {
+    const double start = tone_ends_.empty() ? now_ : std::max(now_, tone_ends_.back());
+    tone_ends_.push_back(start + seconds);
+    if (tones_.size() < kToneLogLength) tones_.push_back({start, frequency, seconds});
+}
+
+int HeadlessDevice::tones_pending() {
+    while (!tone_ends_.empty() && tone_ends_.front() <= now_) tone_ends_.pop_front();
+    return static_cast<int>(tone_ends_.size());
+}
+
+void HeadlessDevice::drain_tones() {
+    if (!tone_ends_.empty()) now_ = std::max(now_, tone_ends_.back());
+    tone_ends_.clear();
+}
+
+bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::string& error) const {
+    if (!shown_) {
+        error = "nothing was shown yet";
+        return false;
+    }
+    const std::string base = dir + "/" + name;
+    std::ofstream(base + ".txt") << text_dump(*shown_);
+    std::ofstream(base + ".colours.txt") << colour_dump(*shown_);
+    return png_dump(*shown_, base + ".png", error);
+}
+
+}  // namespace console

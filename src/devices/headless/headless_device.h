@@ -1,0 +1,75 @@
+#pragma once
+// The headless device: virtual time, keys from a script, a log of tones and
+// dumps of the screen. Tests run the real game on it, and
+// `bulls-cows --headless` makes the screens of a scripted run.
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/device.h"
+#include "console/end.h"
+#include "devices/headless/key_script.h"
+
+namespace console {
+
+struct HeadlessOptions {
+    double start_clock = 12 * 3600.0;  // the clock of the day at start, in seconds
+    double idle_limit = 10.0;
+    std::string dump_dir;              // where `dump` commands write; empty: nowhere
+};
+
+struct ToneRecord {
+    double start;     // virtual seconds since the run began
+    double frequency;
+    double seconds;
+};
+
+class HeadlessDevice : public Device {
+public:
+    explicit HeadlessDevice(KeyScript script, HeadlessOptions options = {});
+
+    void present(const Screen& screen) override;
+    void pump_keys(KeyQueue& keys, double max_wait) override;
+    void pause(double seconds) override;
+    double clock_reading() override;
+    void queue_tone(double frequency, double seconds) override;
+    int tones_pending() override;
+    void drain_tones() override;
+
+    // Clock readings to give, in order, before the virtual clock takes over.
+    void script_clock(std::vector<double> readings) { clock_script_.assign(readings.begin(), readings.end()); }
+
+    // Called with every frame shown, for tests that follow a run frame by frame.
+    std::function<void(const Screen&)> on_present;
+
+    double now() const { return now_; }
+    // The tones queued, the first kToneLogLength of them (a long run's log stays small).
+    const std::vector<ToneRecord>& tones() const { return tones_; }
+    static constexpr std::size_t kToneLogLength = 4096;
+    int presents() const { return presents_; }
+    bool script_done() const { return next_ >= script_.events().size(); }
+    // How many script events have been used (delivered keys, pauses, dumps).
+    std::size_t script_used() const { return next_; }
+    // Writes NAME.txt, NAME.colours.txt and NAME.png into `dir` from the screen last shown.
+    bool dump(const std::string& dir, const std::string& name, std::string& error) const;
+
+private:
+    void deliver(KeyQueue& keys);
+    void advance(double seconds) { now_ += seconds; }
+
+    KeyScript script_;
+    HeadlessOptions options_;
+    std::size_t next_ = 0;         // the next script event
+    double pause_until_ = -1;      // end of the script pause under way, if any
+    double idle_ = 0;              // virtual seconds waited since the script ran out
+    double now_ = 0;
+    std::deque<double> clock_script_;
+    std::vector<ToneRecord> tones_;
+    std::deque<double> tone_ends_;  // when each tone not yet finished ends
+    const Screen* shown_ = nullptr;
+    int presents_ = 0;
+};
+
+}  // namespace console

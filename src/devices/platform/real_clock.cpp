@@ -1,0 +1,37 @@
+#include "devices/platform/real_clock.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "console/device.h"
+
+namespace console {
+
+SteadyTime steady_after(double seconds) {
+    return std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+double clock_of_the_day() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::tm local{};
+    localtime_r(&now.tv_sec, &local);
+    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec * 1e-9;
+    return tick_clock(seconds);
+}
+
+void pause_checked(double seconds, const std::function<void()>& check, double slice) {
+    const SteadyTime until = steady_after(seconds);
+    for (;;) {
+        check();
+        const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
+        if (left <= 0) return;
+        const double wait = std::min(left, slice);
+        const auto ns = static_cast<long long>(wait * 1e9) + 1;
+        const timespec span{static_cast<std::time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
+        nanosleep(&span, nullptr);  // a signal cuts it short
+    }
+}
+
+}  // namespace console

@@ -1,0 +1,24 @@
+#pragma once
+// The real devices' time: the clock of the day and pauses on the monotonic clock.
+
+#include <chrono>
+#include <functional>
+#include <limits>
+
+namespace console {
+
+using SteadyTime = std::chrono::steady_clock::time_point;
+
+// The monotonic clock `seconds` from now.
+SteadyTime steady_after(double seconds);
+
+// Seconds since midnight by the local clock of the day, in whole ticks.
+double clock_of_the_day();
+
+// Sleeps for `seconds`, calling `check` first and then at least every
+// `slice` seconds (and after every signal, which cuts a sleep short), so
+// that `check` can end the pause at once by throwing.
+void pause_checked(double seconds, const std::function<void()>& check,
+                   double slice = std::numeric_limits<double>::infinity());
+
+}  // namespace console

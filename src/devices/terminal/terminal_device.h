@@ -1,0 +1,20 @@
+#pragma once
+// The terminal: the console in any terminal of at least 80x25 through
+// ncursesw, also over SSH; tones through SDL audio when a device exists.
+
+#include <memory>
+#include <string>
+
+#include "console/device.h"
+
+namespace console {
+
+struct TerminalOptions {
+    bool mute = false;
+};
+
+// Takes over the terminal; nothing, with the reason in `error`, when
+// standard input and output are not a usable terminal.
+std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::string& error);
+
+}  // namespace console

@@ -1,0 +1,415 @@
+#include "devices/window/window_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "console/end.h"
+#include "console/render.h"
+#include "devices/audio/sdl_audio.h"
+#include "devices/platform/png_writer.h"
+#include "devices/platform/quit_signals.h"
+#include "devices/platform/real_clock.h"
+#include "devices/window/sdl_keys.h"
+
+namespace console {
+
+namespace {
+
+constexpr const char* kTitle = "Быки и коровы";
+// Room left on the desktop around the window (title bar, panels) when the
+// default scale is chosen.
+constexpr int kDesktopMargin = 64;
+// A pause looks at the window this often, so that a close ends it at once.
+constexpr double kPauseSlice = 0.02;
+// Set to a file name, the window appends one line per key that changed the
+// screen: the microseconds from taking the key to presenting its frame.
+constexpr const char* kLatencyLogVariable = "BC_LATENCY_LOG";
+constexpr std::uint32_t kBlack = 0xFF000000;
+// How long the title tells where a screenshot went before it is the plain
+// title again.
+constexpr double kTitleNoteSeconds = 2.0;
+// Screenshots go into the current folder as bulls-cows-YYYYMMDD-HHMMSS.png;
+// more in the same second get "-2", "-3", ... up to this many in all.
+constexpr const char* kScreenshotPrefix = "bulls-cows-";
+constexpr const char* kScreenshotStamp = "%Y%m%d-%H%M%S";
+constexpr int kScreenshotsPerSecond = 100;
+constexpr int kFramePitch = kWidth * static_cast<int>(sizeof(std::uint32_t));  // bytes per row of pixels
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+};
+
+// SDL's video subsystem for the lifetime of the window.
+class SdlVideo {
+public:
+    SdlVideo() {
+        // Our own SIGINT/SIGTERM handlers stay in place.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // A game waiting at a menu should not keep the screen saver away.
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        // Native Wayland where there is one: XWayland windows are scaled
+        // up blurred on HiDPI screens. SDL_VIDEODRIVER still overrides this.
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if (wayland && *wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    ~SdlVideo() {
+        if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+    }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+// The largest whole scale at which the 640x480 screen fits the desktop with
+// room to spare; at least 1.
+int default_scale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    const int by_width = (usable.w - kDesktopMargin) / kWidth;
+    const int by_height = (usable.h - kDesktopMargin) / kHeight;
+    return std::max(1, std::min(by_width, by_height));
+}
+
+// The window's own screenshot keys, which the game never sees: Print Screen,
+// and Ctrl+Alt+S for desktops that keep Print Screen for themselves. The S
+// goes by its place on the keyboard, so that it works in any layout.
+bool is_screenshot_key(const SDL_Keysym& key) {
+    if (key.scancode == SDL_SCANCODE_PRINTSCREEN) return true;
+    return key.scancode == SDL_SCANCODE_S && (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) != 0;
+}
+
+std::string screenshot_name(const std::tm& local, int attempt) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, kScreenshotStamp, &local);
+    std::string name = kScreenshotPrefix + std::string(stamp);
+    if (attempt > 1) name += "-" + std::to_string(attempt);
+    return name + ".png";
+}
+
+// Creates the screenshot's file under the first free name of this second
+// (never over an existing file) and returns that name.
+std::optional<std::string> create_screenshot_file(std::string& error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    for (int attempt = 1; attempt <= kScreenshotsPerSecond; ++attempt) {
+        const std::string name = screenshot_name(local, attempt);
+        std::FILE* file = std::fopen(name.c_str(), "wx");
+        if (file) {
+            std::fclose(file);
+            return name;
+        }
+        if (errno != EEXIST) {
+            error = "cannot write " + name + ": " + std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+    error = "too many screenshots in one second";
+    return std::nullopt;
+}
+
+// Writes the picture as a PNG in the current folder; returns the file's
+// name, or nothing with the reason in `error`.
+std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels, int height, std::string& error) {
+    auto name = create_screenshot_file(error);
+    if (!name) return std::nullopt;
+    if (!write_png(*name, pixels, kWidth, height, error)) {
+        std::remove(name->c_str());
+        return std::nullopt;
+    }
+    return name;
+}
+
+std::uint8_t red(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 16); }
+std::uint8_t green(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 8); }
+std::uint8_t blue(std::uint32_t argb) { return static_cast<std::uint8_t>(argb); }
+
+// Timestamps of keys taken from the window, for the key-to-present log.
+class LatencyLog {
+public:
+    LatencyLog() {
+        const char* path = std::getenv(kLatencyLogVariable);
+        if (path && *path) file_ = std::fopen(path, "a");
+    }
+    ~LatencyLog() {
+        if (file_) std::fclose(file_);
+    }
+    LatencyLog(const LatencyLog&) = delete;
+    LatencyLog& operator=(const LatencyLog&) = delete;
+
+    void key_taken() {
+        if (file_ && !waiting_) {
+            taken_ = SDL_GetPerformanceCounter();
+            waiting_ = true;
+        }
+    }
+    // A key the game took without changing the screen has no frame to wait for.
+    void forget_key() { waiting_ = false; }
+    void presented() {
+        if (!file_ || !waiting_) return;
+        const double us = 1e6 * static_cast<double>(SDL_GetPerformanceCounter() - taken_) /
+                          static_cast<double>(SDL_GetPerformanceFrequency());
+        std::fprintf(file_, "%.0f\n", us);
+        std::fflush(file_);
+        waiting_ = false;
+    }
+
+private:
+    std::FILE* file_ = nullptr;
+    std::uint64_t taken_ = 0;
+    bool waiting_ = false;
+};
+
+class WindowDevice final : public Device {
+public:
+    WindowDevice(const WindowOptions& options, std::string& error);
+    bool opened() const { return texture_ != nullptr; }
+
+    void present(const Screen& screen) override;
+    void pump_keys(KeyQueue& keys, double max_wait) override;
+    void pause(double seconds) override;
+    double clock_reading() override;
+    void queue_tone(double frequency, double seconds) override { tones_.queue_tone(frequency, seconds); }
+    int tones_pending() override { return tones_.tones_pending(); }
+    void drain_tones() override;
+
+private:
+    bool open_window(const WindowOptions& options, std::string& error);
+    void draw();
+    void toggle_fullscreen();
+    void take_screenshot();
+    void show_title_note(const std::string& note);
+    void restore_title_when_due();
+    bool handle_event(const SDL_Event& event, KeyQueue& keys);
+    bool take_queued_events(KeyQueue& keys);
+    void handle_window_events();
+    // Ends the run on a quit signal or a close; handles what else the window was told.
+    void check_events();
+
+    SdlVideo video_;
+    std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
+    std::unique_ptr<SDL_Texture, WindowDeleter> texture_;
+    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
+    int frame_height_ = kTextScreenHeight;
+    std::uint32_t surround_ = kBlack;
+    // When the title's note about a screenshot gives way to the plain title.
+    std::optional<SteadyTime> title_reset_;
+    TonePlayer tones_;
+    LatencyLog latency_;
+};
+
+WindowDevice::WindowDevice(const WindowOptions& options, std::string& error) : tones_(options.mute) {
+    if (!video_.ok()) {
+        error = std::string("no window: ") + SDL_GetError();
+        return;
+    }
+    if (!open_window(options, error)) texture_.reset();
+}
+
+bool WindowDevice::open_window(const WindowOptions& options, std::string& error) {
+    const int scale = options.scale > 0 ? options.scale : default_scale();
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
+                                   kHeight * scale, flags));
+    if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    if (renderer_) {
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         kWidth, kHeight));
+    }
+    if (!texture_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    std::fill(frame_.begin(), frame_.end(), kBlack);
+    SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), kFramePitch);
+    SDL_ShowCursor(options.fullscreen ? SDL_DISABLE : SDL_ENABLE);
+    draw();
+    return true;
+}
+
+void WindowDevice::present(const Screen& screen) {
+    frame_height_ = frame_height(screen);
+    render(screen, std::span(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_));
+    const SDL_Rect area{0, 0, kWidth, frame_height_};
+    SDL_UpdateTexture(texture_.get(), &area, frame_.data(), kFramePitch);
+    // Around the graphics screen shows what colour 0 shows (the EGA palette
+    // value the background setting chose); around the text screen, black.
+    surround_ = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlack;
+    draw();
+    latency_.presented();
+}
+
+// The screen at the largest whole scale that fits the window's pixels,
+// centred. The text screen's 640x400 stands in the middle of the 640x480
+// picture, as a VGA monitor shows the text mode with a border above and below.
+void WindowDevice::draw() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    const int scale = std::max(1, std::min(w / kWidth, h / kHeight));
+    const int x0 = (w - kWidth * scale) / 2;
+    const int y0 = (h - kHeight * scale) / 2 + (kHeight - frame_height_) / 2 * scale;
+    const SDL_Rect source{0, 0, kWidth, frame_height_};
+    const SDL_Rect target{x0, y0, kWidth * scale, frame_height_ * scale};
+    SDL_SetRenderDrawColor(renderer_.get(), red(surround_), green(surround_), blue(surround_), 255);
+    SDL_RenderClear(renderer_.get());
+    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &target);
+    SDL_RenderPresent(renderer_.get());
+}
+
+void WindowDevice::toggle_fullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+    draw();
+}
+
+// The screen as the window shows it, at its own size (640x480; the text
+// screen 640x400, as the headless dumps have it): the same picture a
+// headless dump of that screen holds.
+void WindowDevice::take_screenshot() {
+    std::string error;
+    const auto pixels = std::span<const std::uint32_t>(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_);
+    const auto name = save_screenshot(pixels, frame_height_, error);
+    show_title_note(name ? "screenshot " + *name : "no screenshot: " + error);
+}
+
+// A plain hyphen: with an em dash, Xlib leaves the window's UTF-8 title
+// (the one window managers show) unchanged.
+void WindowDevice::show_title_note(const std::string& note) {
+    SDL_SetWindowTitle(window_.get(), (std::string(kTitle) + " - " + note).c_str());
+    title_reset_ = steady_after(kTitleNoteSeconds);
+}
+
+void WindowDevice::restore_title_when_due() {
+    if (!title_reset_ || std::chrono::steady_clock::now() < *title_reset_) return;
+    SDL_SetWindowTitle(window_.get(), kTitle);
+    title_reset_.reset();
+}
+
+// Returns whether the event brought a key. Keys that find the keyboard
+// queue full are dropped, as the PC keyboard drops them.
+bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
+    switch (event.type) {
+        case SDL_QUIT: throw ProgramEnd{0, {}};
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                draw();
+            }
+            return false;
+        case SDL_KEYDOWN:
+            if (is_screenshot_key(event.key.keysym)) {
+                if (event.key.repeat == 0) take_screenshot();
+                return false;
+            }
+            break;
+        case SDL_TEXTINPUT: break;
+        default: return false;
+    }
+    const EventKeys got = keys_from_event(event);
+    if (got.toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
+    for (std::size_t i = 0; i < got.count; ++i) keys.push(got.keys[i]);
+    if (got.count > 0) latency_.key_taken();
+    return got.count > 0;
+}
+
+void WindowDevice::pump_keys(KeyQueue& keys, double max_wait) {
+    end_on_quit_signal();
+    latency_.forget_key();
+    tones_.release_if_quiet();
+    restore_title_when_due();
+    SDL_Event event;
+    if (max_wait <= 0) {
+        SDL_PumpEvents();
+        take_queued_events(keys);
+        return;
+    }
+    const auto deadline = steady_after(max_wait);
+    // Sleeps in SDL until an event comes, the wait is over or the title is
+    // due back; a signal wakes it early, and the loop looks at the signal first.
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return;
+        const auto wake = title_reset_ ? std::min(deadline, *title_reset_) : deadline;
+        const auto left = std::chrono::duration<double, std::milli>(wake - now);
+        if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(left.count())))) != 0) {
+            const bool got = handle_event(event, keys);
+            if (take_queued_events(keys) || got) return;
+        }
+        end_on_quit_signal();
+        restore_title_when_due();
+    }
+}
+
+// Handles the events SDL has already read, without asking the window
+// system again; returns whether a key came.
+bool WindowDevice::take_queued_events(KeyQueue& keys) {
+    bool got = false;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+        got = handle_event(event, keys) || got;
+    }
+    return got;
+}
+
+// Without reading keys: they stay queued in SDL, in order, for the next pump.
+void WindowDevice::handle_window_events() {
+    restore_title_when_due();
+    SDL_PumpEvents();
+    SDL_Event event;
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw ProgramEnd{0, {}};
+    bool redraw = false;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+        redraw = redraw || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED;
+    }
+    if (redraw) draw();
+}
+
+void WindowDevice::pause(double seconds) { pause_checked(seconds, [this] { check_events(); }, kPauseSlice); }
+
+double WindowDevice::clock_reading() {
+    end_on_quit_signal();
+    return clock_of_the_day();
+}
+
+void WindowDevice::drain_tones() {
+    tones_.drain([this] { check_events(); });
+}
+
+void WindowDevice::check_events() {
+    end_on_quit_signal();
+    handle_window_events();
+}
+
+}  // namespace
+
+std::unique_ptr<Device> open_window(const WindowOptions& options, std::string& error) {
+    auto device = std::make_unique<WindowDevice>(options, error);
+    if (!device->opened()) return nullptr;
+    return device;
+}
+
+}  // namespace console

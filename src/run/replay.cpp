@@ -1,0 +1,365 @@
+#include "run/replay.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <utility>
+
+#include "console/end.h"
+#include "console/text_file.h"
+
+namespace console {
+
+namespace {
+
+constexpr std::string_view kHeader = "bulls-cows replay 1";
+constexpr int kMaxStatus = 255;
+// The longest run a recording may hold: the game asks for keys some 40
+// times a second while it waits, so this is about four weeks. A damaged
+// point beyond it would keep a headless replay polling for hours.
+constexpr std::int64_t kMaxPoint = 100'000'000;
+
+constexpr std::array<std::pair<DeviceCall, std::string_view>, 5> kCallNames = {{
+    {DeviceCall::keys, "keys"},
+    {DeviceCall::pause, "pause"},
+    {DeviceCall::clock, "clock"},
+    {DeviceCall::drain, "drain"},
+    {DeviceCall::present, "present"},
+}};
+
+std::string_view name_of(DeviceCall call) {
+    for (const auto& [c, name] : kCallNames) {
+        if (c == call) return name;
+    }
+    return "keys";
+}
+
+std::optional<DeviceCall> call_named(std::string_view name) {
+    for (const auto& [c, n] : kCallNames) {
+        if (n == name) return c;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string_view> words_of(std::string_view line) {
+    std::vector<std::string_view> words;
+    while (!line.empty()) {
+        const auto start = line.find_first_not_of(' ');
+        if (start == std::string_view::npos) break;
+        line.remove_prefix(start);
+        const auto end = line.find(' ');
+        words.push_back(line.substr(0, end));
+        line = end == std::string_view::npos ? std::string_view{} : line.substr(end);
+    }
+    return words;
+}
+
+std::string shortest(double value) {
+    std::array<char, 64> buffer{};
+    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    return ec == std::errc{} ? std::string(buffer.data(), end) : std::string("0");
+}
+
+std::string describe(const ReplayItem& item) {
+    const std::string after = " after " + std::to_string(item.point) + " keys calls";
+    switch (item.kind) {
+        case ReplayItem::Kind::key:
+            return "a key in keys call " + std::to_string(item.point);
+        case ReplayItem::Kind::clock:
+            return "a clock reading" + after;
+        case ReplayItem::Kind::stop:
+            return "the device ending the run in its " + std::string(name_of(item.call)) + " call" + after;
+        case ReplayItem::Kind::end:
+            return "the end of the run" + after;
+    }
+    return "an item";
+}
+
+// Reads the words of one item line into `item`; says what is wrong otherwise.
+std::optional<std::string> read_item(const std::vector<std::string_view>& words, ReplayItem& item) {
+    const std::string_view command = words[0];
+    const auto count_is = [&](std::size_t least, std::size_t most) {
+        return words.size() >= least && words.size() <= most;
+    };
+    const auto point = words.size() > 1 ? number_of<std::int64_t>(words[1]) : std::nullopt;
+    if (command == "key" || command == "ext") {
+        const auto byte = count_is(3, 3) ? number_of<int>(words[2]) : std::nullopt;
+        const int least = command == "key" ? 1 : 0;
+        if (!point || *point < 1 || !byte || *byte < least || *byte > 255) {
+            return "'" + std::string(command) + "' takes a keys call (1 or more) and a byte (" + std::to_string(least) +
+                   " to 255)";
+        }
+        item.kind = ReplayItem::Kind::key;
+        const auto b = static_cast<std::uint8_t>(*byte);
+        item.key = command == "key" ? Key::character(b) : Key::extended(b);
+    } else if (command == "clock") {
+        const auto seconds = count_is(3, 4) ? number_of<double>(words[2]) : std::nullopt;
+        const auto times = words.size() == 4 ? number_of<std::int64_t>(words[3]) : std::optional<std::int64_t>{1};
+        if (!point || *point < 0 || !seconds || !std::isfinite(*seconds) || *seconds < 0 || !times || *times < 1) {
+            return std::string("'clock' takes a point, the seconds since midnight and a count of readings (1 or more)");
+        }
+        item.kind = ReplayItem::Kind::clock;
+        item.seconds = *seconds;
+        item.times = *times;
+    } else if (command == "stop") {
+        const auto call = count_is(4, 4) ? call_named(words[2]) : std::nullopt;
+        const auto status = count_is(4, 4) ? number_of<int>(words[3]) : std::nullopt;
+        if (!point || *point < 0 || !call || !status || *status < 0 || *status > kMaxStatus) {
+            return std::string("'stop' takes a point, a device call (keys, pause, clock, drain, present) and a status");
+        }
+        item.kind = ReplayItem::Kind::stop;
+        item.call = *call;
+        item.status = *status;
+    } else if (command == "end") {
+        const auto status = count_is(3, 3) ? number_of<int>(words[2]) : std::nullopt;
+        if (!point || *point < 0 || !status || *status < 0 || *status > kMaxStatus) {
+            return std::string("'end' takes a point and a status (0 to 255)");
+        }
+        item.kind = ReplayItem::Kind::end;
+        item.status = *status;
+    } else {
+        return "unknown item '" + std::string(command) + "'";
+    }
+    item.point = *point;
+    return std::nullopt;
+}
+
+bool is_last(const ReplayItem& item) {
+    return item.kind == ReplayItem::Kind::stop || item.kind == ReplayItem::Kind::end;
+}
+
+// Says what is wrong with `item` coming after `items`, if anything.
+std::optional<std::string> out_of_order(const std::vector<ReplayItem>& items, const ReplayItem& item) {
+    if (item.point > kMaxPoint) {
+        return "the point " + std::to_string(item.point) + " lies beyond the longest run a recording holds (" +
+               std::to_string(kMaxPoint) + " keys calls)";
+    }
+    if (items.empty()) return std::nullopt;
+    const ReplayItem& before = items.back();
+    if (is_last(before)) return "nothing may follow the end of the run (line " + std::to_string(before.line) + ")";
+    if (item.point < before.point) {
+        return "the point " + std::to_string(item.point) + " comes after the point " + std::to_string(before.point);
+    }
+    if (item.kind == ReplayItem::Kind::key && before.kind != ReplayItem::Kind::key && item.point == before.point) {
+        return std::string("a key must come before the other items of its keys call");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// ---- the file ---------------------------------------------------------------
+
+std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::string& error) {
+    ReplayScript script;
+    int line_number = 0;
+    bool header_seen = false;
+    const auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(line_number) + ": " + why;
+        return std::nullopt;
+    };
+    while (!text.empty()) {
+        std::string_view line = take_line(text);
+        ++line_number;
+        if (!header_seen) {
+            if (line != kHeader)
+                return fail("not a bulls-cows replay (its first line must be '" + std::string(kHeader) + "')");
+            header_seen = true;
+            continue;
+        }
+        const auto words = words_of(line);
+        if (words.empty() || words[0].front() == '#') continue;
+        ReplayItem item;
+        item.line = line_number;
+        if (const auto fault = read_item(words, item)) return fail(*fault);
+        if (const auto fault = out_of_order(script.items_, item)) return fail(*fault);
+        script.items_.push_back(item);
+    }
+    if (!header_seen) return fail("the file is empty, not a bulls-cows replay");
+    const auto& items = script.items_;
+    if (items.empty() || !is_last(items.back())) {
+        return fail("the recording ends here without its last line ('end' or 'stop'): it was cut short");
+    }
+    return script;
+}
+
+// ---- recording -------------------------------------------------------------------
+
+RecordingDevice::RecordingDevice(Device& inner, std::ostream& out) : inner_(inner), out_(out) {
+    out_ << kHeader << "\n"
+         << "# key POINT BYTE | ext POINT SCAN | clock POINT SECONDS [TIMES] | stop POINT CALL STATUS | end POINT "
+            "STATUS\n"
+         << "# POINT: how many times the game had asked for keys\n";
+    out_.flush();
+}
+
+// A device that ends the run (its window closed, a quit signal) does it by
+// throwing out of one of its calls: the call is written down as the stop.
+template <typename F>
+auto RecordingDevice::guarded(DeviceCall call, F&& f) {
+    const auto write_stop = [&](int status) {
+        if (finished_) return;
+        write_pending_clock();
+        out_ << "stop " << point_ << ' ' << name_of(call) << ' ' << status << '\n';
+        out_.flush();
+        finished_ = true;
+    };
+    try {
+        return f();
+    } catch (const ProgramEnd& end) {
+        write_stop(end.status);
+        throw;
+    } catch (const ScriptEnded&) {
+        write_stop(0);
+        throw;
+    }
+}
+
+void RecordingDevice::write_pending_clock() {
+    if (!pending_clock_) return;
+    out_ << "clock " << pending_clock_->point << ' ' << shortest(pending_clock_->seconds);
+    if (pending_clock_->times > 1) out_ << ' ' << pending_clock_->times;
+    out_ << '\n';
+    pending_clock_.reset();
+}
+
+void RecordingDevice::present(const Screen& screen) {
+    guarded(DeviceCall::present, [&] { inner_.present(screen); });
+}
+
+void RecordingDevice::pump_keys(KeyQueue& keys, double max_wait) {
+    ++point_;
+    const std::size_t before = keys.size();
+    guarded(DeviceCall::keys, [&] { inner_.pump_keys(keys, max_wait); });
+    if (keys.size() == before) return;
+    write_pending_clock();
+    KeyQueue arrived = keys;
+    for (std::size_t i = 0; i < before; ++i) arrived.pop();
+    while (!arrived.empty()) {
+        const Key key = arrived.pop();
+        out_ << (key.is_extended() ? "ext " : "key ") << point_ << ' ' << int{key.is_extended() ? key.scan : key.ch}
+             << '\n';
+    }
+    out_.flush();  // keys come at a typist's pace; a crash keeps them
+}
+
+void RecordingDevice::pause(double seconds) {
+    guarded(DeviceCall::pause, [&] { inner_.pause(seconds); });
+}
+
+double RecordingDevice::clock_reading() {
+    const double seconds = guarded(DeviceCall::clock, [&] { return inner_.clock_reading(); });
+    if (pending_clock_ && pending_clock_->point == point_ && pending_clock_->seconds == seconds) {
+        ++pending_clock_->times;
+    } else {
+        write_pending_clock();
+        ReplayItem item;
+        item.kind = ReplayItem::Kind::clock;
+        item.point = point_;
+        item.seconds = seconds;
+        pending_clock_ = item;
+    }
+    return seconds;
+}
+
+void RecordingDevice::drain_tones() {
+    guarded(DeviceCall::drain, [&] { inner_.drain_tones(); });
+}
+
+void RecordingDevice::finish(int status) {
+    if (finished_) return;
+    write_pending_clock();
+    out_ << "end " << point_ << ' ' << status << '\n';
+    out_.flush();
+    finished_ = true;
+}
+
+// ---- replaying -------------------------------------------------------------------
+
+ReplayDevice::ReplayDevice(Device& inner, ReplayScript script) : inner_(inner), items_(script.items()) {}
+
+// The device being watched may still end the replay (its window closed).
+template <typename F>
+auto ReplayDevice::watched(F&& f) {
+    try {
+        return f();
+    } catch (...) {
+        stopped_by_inner_ = true;
+        throw;
+    }
+}
+
+void ReplayDevice::mismatch(const std::string& run_does) const {
+    const ReplayItem* item = head();
+    const int line = item ? item->line : (items_.empty() ? 1 : items_.back().line);
+    throw ReplayMismatch("line " + std::to_string(line) + ": the run " + run_does + ", but the recording has " +
+                         (item ? describe(*item) : std::string("nothing more")) + " here");
+}
+
+void ReplayDevice::stop_if_due(DeviceCall call) {
+    const ReplayItem* item = head();
+    if (!item || item->kind != ReplayItem::Kind::stop || item->point != point_ || item->call != call) return;
+    ++next_;
+    throw ProgramEnd{item->status, {}};
+}
+
+void ReplayDevice::present(const Screen& screen) {
+    stop_if_due(DeviceCall::present);
+    watched([&] { inner_.present(screen); });
+}
+
+void ReplayDevice::deliver(KeyQueue& keys) {
+    for (const ReplayItem* item = head(); item && item->kind == ReplayItem::Kind::key && item->point == point_;
+         item = head()) {
+        if (!keys.push(item->key)) mismatch("has no room for a key in keys call " + std::to_string(point_));
+        ++next_;
+    }
+}
+
+void ReplayDevice::pump_keys(KeyQueue& keys, double max_wait) {
+    ++point_;
+    stop_if_due(DeviceCall::keys);
+    if (const ReplayItem* item = head(); item && item->point < point_) {
+        mismatch("asks for keys (call " + std::to_string(point_) + ")");
+    }
+    const ReplayItem* item = head();
+    const bool keys_due = item && item->kind == ReplayItem::Kind::key && item->point == point_;
+    // The watching device is pumped too, so that its window stays alive; an
+    // empty call waits there as long as the recorded run's did, at most.
+    ignored_.clear();
+    watched([&] { inner_.pump_keys(ignored_, keys_due ? 0 : max_wait); });
+    deliver(keys);
+}
+
+void ReplayDevice::pause(double seconds) {
+    stop_if_due(DeviceCall::pause);
+    watched([&] { inner_.pause(seconds); });
+}
+
+double ReplayDevice::clock_reading() {
+    stop_if_due(DeviceCall::clock);
+    const ReplayItem* item = head();
+    if (!item || item->kind != ReplayItem::Kind::clock || item->point != point_) {
+        mismatch("reads the clock after " + std::to_string(point_) + " keys calls");
+    }
+    if (++taken_ == item->times) {
+        taken_ = 0;
+        ++next_;
+    }
+    return item->seconds;
+}
+
+void ReplayDevice::drain_tones() {
+    stop_if_due(DeviceCall::drain);
+    watched([&] { inner_.drain_tones(); });
+}
+
+void ReplayDevice::check_end(int status) const {
+    if (stopped_by_inner_) return;
+    const ReplayItem* item = head();
+    if (next_ > 0 && items_[next_ - 1].kind == ReplayItem::Kind::stop) return;  // the recording's own stop
+    if (item && item->kind == ReplayItem::Kind::end && item->point == point_ && item->status == status) return;
+    mismatch("ended with status " + std::to_string(status) + " after " + std::to_string(point_) + " keys calls");
+}
+
+}  // namespace console

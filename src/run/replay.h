@@ -1,0 +1,138 @@
+#pragma once
+// Recording and replaying a run. Given the keys at the moments it took them
+// and the clock readings it made, the game plays the same way every time:
+// the same secret, the same computer guesses, the same screens and ending.
+// Two device decorators do it: RecordingDevice writes what the device it
+// wraps delivered; ReplayDevice gives it back, and leaves showing, pausing
+// and sounding to the device it wraps, so a run recorded on one device
+// replays on any other.
+//
+// The point of the run is the number of times the console has asked the
+// device for keys so far (its pump_keys calls, which follow the game's own
+// polling and so are the same on every replay of it).
+//
+// File format: UTF-8 text, one item a line; '#' starts a comment line.
+//   bulls-cows replay 1          the first line, always
+//   key POINT BYTE               a key with a character (a code page 866
+//                                byte, 1..255) arrived in keys call POINT
+//   ext POINT SCAN               a key without a character (its scan code,
+//                                0..255) arrived in keys call POINT
+//   clock POINT SECONDS [TIMES]  the clock read SECONDS since midnight,
+//                                TIMES readings in a row (1 when left out),
+//                                after POINT keys calls
+//   stop POINT CALL STATUS       the device ended the run (window closed,
+//                                quit signal, key script used up) in its
+//                                CALL (keys, pause, clock, drain, present)
+//                                after POINT keys calls, with exit STATUS
+//   end POINT STATUS             the game ended itself (farewell or error
+//                                report) after POINT keys calls with STATUS
+// Items come in the order they happened, POINT never goes down (nor above
+// 100000000), and the last item is `stop` or `end`. Numbers are decimal;
+// SECONDS is written in the shortest form that reads back as the same double.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/device.h"
+
+namespace console {
+
+// A replay that the run does not follow: says which line of the file and why.
+struct ReplayMismatch : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The device calls at which a device may end the run.
+enum class DeviceCall { keys, pause, clock, drain, present };
+
+struct ReplayItem {
+    enum class Kind { key, clock, stop, end };
+    Kind kind = Kind::key;
+    std::int64_t point = 0;
+    int line = 0;                        // where it stands in the file
+    Key key{};                           // key
+    double seconds = 0;                  // clock
+    std::int64_t times = 1;              // clock
+    DeviceCall call = DeviceCall::keys;  // stop
+    int status = 0;                      // stop, end
+};
+
+class ReplayScript {
+public:
+    // Reads the file format above; on a fault, says which line in `error`.
+    static std::optional<ReplayScript> parse(std::string_view text, std::string& error);
+    const std::vector<ReplayItem>& items() const { return items_; }
+
+private:
+    std::vector<ReplayItem> items_;
+};
+
+class RecordingDevice : public Device {
+public:
+    // Writes the header at once and every item as it happens into `out`.
+    RecordingDevice(Device& inner, std::ostream& out);
+
+    void present(const Screen& screen) override;
+    void pump_keys(KeyQueue& keys, double max_wait) override;
+    void pause(double seconds) override;
+    double clock_reading() override;
+    void queue_tone(double frequency, double seconds) override { inner_.queue_tone(frequency, seconds); }
+    int tones_pending() override { return inner_.tones_pending(); }
+    void drain_tones() override;
+
+    // Writes the last line once the run is over: `end` with the game's
+    // status, unless the device already ended the run (then it wrote `stop`).
+    void finish(int status);
+
+private:
+    template <typename F>
+    auto guarded(DeviceCall call, F&& f);
+    void write_pending_clock();
+
+    Device& inner_;
+    std::ostream& out_;
+    std::int64_t point_ = 0;
+    bool finished_ = false;
+    std::optional<ReplayItem> pending_clock_;  // repeated readings are written as one line
+};
+
+class ReplayDevice : public Device {
+public:
+    ReplayDevice(Device& inner, ReplayScript script);
+
+    void present(const Screen& screen) override;
+    void pump_keys(KeyQueue& keys, double max_wait) override;
+    void pause(double seconds) override;
+    double clock_reading() override;
+    void queue_tone(double frequency, double seconds) override { inner_.queue_tone(frequency, seconds); }
+    int tones_pending() override { return inner_.tones_pending(); }
+    void drain_tones() override;
+
+    // Once the run is over with `status`: throws ReplayMismatch unless the
+    // recording ended at the same point with the same status. A run that the
+    // device being watched ended (its window closed) is not checked.
+    void check_end(int status) const;
+
+private:
+    const ReplayItem* head() const { return next_ < items_.size() ? &items_[next_] : nullptr; }
+    void stop_if_due(DeviceCall call);
+    void deliver(KeyQueue& keys);
+    [[noreturn]] void mismatch(const std::string& run_does) const;
+    template <typename F>
+    auto watched(F&& f);
+
+    Device& inner_;
+    std::vector<ReplayItem> items_;
+    std::size_t next_ = 0;
+    std::int64_t taken_ = 0;  // readings of the current clock item already given
+    std::int64_t point_ = 0;
+    bool stopped_by_inner_ = false;
+    KeyQueue ignored_;  // keys typed on the watching device; a replay takes none
+};
+
+}  // namespace console
