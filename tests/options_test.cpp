@@ -21,7 +21,7 @@ std::optional<Options> parse(std::vector<std::string> args, std::string& error) 
 TEST(Options, ReadValuesAfterTheOptionOrAfterAnEqualsSign) {
     std::string error;
     const auto o = parse({"--headless", "--keys", "k.txt", "--dump=out", "--clock", "3600.5", "--record", "r.rec",
-                          "--transcript=-", "--scale=3", "--mute"},
+                          "--transcript=-", "--mute"},
                          error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->display, Options::Display::headless);
@@ -30,15 +30,15 @@ TEST(Options, ReadValuesAfterTheOptionOrAfterAnEqualsSign) {
     EXPECT_EQ(o->clock, 3600.5);
     EXPECT_EQ(o->record_file, "r.rec");
     EXPECT_EQ(o->transcript_file, "-");
-    EXPECT_EQ(o->scale, 3);
     EXPECT_TRUE(o->mute);
     EXPECT_FALSE(o->help);
 
-    const auto replay = parse({"--window", "--replay", "game.rec", "--fullscreen"}, error);
+    const auto replay = parse({"--window", "--replay", "game.rec", "--fullscreen", "--scale=3"}, error);
     ASSERT_TRUE(replay) << error;
     EXPECT_EQ(replay->display, Options::Display::window);
     EXPECT_EQ(replay->replay_file, "game.rec");
     EXPECT_TRUE(replay->fullscreen);
+    EXPECT_EQ(replay->scale, 3);
     EXPECT_TRUE(parse({"-h"}, error)->help);
     EXPECT_TRUE(parse({"--version"}, error)->version);
 }

@@ -105,6 +105,7 @@ std::string record(KeyScript keys, double start_clock, Played* played = nullptr)
     options.start_clock = start_clock;
     console::HeadlessDevice device(std::move(keys), options);
     std::ostringstream file;
+    console::write_recording_header(file);
     console::RecordingDevice recorder(device, file);
     const Played p = play(recorder, device, [&](int status) { recorder.finish(status); });
     if (played) *played = p;
@@ -241,6 +242,7 @@ private:
 TEST(Replay, ARunEndedByTheDeviceReplaysToTheSameStop) {
     ClosedAfter device(KeyScript{}.type("2"), 40);
     std::ostringstream file;
+    console::write_recording_header(file);
     console::RecordingDevice recorder(device, file);
     const Played original = play(recorder, device, [&](int status) { recorder.finish(status); });
     EXPECT_EQ(original.end.status, 130);
