@@ -41,6 +41,11 @@ TEST(Options, ReadValuesAfterTheOptionOrAfterAnEqualsSign) {
     EXPECT_EQ(replay->scale, 3);
     EXPECT_TRUE(parse({"-h"}, error)->help);
     EXPECT_TRUE(parse({"--version"}, error)->version);
+    EXPECT_TRUE(parse({"-V"}, error)->version);
+    EXPECT_EQ(parse({"--headless", "--keys", "-"}, error)->keys_file, "-");
+    // The same device twice is one device; the window's options stand without one (a window when there is a display).
+    EXPECT_EQ(parse({"--terminal", "--terminal"}, error)->display, Options::Display::terminal);
+    EXPECT_EQ(parse({"--scale", "2", "--fullscreen"}, error)->scale, 2);
 }
 
 TEST(Options, RefuseFaultsWithOneLine) {
@@ -61,6 +66,15 @@ TEST(Options, RefuseFaultsWithOneLine) {
          "--keys and --replay cannot be used together: a replay brings its own keys"},
         {{"--replay", "b", "--clock", "5"},
          "--clock and --replay cannot be used together: a replay brings its own clock"},
+        {{"--window", "--terminal"}, "--window and --terminal cannot be used together: the game plays on one device"},
+        {{"--headless", "--mute", "--window"},
+         "--headless and --window cannot be used together: the game plays on one device"},
+        {{"--window=yes"}, "option --window takes no value"},
+        {{"--keys", "k"}, "--keys works only with --headless"},
+        {{"--window", "--dump", "out"}, "--dump works only with --headless"},
+        {{"--clock=5", "--terminal"}, "--clock works only with --headless"},
+        {{"--terminal", "--scale", "2"}, "--scale works only in the window, not with --terminal"},
+        {{"--headless", "--fullscreen"}, "--fullscreen works only in the window, not with --headless"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -278,6 +278,13 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
         {edited(good, "clock 32 ", "clock 32 nan"), "line 7: 'clock' takes a point"},
         {edited(good, "clock 32 ", "clock 32 -1"), "line 7: 'clock' takes a point"},
         {edited(good, "clock 32 ", "clock 32 3600 0"), "line 7: 'clock' takes a point"},
+        {edited(good, "clock 32 ", "clock 32 1e30"), "line 7: 'clock' takes a point, the seconds since midnight (0 to"},
+        {edited(good, "clock 32 ", "clock 32 86400.001"), "line 7: 'clock' takes a point"},
+        {edited(good, "clock 32 ", "clock 32 inf"), "line 7: 'clock' takes a point"},
+        // A last line without its newline was cut off while it was written, whatever it reads.
+        {good.substr(0, good.find("key 40 51") + 7), "line 9: cut short"},
+        {good.substr(0, good.size() - 1), "line 11: cut short"},
+        {"bulls-cows repl", "line 1: cut short"},
         {edited(good, "ext 40 59", "ext 32 59"), "line 8: a key must come before the other items of its keys call"},
         {edited(good, last_line, "end 89 256"), "line 11: 'end' takes a point and a status"},
         {edited(good, last_line, "stop 89 window 0"), "line 11: 'stop' takes a point, a device call"},
@@ -290,6 +297,7 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
     }
     std::string error;
     EXPECT_TRUE(ReplayScript::parse(edited(good, "clock 32 ", "clock 32 3600 2\r"), error)) << error;
+    EXPECT_TRUE(ReplayScript::parse(edited(good, "clock 32 3600.7505590103756", "clock 32 86400"), error)) << error;
 }
 
 TEST(Replay, ARunThatPartsFromItsRecordingStopsAtTheLineWhereItDid) {
