@@ -257,6 +257,21 @@ TEST(Replay, ARunEndedByTheDeviceReplaysToTheSameStop) {
     EXPECT_EQ(cut.end.status, 130);
 }
 
+TEST(Replay, TheWatchingDeviceNeverWaitsWithoutEndNorWhileAKeyIsDue) {
+    console::HeadlessDevice device(KeyScript{}, watching(0));
+    console::ReplayDevice replayer(device, replay_of("bulls-cows replay 1\nkey 2 50\nend 2 0\n"));
+    console::KeyQueue keys;
+    const double forever = std::numeric_limits<double>::infinity();
+    replayer.pump_keys(keys, forever);  // keys call 1: nothing recorded
+    EXPECT_TRUE(keys.empty());
+    EXPECT_LE(device.now(), 0.05);
+    const double before = device.now();
+    replayer.pump_keys(keys, forever);  // keys call 2: the recorded key
+    EXPECT_EQ(keys.size(), 1u);
+    EXPECT_LT(device.now() - before, 0.001);
+    replayer.check_end(0);
+}
+
 TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
     const std::string good(kMenuRun);
     const std::string last_line = "end 89 0";

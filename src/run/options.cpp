@@ -120,11 +120,12 @@ bool consistent(const Options& o, std::string& error) {
         error = "--keys and --replay cannot be used together: a replay brings its own keys";
     } else if (!o.replay_file.empty() && o.clock) {
         error = "--clock and --replay cannot be used together: a replay brings its own clock";
-    } else if (const auto option = headless_only_given(o); option && o.display != Options::Display::headless) {
-        error = std::string(*option) + " works only with --headless";
-    } else if (const auto option = window_only_given(o); option && o.display != Options::Display::window &&
-                                                         o.display != Options::Display::automatic) {
-        error = std::string(*option) + " works only in the window, not with " + option_of(o.display);
+    } else if (const auto headless_option = headless_only_given(o);
+               headless_option && o.display != Options::Display::headless) {
+        error = std::string(*headless_option) + " works only with --headless";
+    } else if (const auto window_option = window_only_given(o);
+               window_option && o.display != Options::Display::window && o.display != Options::Display::automatic) {
+        error = std::string(*window_option) + " works only in the window, not with " + option_of(o.display);
     } else {
         return true;
     }
