@@ -31,8 +31,6 @@ public:
     std::string error() const;
     // A stream that writes through this file; it goes bad with the file.
     std::ostream& stream() { return stream_; }
-    // The open file, for writers that take a FILE* (libpng); null after a failure to open.
-    std::FILE* handle() const { return file_; }
     // Keeps `reason` (an errno value) unless a failure is kept already.
     void fail(int reason);
 
