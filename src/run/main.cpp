@@ -102,7 +102,9 @@ int open_session(const Options& options, Session& session, std::string& error) {
         }
     }
     if (!options.transcript_file.empty()) {
-        session.transcript_file = std::make_unique<console::OutputFile>(options.transcript_file);
+        session.transcript_file = options.transcript_file == kStandardStream
+                                      ? std::make_unique<console::OutputFile>(stderr, "standard error")
+                                      : std::make_unique<console::OutputFile>(options.transcript_file);
         if (!session.transcript_file->ok()) {
             error = session.transcript_file->error();
             return kFailureStatus;

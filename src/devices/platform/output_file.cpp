@@ -7,23 +7,18 @@
 namespace console {
 
 namespace {
-constexpr std::string_view kStandardError = "-";
 // errno is not set by every C library failure (a full buffer, say): EIO then.
 int last_error() { return errno != 0 ? errno : EIO; }
 }  // namespace
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    if (path_ == kStandardError) {
-        file_ = stderr;
-        return;
-    }
     errno = 0;
     file_ = std::fopen(path_.c_str(), "wb");
     if (!file_) fail(last_error());
 }
 
 OutputFile::~OutputFile() {
-    if (file_ && file_ != stderr) std::fclose(file_);
+    if (file_ && owned_) std::fclose(file_);
 }
 
 void OutputFile::fail(int reason) {
@@ -46,7 +41,7 @@ bool OutputFile::flush() {
 }
 
 bool OutputFile::close() {
-    if (file_ == stderr) {
+    if (file_ && !owned_) {
         flush();
     } else if (file_) {
         std::FILE* file = std::exchange(file_, nullptr);
@@ -56,10 +51,7 @@ bool OutputFile::close() {
     return ok();
 }
 
-std::string OutputFile::error() const {
-    const std::string name = path_ == kStandardError ? "standard error" : path_;
-    return "cannot write " + name + ": " + std::strerror(reason_);
-}
+std::string OutputFile::error() const { return "cannot write " + path_ + ": " + std::strerror(reason_); }
 
 OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type ch) {
     if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);

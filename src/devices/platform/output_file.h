@@ -9,13 +9,16 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace console {
 
 class OutputFile {
 public:
-    // Opens `path` for writing, emptied; "-" is standard error (never closed).
+    // Opens `path` for writing, emptied.
     explicit OutputFile(std::string path);
+    // Writes into `stream` (standard error, say), which stays open; `name` is for the messages.
+    OutputFile(std::FILE* stream, std::string name) : path_(std::move(name)), file_(stream), owned_(false) {}
     ~OutputFile();
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
@@ -23,7 +26,7 @@ public:
     // Each returns false once anything failed; what follows a failure is not written.
     bool write(std::string_view bytes);
     bool flush();
-    // Flushes and closes the file (standard error is only flushed).
+    // Flushes and closes the file (a stream given open is only flushed).
     bool close();
 
     bool ok() const { return reason_ == 0; }
@@ -50,6 +53,7 @@ private:
 
     std::string path_;
     std::FILE* file_ = nullptr;
+    bool owned_ = true;  // opened here, closed here
     int reason_ = 0;
     Buffer buffer_{*this};
     std::ostream stream_{&buffer_};
