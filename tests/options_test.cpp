@@ -21,7 +21,7 @@ std::optional<Options> parse(std::vector<std::string> args, std::string& error) 
 TEST(Options, ReadValuesAfterTheOptionOrAfterAnEqualsSign) {
     std::string error;
     const auto o = parse({"--headless", "--keys", "k.txt", "--dump=out", "--clock", "3600.5", "--record", "r.rec",
-                          "--transcript=-", "--scale=3", "--mute"},
+                          "--transcript=-", "--mute"},
                          error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->display, Options::Display::headless);
@@ -30,17 +30,22 @@ TEST(Options, ReadValuesAfterTheOptionOrAfterAnEqualsSign) {
     EXPECT_EQ(o->clock, 3600.5);
     EXPECT_EQ(o->record_file, "r.rec");
     EXPECT_EQ(o->transcript_file, "-");
-    EXPECT_EQ(o->scale, 3);
     EXPECT_TRUE(o->mute);
     EXPECT_FALSE(o->help);
 
-    const auto replay = parse({"--window", "--replay", "game.rec", "--fullscreen"}, error);
+    const auto replay = parse({"--window", "--replay", "game.rec", "--fullscreen", "--scale=3"}, error);
     ASSERT_TRUE(replay) << error;
     EXPECT_EQ(replay->display, Options::Display::window);
     EXPECT_EQ(replay->replay_file, "game.rec");
     EXPECT_TRUE(replay->fullscreen);
+    EXPECT_EQ(replay->scale, 3);
     EXPECT_TRUE(parse({"-h"}, error)->help);
     EXPECT_TRUE(parse({"--version"}, error)->version);
+    EXPECT_TRUE(parse({"-V"}, error)->version);
+    EXPECT_EQ(parse({"--headless", "--keys", "-"}, error)->keys_file, "-");
+    // The same device twice is one device; the window's options stand without one (a window when there is a display).
+    EXPECT_EQ(parse({"--terminal", "--terminal"}, error)->display, Options::Display::terminal);
+    EXPECT_EQ(parse({"--scale", "2", "--fullscreen"}, error)->scale, 2);
 }
 
 TEST(Options, RefuseFaultsWithOneLine) {
@@ -61,6 +66,15 @@ TEST(Options, RefuseFaultsWithOneLine) {
          "--keys and --replay cannot be used together: a replay brings its own keys"},
         {{"--replay", "b", "--clock", "5"},
          "--clock and --replay cannot be used together: a replay brings its own clock"},
+        {{"--window", "--terminal"}, "--window and --terminal cannot be used together: the game plays on one device"},
+        {{"--headless", "--mute", "--window"},
+         "--headless and --window cannot be used together: the game plays on one device"},
+        {{"--window=yes"}, "option --window takes no value"},
+        {{"--keys", "k"}, "--keys works only with --headless"},
+        {{"--window", "--dump", "out"}, "--dump works only with --headless"},
+        {{"--clock=5", "--terminal"}, "--clock works only with --headless"},
+        {{"--terminal", "--scale", "2"}, "--scale works only in the window, not with --terminal"},
+        {{"--headless", "--fullscreen"}, "--fullscreen works only in the window, not with --headless"},
     };
     for (const auto& c : cases) {
         std::string error;

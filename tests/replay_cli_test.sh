@@ -63,6 +63,16 @@ run --headless --replay "$work/cut.rec"
 [ "$status" = 2 ] || fail "a cut recording exits with $status"
 grep -qx "bulls-cows: $work/cut.rec: line [0-9]*: the recording ends here without its last line.*" "$work/err" ||
     fail "a cut recording says: $(cat "$work/err")"
+mkdir "$work/folder.rec"
+run --headless --replay "$work/folder.rec"
+[ "$status" = 2 ] || fail "a folder as the recording exits with $status"
+[ "$(cat "$work/err")" = "bulls-cows: $work/folder.rec: is a folder, not a file" ] ||
+    fail "a folder as the recording says: $(cat "$work/err")"
+sed '0,/^clock \([0-9]*\) [0-9.]*$/s//clock \1 1e30/' "$work/win.rec" >"$work/late.rec"  # long after midnight
+run --headless --replay "$work/late.rec"
+[ "$status" = 2 ] || fail "a clock reading beyond the day exits with $status"
+grep -qx "bulls-cows: $work/late.rec: line [0-9]*: 'clock' takes a point, the seconds since midnight (0 to 86400).*" \
+    "$work/err" || fail "a clock reading beyond the day says: $(cat "$work/err")"
 sed '0,/^key [0-9]* 50$/s//key 1 49/' "$work/win.rec" >"$work/other.rec"
 run --headless --replay "$work/other.rec"
 [ "$status" = 1 ] || fail "a diverging recording exits with $status"
@@ -75,7 +85,12 @@ grep -qx "bulls-cows: $work/other.rec: line [0-9]*: the run .*, but the recordin
 tmux_ new-session -d -s game -x 80 -y 25 \
     "$game --terminal --mute --record $work/term.rec --transcript $work/term.txt; echo \$? >$work/term.status"
 sleep 0.5
-tmux_ send-keys -t game 1 3 V a s y a Enter 1 Enter 2 Enter 3 Enter 4 Enter x 1 x
+tmux_ send-keys -t game 1 3
+# The name's prompt is in the transcript while the game waits for the name.
+for _ in $(seq 50); do [ "$(tail -c 2 "$work/term.txt" 2>/dev/null)" = ':?' ] && break; sleep 0.1; done
+[ "$(tail -n 1 "$work/term.txt")" = 'С кем же я сегодня играю? Введите имя (свое!):?' ] ||
+    fail "the transcript does not show the waiting prompt: $(tail -n 1 "$work/term.txt")"
+tmux_ send-keys -t game V a s y a Enter 1 Enter 2 Enter 3 Enter 4 Enter x 1 x
 sleep 0.5
 for guess in 1234 5678 9012 3456; do
     for digit in $(echo "$guess" | grep -o .); do tmux_ send-keys -t game "$digit" Enter; done

@@ -105,6 +105,7 @@ std::string record(KeyScript keys, double start_clock, Played* played = nullptr)
     options.start_clock = start_clock;
     console::HeadlessDevice device(std::move(keys), options);
     std::ostringstream file;
+    console::write_recording_header(file);
     console::RecordingDevice recorder(device, file);
     const Played p = play(recorder, device, [&](int status) { recorder.finish(status); });
     if (played) *played = p;
@@ -241,6 +242,7 @@ private:
 TEST(Replay, ARunEndedByTheDeviceReplaysToTheSameStop) {
     ClosedAfter device(KeyScript{}.type("2"), 40);
     std::ostringstream file;
+    console::write_recording_header(file);
     console::RecordingDevice recorder(device, file);
     const Played original = play(recorder, device, [&](int status) { recorder.finish(status); });
     EXPECT_EQ(original.end.status, 130);
@@ -253,6 +255,21 @@ TEST(Replay, ARunEndedByTheDeviceReplaysToTheSameStop) {
     console::ReplayDevice replayer(watcher, replay_of(std::string(kMenuRun)));
     const Played cut = play(replayer, watcher, [&](int status) { replayer.check_end(status); });
     EXPECT_EQ(cut.end.status, 130);
+}
+
+TEST(Replay, TheWatchingDeviceNeverWaitsWithoutEndNorWhileAKeyIsDue) {
+    console::HeadlessDevice device(KeyScript{}, watching(0));
+    console::ReplayDevice replayer(device, replay_of("bulls-cows replay 1\nkey 2 50\nend 2 0\n"));
+    console::KeyQueue keys;
+    const double forever = std::numeric_limits<double>::infinity();
+    replayer.pump_keys(keys, forever);  // keys call 1: nothing recorded
+    EXPECT_TRUE(keys.empty());
+    EXPECT_LE(device.now(), 0.05);
+    const double before = device.now();
+    replayer.pump_keys(keys, forever);  // keys call 2: the recorded key
+    EXPECT_EQ(keys.size(), 1u);
+    EXPECT_LT(device.now() - before, 0.001);
+    replayer.check_end(0);
 }
 
 TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
@@ -276,6 +293,13 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
         {edited(good, "clock 32 ", "clock 32 nan"), "line 7: 'clock' takes a point"},
         {edited(good, "clock 32 ", "clock 32 -1"), "line 7: 'clock' takes a point"},
         {edited(good, "clock 32 ", "clock 32 3600 0"), "line 7: 'clock' takes a point"},
+        {edited(good, "clock 32 ", "clock 32 1e30"), "line 7: 'clock' takes a point, the seconds since midnight (0 to"},
+        {edited(good, "clock 32 ", "clock 32 86400.001"), "line 7: 'clock' takes a point"},
+        {edited(good, "clock 32 ", "clock 32 inf"), "line 7: 'clock' takes a point"},
+        // A last line without its newline was cut off while it was written, whatever it reads.
+        {good.substr(0, good.find("key 40 51") + 7), "line 9: cut short"},
+        {good.substr(0, good.size() - 1), "line 11: cut short"},
+        {"bulls-cows repl", "line 1: cut short"},
         {edited(good, "ext 40 59", "ext 32 59"), "line 8: a key must come before the other items of its keys call"},
         {edited(good, last_line, "end 89 256"), "line 11: 'end' takes a point and a status"},
         {edited(good, last_line, "stop 89 window 0"), "line 11: 'stop' takes a point, a device call"},
@@ -288,6 +312,7 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
     }
     std::string error;
     EXPECT_TRUE(ReplayScript::parse(edited(good, "clock 32 ", "clock 32 3600 2\r"), error)) << error;
+    EXPECT_TRUE(ReplayScript::parse(edited(good, "clock 32 3600.7505590103756", "clock 32 86400"), error)) << error;
 }
 
 TEST(Replay, ARunThatPartsFromItsRecordingStopsAtTheLineWhereItDid) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -51,6 +52,61 @@ TEST(Transcript, WritesEachEndedLineAsUtf8WithoutTrailingOrBlankLines) {
     transcript.finish();
     transcript.finish();
     EXPECT_EQ(out.str(), "Ваше число: 1  2 ?\n Об Игре.\nError\n");
+}
+
+TEST(Transcript, WritesEachTextAsItIsPrintedHoldingBackOnlyTrailingBlanks) {
+    std::ostringstream out;
+    console::Transcript transcript(out);
+    const auto text = [&](std::string_view t) { transcript.text(t); };
+    const auto line_end = [&](std::string_view) { transcript.line_end(); };
+    const struct {
+        std::function<void(std::string_view)> step;
+        std::string arg;
+        std::string file;  // all the file holds after the step
+    } steps[] = {
+        {text, std::string("Имя:"_cp866), "Имя:"},
+        {text, "? ", "Имя:?"},  // the game waits here: the prompt is in the file
+        {text, "Vasya", "Имя:? Vasya"},
+        {line_end, "", "Имя:? Vasya\n"},
+        {text, "   ", "Имя:? Vasya\n"},
+        {line_end, "", "Имя:? Vasya\n"},
+        {text, "  ", "Имя:? Vasya\n"},
+        {text, "a  ", "Имя:? Vasya\n  a"},
+    };
+    for (const auto& s : steps) {
+        s.step(s.arg);
+        EXPECT_EQ(out.str(), s.file) << "after '" << s.arg << "'";
+    }
+}
+
+namespace {
+
+// What the file holds when the game has waited for the key after `keys` until the run stopped.
+std::string transcript_while_waiting(KeyScript keys) {
+    std::ostringstream out;
+    console::Transcript transcript(out);
+    GameRun run(std::move(keys));
+    run.con.set_listener(&transcript);
+    run.run();
+    return out.str();
+}
+
+}  // namespace
+
+TEST(Transcript, APromptIsInTheFileWhileTheGameWaitsForItsAnswer) {
+    const struct {
+        KeyScript keys;
+        std::string last_line;  // what the file ends in, after its last newline
+    } cases[] = {
+        {KeyScript{}.type("11"), "С кем же я сегодня играю? Введите имя (свое!):?"},
+        {KeyScript{}.type("11").type("Vas"), "С кем же я сегодня играю? Введите имя (свое!):?"},
+        {KeyScript{}.type("11").line("Vasya"), "Первая цифра:?"},
+        {KeyScript{}.type("11").line("Vasya").line("1").line("2").line("3"), "Последняя цифра:?"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = transcript_while_waiting(c.keys);
+        EXPECT_EQ(file.substr(file.rfind('\n') + 1), c.last_line);
+    }
 }
 
 TEST(Transcript, FollowsTheScreensPromptsAndTypedLinesInOrder) {

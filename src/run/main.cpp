@@ -1,15 +1,21 @@
 // bulls-cows: starts the console on the chosen device and runs the game.
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "console/cp866.h"
 #include "devices/headless/headless_device.h"
+#include "devices/platform/output_file.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/terminal/terminal_device.h"
 #include "devices/window/window_device.h"
@@ -22,26 +28,44 @@ namespace {
 
 constexpr int kUsageStatus = 2;
 constexpr int kFailureStatus = 1;
+constexpr std::string_view kStandardStream = "-";
 
 void say(const std::string& message) { std::fprintf(stderr, "bulls-cows: %s\n", message.c_str()); }
 
-std::optional<std::string> read_file(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
+// Everything `file` holds, read to its end; `name` is for the messages.
+std::optional<std::string> read_all(std::FILE* file, const std::string& name, std::string& error) {
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = name + ": is a folder, not a file";
         return std::nullopt;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::string text;
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
+    if (std::ferror(file)) {
+        error = "cannot read " + name + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    return text;
+}
+
+std::optional<std::string> read_file(const std::string& path, std::string& error) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return std::nullopt;
+    }
+    return read_all(file.get(), path, error);
 }
 
 std::optional<console::KeyScript> load_script(const std::string& path, std::string& error) {
     if (path.empty()) return console::KeyScript{};
-    const auto text = read_file(path, error);
+    const bool from_stdin = path == kStandardStream;
+    const std::string name = from_stdin ? "standard input" : path;
+    const auto text = from_stdin ? read_all(stdin, name, error) : read_file(path, error);
     if (!text) return std::nullopt;
     auto script = console::KeyScript::parse(*text, error);
-    if (!script) error = path + ": " + error;
+    if (!script) error = name + ": " + error;
     return script;
 }
 
@@ -50,58 +74,66 @@ std::optional<console::KeyScript> load_script(const std::string& path, std::stri
 struct Session {
     std::string replay_path;
     std::optional<console::ReplayScript> replay;
-    std::ofstream record_file;
-    bool recording = false;
-    std::ofstream transcript_file;
+    std::unique_ptr<console::OutputFile> record_file;
+    std::unique_ptr<console::OutputFile> transcript_file;
     std::unique_ptr<console::Transcript> transcript;
 };
 
-bool open_session(const Options& options, Session& session, std::string& error) {
+// Reads the replay and opens the files the run writes; a recording gets its
+// header at once, so that an unwritable one stops the run before the game.
+// Returns 0, or the exit status of a fault said in `error`.
+int open_session(const Options& options, Session& session, std::string& error) {
     if (!options.replay_file.empty()) {
         session.replay_path = options.replay_file;
         const auto text = read_file(options.replay_file, error);
-        if (!text) return false;
+        if (!text) return kUsageStatus;
         session.replay = console::ReplayScript::parse(*text, error);
         if (!session.replay) {
             error = options.replay_file + ": " + error;
-            return false;
+            return kUsageStatus;
         }
     }
     if (!options.record_file.empty()) {
-        session.record_file.open(options.record_file, std::ios::binary | std::ios::trunc);
-        if (!session.record_file) {
-            error = "cannot write " + options.record_file;
-            return false;
+        session.record_file = std::make_unique<console::OutputFile>(options.record_file);
+        console::write_recording_header(session.record_file->stream());
+        if (!session.record_file->ok()) {
+            error = session.record_file->error();
+            return kFailureStatus;
         }
-        session.recording = true;
     }
-    if (options.transcript_file == "-") {
-        session.transcript = std::make_unique<console::Transcript>(std::cerr);
-    } else if (!options.transcript_file.empty()) {
-        session.transcript_file.open(options.transcript_file, std::ios::binary | std::ios::trunc);
-        if (!session.transcript_file) {
-            error = "cannot write " + options.transcript_file;
-            return false;
+    if (!options.transcript_file.empty()) {
+        session.transcript_file = options.transcript_file == kStandardStream
+                                      ? std::make_unique<console::OutputFile>(stderr, "standard error")
+                                      : std::make_unique<console::OutputFile>(options.transcript_file);
+        if (!session.transcript_file->ok()) {
+            error = session.transcript_file->error();
+            return kFailureStatus;
         }
-        session.transcript = std::make_unique<console::Transcript>(session.transcript_file);
+        session.transcript = std::make_unique<console::Transcript>(session.transcript_file->stream());
     }
-    return true;
+    return 0;
+}
+
+// Closes a file the run wrote; says in `faults` when any of it did not reach the file.
+void close_output(std::unique_ptr<console::OutputFile>& file, std::vector<std::string>& faults) {
+    if (file && !file->close()) faults.push_back(file->error());
 }
 
 struct Outcome {
     console::ProgramEnd end;
-    std::string error;  // a replay the run did not follow, a fault of the device
+    std::vector<std::string> faults;  // a replay the run did not follow, a fault of the device, a file not written
 };
 
 // Plays the game on `device`, recorded or replayed as the session asks.
-// `at_end` sees the console before it goes, with the last screen.
+// `at_end` sees the console before it goes, with the last screen, and
+// returns a fault (a file not written) or nothing.
 template <typename AtEnd>
 Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
     std::optional<console::ReplayDevice> replay;
     std::optional<console::RecordingDevice> recording;
     console::Device* top = &device;
     if (session.replay) top = &replay.emplace(device, std::move(*session.replay));
-    if (session.recording) top = &recording.emplace(*top, session.record_file);
+    if (session.record_file) top = &recording.emplace(*top, session.record_file->stream());
     console::Console con(*top);
     if (session.transcript) con.set_listener(session.transcript.get());
     game::GameState state;
@@ -115,29 +147,30 @@ Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
         if (replay) replay->check_end(outcome.end.status);
         if (recording) recording->finish(outcome.end.status);
     } catch (const console::ReplayMismatch& e) {
-        outcome = {{kFailureStatus, {}}, session.replay_path + ": " + e.what()};
+        outcome = {{kFailureStatus, {}}, {session.replay_path + ": " + e.what()}};
     } catch (const std::runtime_error& e) {
-        outcome = {{kFailureStatus, {}}, e.what()};
+        outcome = {{kFailureStatus, {}}, {e.what()}};
     }
     if (session.transcript) session.transcript->finish();
-    if (session.recording && !session.record_file.flush()) {
-        outcome = {{kFailureStatus, {}}, "the recording could not be written in full"};
-    }
-    at_end(con);
+    close_output(session.record_file, outcome.faults);
+    close_output(session.transcript_file, outcome.faults);
+    if (auto fault = at_end(con)) outcome.faults.push_back(std::move(*fault));
+    if (!outcome.faults.empty()) outcome.end.status = kFailureStatus;
     return outcome;
 }
 
-// The error report (or a fault) goes to standard error once the device is closed.
+// The faults and the error report go to standard error once the device is closed.
 int report(const Outcome& outcome) {
-    if (!outcome.error.empty()) say(outcome.error);
+    for (const auto& fault : outcome.faults) say(fault);
     if (!outcome.end.report.empty()) std::fprintf(stderr, "%s\n", console::utf8_from_cp866(outcome.end.report).c_str());
     return outcome.end.status;
 }
 
-void write_tone_log(const std::string& path, const console::HeadlessDevice& device) {
-    std::ofstream out(path);
-    out << "# start_seconds frequency_hz length_seconds\n";
-    for (const auto& t : device.tones()) out << t.start << ' ' << t.frequency << ' ' << t.seconds << '\n';
+bool write_tone_log(const std::string& path, const console::HeadlessDevice& device, std::string& error) {
+    std::ostringstream log;
+    log << "# start_seconds frequency_hz length_seconds\n";
+    for (const auto& t : device.tones()) log << t.start << ' ' << t.frequency << ' ' << t.seconds << '\n';
+    return console::write_whole_file(path, log.str(), error);
 }
 
 // A run on the headless device: the script's keys (or the replay's) in
@@ -155,14 +188,16 @@ int run_headless(const Options& options, Session& session) {
     // A replay says itself where the run ends; waiting never ends it.
     if (session.replay) headless.idle_limit = std::numeric_limits<double>::infinity();
     console::HeadlessDevice device(std::move(*script), headless);
-    bool dumped = true;
-    auto outcome = play(device, session, [&](console::Console& con) {
-        if (options.dump_dir.empty()) return;
+    const auto outcome = play(device, session, [&](console::Console& con) -> std::optional<std::string> {
+        if (options.dump_dir.empty()) return std::nullopt;
         device.present(con.screen());  // straight to the device: the run is over
-        dumped = device.dump(options.dump_dir, "screen", error);
-        if (dumped) write_tone_log(options.dump_dir + "/tones.txt", device);
+        std::string fault;
+        if (!device.dump(options.dump_dir, "screen", fault) ||
+            !write_tone_log(options.dump_dir + "/tones.txt", device, fault)) {
+            return fault;
+        }
+        return std::nullopt;
     });
-    if (!dumped && outcome.error.empty()) outcome = {{kFailureStatus, {}}, error};
     return report(outcome);
 }
 
@@ -199,7 +234,7 @@ int run_interactive(const Options& options, Session& session) {
         say(error);
         return kFailureStatus;
     }
-    const Outcome outcome = play(*device, session, [](console::Console&) {});
+    const Outcome outcome = play(*device, session, [](console::Console&) { return std::optional<std::string>{}; });
     device.reset();
     return report(outcome);
 }
@@ -224,9 +259,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     Session session;
-    if (!open_session(*options, session, error)) {
+    if (const int status = open_session(*options, session, error); status != 0) {
         say(error);
-        return kUsageStatus;
+        return status;
     }
     if (options->display == Options::Display::headless) return run_headless(*options, session);
     return run_interactive(*options, session);

@@ -1,8 +1,10 @@
 #include "run/options.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -49,20 +51,45 @@ bool set_value(Options& o, std::string_view name, std::string_view value, std::s
     return true;
 }
 
+constexpr std::array<std::pair<Options::Display, std::string_view>, 3> kDeviceOptions = {{
+    {Options::Display::window, "--window"},
+    {Options::Display::terminal, "--terminal"},
+    {Options::Display::headless, "--headless"},
+}};
+
+std::string option_of(Options::Display display) {
+    for (const auto& [d, name] : kDeviceOptions) {
+        if (d == display) return std::string(name);
+    }
+    return {};
+}
+
+std::optional<Options::Display> device_named(std::string_view arg) {
+    for (const auto& [d, name] : kDeviceOptions) {
+        if (name == arg) return d;
+    }
+    return std::nullopt;
+}
+
+// The game plays on one device: a second device option is refused.
+bool set_device(Options& o, Options::Display display, std::string& error) {
+    if (o.display != Options::Display::automatic && o.display != display) {
+        error = option_of(o.display) + " and " + option_of(display) +
+                " cannot be used together: the game plays on one device";
+        return false;
+    }
+    o.display = display;
+    return true;
+}
+
 bool set_flag(Options& o, std::string_view arg) {
-    if (arg == "--window") {
-        o.display = Options::Display::window;
-    } else if (arg == "--terminal") {
-        o.display = Options::Display::terminal;
-    } else if (arg == "--headless") {
-        o.display = Options::Display::headless;
-    } else if (arg == "--fullscreen") {
+    if (arg == "--fullscreen") {
         o.fullscreen = true;
     } else if (arg == "--mute") {
         o.mute = true;
     } else if (arg == "--help" || arg == "-h") {
         o.help = true;
-    } else if (arg == "--version") {
+    } else if (arg == "--version" || arg == "-V") {
         o.version = true;
     } else {
         return false;
@@ -70,7 +97,22 @@ bool set_flag(Options& o, std::string_view arg) {
     return true;
 }
 
-// Options that make no sense together.
+// The first option given of those only the headless device reads, if any.
+std::optional<std::string_view> headless_only_given(const Options& o) {
+    if (!o.keys_file.empty()) return "--keys";
+    if (!o.dump_dir.empty()) return "--dump";
+    if (o.clock) return "--clock";
+    return std::nullopt;
+}
+
+// The first option given of those only the window reads, if any.
+std::optional<std::string_view> window_only_given(const Options& o) {
+    if (o.scale != 0) return "--scale";
+    if (o.fullscreen) return "--fullscreen";
+    return std::nullopt;
+}
+
+// Options that make no sense together, or not on the device chosen.
 bool consistent(const Options& o, std::string& error) {
     if (!o.replay_file.empty() && !o.record_file.empty()) {
         error = "--record and --replay cannot be used together";
@@ -78,6 +120,12 @@ bool consistent(const Options& o, std::string& error) {
         error = "--keys and --replay cannot be used together: a replay brings its own keys";
     } else if (!o.replay_file.empty() && o.clock) {
         error = "--clock and --replay cannot be used together: a replay brings its own clock";
+    } else if (const auto headless_option = headless_only_given(o);
+               headless_option && o.display != Options::Display::headless) {
+        error = std::string(*headless_option) + " works only with --headless";
+    } else if (const auto window_option = window_only_given(o);
+               window_option && o.display != Options::Display::window && o.display != Options::Display::automatic) {
+        error = std::string(*window_option) + " works only in the window, not with " + option_of(o.display);
     } else {
         return true;
     }
@@ -101,9 +149,11 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
                 value = argv[++i];
             }
             if (!set_value(o, name, value, error)) return std::nullopt;
-        } else if (equals != std::string_view::npos && set_flag(o, name)) {
+        } else if (equals != std::string_view::npos && (device_named(name) || set_flag(o, name))) {
             error = "option " + std::string(name) + " takes no value";
             return std::nullopt;
+        } else if (const auto device = device_named(arg)) {
+            if (!set_device(o, *device, error)) return std::nullopt;
         } else if (!set_flag(o, arg)) {
             error = "unknown option " + std::string(arg);
             return std::nullopt;

@@ -8,7 +8,7 @@
 struct Options {
     enum class Display { automatic, window, terminal, headless };
     Display display = Display::automatic;
-    std::string keys_file;        // --keys: the headless key script
+    std::string keys_file;        // --keys: the headless key script; "-" is standard input
     std::string dump_dir;         // --dump: where the headless run writes its screens
     std::optional<double> clock;  // --clock: the headless clock of the day at start
     int scale = 0;                // --scale: window scale; 0 = the largest that fits
@@ -29,22 +29,25 @@ inline constexpr std::string_view kUsage =
     "usage: bulls-cows [--window | --terminal | --headless] [options]\n"
     "Bulls and cows (Быки и коровы): a 1998 DOS number-guessing game in Russian.\n"
     "\n"
+    "One device at a time; without one, a window when there is a display, else\n"
+    "this terminal.\n"
+    "\n"
     "  --window            play in a window (Alt+Enter toggles full screen)\n"
     "                      Print Screen or Ctrl+Alt+S saves a screenshot (PNG)\n"
+    "    --scale N         window scale (default: the largest that fits)\n"
+    "    --fullscreen      start the window full-screen\n"
     "  --terminal          play in this terminal\n"
-    "  --scale N           window scale (default: the largest that fits)\n"
-    "  --fullscreen        start the window full-screen\n"
     "  --mute              no sound\n"
     "  --headless          play without showing anything, keys from a script:\n"
-    "    --keys FILE       the key script\n"
+    "    --keys FILE       the key script ('-': standard input)\n"
     "    --dump DIR        write the screens (text, colours, PNG) and tones into DIR\n"
     "    --clock SECONDS   the clock of the day at start (seconds since midnight)\n"
     "  --record FILE       write the keys and clock readings of the run into FILE\n"
     "  --replay FILE       play a recorded run back, on any of the devices above\n"
     "  --transcript FILE   write every text shown and every line typed into FILE\n"
     "                      as UTF-8 lines ('-': standard error), for screen readers\n"
-    "  --help              show this help\n"
-    "  --version           show the version\n"
+    "  --help              show this help (also -h)\n"
+    "  --version           show the version (also -V)\n"
     "\n"
     "Keys, screens and file formats: man 6 bulls-cows\n";
 inline constexpr std::string_view kSynopsis = kUsage.substr(0, kUsage.find('\n') + 1);

@@ -1,8 +1,8 @@
 #include "run/replay.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <utility>
 
 #include "console/end.h"
@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view kHeader = "bulls-cows replay 1";
 constexpr int kMaxStatus = 255;
+constexpr double kSecondsPerDay = 86400.0;
+// The longest a replay lets the watching device wait in one keys call.
+constexpr double kLongestWait = 0.05;
 // The longest run a recording may hold: the game asks for keys some 40
 // times a second while it waits, so this is about four weeks. A damaged
 // point beyond it would keep a headless replay polling for hours.
@@ -95,8 +98,10 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
     } else if (command == "clock") {
         const auto seconds = count_is(3, 4) ? number_of<double>(words[2]) : std::nullopt;
         const auto times = words.size() == 4 ? number_of<std::int64_t>(words[3]) : std::optional<std::int64_t>{1};
-        if (!point || *point < 0 || !seconds || !std::isfinite(*seconds) || *seconds < 0 || !times || *times < 1) {
-            return std::string("'clock' takes a point, the seconds since midnight and a count of readings (1 or more)");
+        if (!point || *point < 0 || !seconds || !(*seconds >= 0 && *seconds <= kSecondsPerDay) || !times ||
+            *times < 1) {
+            return std::string(
+                "'clock' takes a point, the seconds since midnight (0 to 86400) and a count of readings (1 or more)");
         }
         item.kind = ReplayItem::Kind::clock;
         item.seconds = *seconds;
@@ -159,8 +164,10 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
         return std::nullopt;
     };
     while (!text.empty()) {
+        const bool ended = text.find('\n') != std::string_view::npos;
         std::string_view line = take_line(text);
         ++line_number;
+        if (!ended) return fail("cut short (the file ends within the line)");
         if (!header_seen) {
             if (line != kHeader)
                 return fail("not a bulls-cows replay (its first line must be '" + std::string(kHeader) + "')");
@@ -185,12 +192,12 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
 
 // ---- recording -------------------------------------------------------------------
 
-RecordingDevice::RecordingDevice(Device& inner, std::ostream& out) : inner_(inner), out_(out) {
-    out_ << kHeader << "\n"
-         << "# key POINT BYTE | ext POINT SCAN | clock POINT SECONDS [TIMES] | stop POINT CALL STATUS | end POINT "
-            "STATUS\n"
-         << "# POINT: how many times the game had asked for keys\n";
-    out_.flush();
+void write_recording_header(std::ostream& out) {
+    out << kHeader << "\n"
+        << "# key POINT BYTE | ext POINT SCAN | clock POINT SECONDS [TIMES] | stop POINT CALL STATUS | end POINT "
+           "STATUS\n"
+        << "# POINT: how many times the game had asked for keys\n";
+    out.flush();
 }
 
 // A device that ends the run (its window closed, a quit signal) does it by
@@ -224,13 +231,13 @@ void RecordingDevice::write_pending_clock() {
 }
 
 void RecordingDevice::present(const Screen& screen) {
-    guarded(DeviceCall::present, [&] { inner_.present(screen); });
+    guarded(DeviceCall::present, [&] { inner().present(screen); });
 }
 
 void RecordingDevice::pump_keys(KeyQueue& keys, double max_wait) {
     ++point_;
     const std::size_t before = keys.size();
-    guarded(DeviceCall::keys, [&] { inner_.pump_keys(keys, max_wait); });
+    guarded(DeviceCall::keys, [&] { inner().pump_keys(keys, max_wait); });
     if (keys.size() == before) return;
     write_pending_clock();
     KeyQueue arrived = keys;
@@ -244,11 +251,11 @@ void RecordingDevice::pump_keys(KeyQueue& keys, double max_wait) {
 }
 
 void RecordingDevice::pause(double seconds) {
-    guarded(DeviceCall::pause, [&] { inner_.pause(seconds); });
+    guarded(DeviceCall::pause, [&] { inner().pause(seconds); });
 }
 
 double RecordingDevice::clock_reading() {
-    const double seconds = guarded(DeviceCall::clock, [&] { return inner_.clock_reading(); });
+    const double seconds = guarded(DeviceCall::clock, [&] { return inner().clock_reading(); });
     if (pending_clock_ && pending_clock_->point == point_ && pending_clock_->seconds == seconds) {
         ++pending_clock_->times;
     } else {
@@ -263,7 +270,7 @@ double RecordingDevice::clock_reading() {
 }
 
 void RecordingDevice::drain_tones() {
-    guarded(DeviceCall::drain, [&] { inner_.drain_tones(); });
+    guarded(DeviceCall::drain, [&] { inner().drain_tones(); });
 }
 
 void RecordingDevice::finish(int status) {
@@ -276,7 +283,7 @@ void RecordingDevice::finish(int status) {
 
 // ---- replaying -------------------------------------------------------------------
 
-ReplayDevice::ReplayDevice(Device& inner, ReplayScript script) : inner_(inner), items_(script.items()) {}
+ReplayDevice::ReplayDevice(Device& inner, ReplayScript script) : ForwardingDevice(inner), items_(script.items()) {}
 
 // The device being watched may still end the replay (its window closed).
 template <typename F>
@@ -305,7 +312,7 @@ void ReplayDevice::stop_if_due(DeviceCall call) {
 
 void ReplayDevice::present(const Screen& screen) {
     stop_if_due(DeviceCall::present);
-    watched([&] { inner_.present(screen); });
+    watched([&] { inner().present(screen); });
 }
 
 void ReplayDevice::deliver(KeyQueue& keys) {
@@ -325,15 +332,16 @@ void ReplayDevice::pump_keys(KeyQueue& keys, double max_wait) {
     const ReplayItem* item = head();
     const bool keys_due = item && item->kind == ReplayItem::Kind::key && item->point == point_;
     // The watching device is pumped too, so that its window stays alive; an
-    // empty call waits there as long as the recorded run's did, at most.
+    // empty call waits there as long as the recorded run's did, at most, and
+    // never without end: no key of the watching device ends the wait.
     ignored_.clear();
-    watched([&] { inner_.pump_keys(ignored_, keys_due ? 0 : max_wait); });
+    watched([&] { inner().pump_keys(ignored_, keys_due ? 0 : std::min(max_wait, kLongestWait)); });
     deliver(keys);
 }
 
 void ReplayDevice::pause(double seconds) {
     stop_if_due(DeviceCall::pause);
-    watched([&] { inner_.pause(seconds); });
+    watched([&] { inner().pause(seconds); });
 }
 
 double ReplayDevice::clock_reading() {
@@ -351,7 +359,7 @@ double ReplayDevice::clock_reading() {
 
 void ReplayDevice::drain_tones() {
     stop_if_due(DeviceCall::drain);
-    watched([&] { inner_.drain_tones(); });
+    watched([&] { inner().drain_tones(); });
 }
 
 void ReplayDevice::check_end(int status) const {

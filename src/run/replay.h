@@ -5,7 +5,8 @@
 // Two device decorators do it: RecordingDevice writes what the device it
 // wraps delivered; ReplayDevice gives it back, and leaves showing, pausing
 // and sounding to the device it wraps, so a run recorded on one device
-// replays on any other.
+// replays on any other. Both pass on the calls they leave alone
+// (ForwardingDevice).
 //
 // The point of the run is the number of times the console has asked the
 // device for keys so far (its pump_keys calls, which follow the game's own
@@ -28,7 +29,9 @@
 //                                report) after POINT keys calls with STATUS
 // Items come in the order they happened, POINT never goes down (nor above
 // 100000000), and the last item is `stop` or `end`. Numbers are decimal;
-// SECONDS is written in the shortest form that reads back as the same double.
+// SECONDS (0 to 86400) is written in the shortest form that reads back as
+// the same double. Every line ends in a newline: a last line without one
+// was cut short.
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +42,7 @@
 #include <vector>
 
 #include "console/device.h"
+#include "run/forwarding_device.h"
 
 namespace console {
 
@@ -72,17 +76,19 @@ private:
     std::vector<ReplayItem> items_;
 };
 
-class RecordingDevice : public Device {
+// Writes the first lines of a recording (the file format's line and a
+// reminder of the items), before the run starts.
+void write_recording_header(std::ostream& out);
+
+class RecordingDevice : public ForwardingDevice {
 public:
-    // Writes the header at once and every item as it happens into `out`.
-    RecordingDevice(Device& inner, std::ostream& out);
+    // Writes every item as it happens into `out`, which holds the header already.
+    RecordingDevice(Device& inner, std::ostream& out) : ForwardingDevice(inner), out_(out) {}
 
     void present(const Screen& screen) override;
     void pump_keys(KeyQueue& keys, double max_wait) override;
     void pause(double seconds) override;
     double clock_reading() override;
-    void queue_tone(double frequency, double seconds) override { inner_.queue_tone(frequency, seconds); }
-    int tones_pending() override { return inner_.tones_pending(); }
     void drain_tones() override;
 
     // Writes the last line once the run is over: `end` with the game's
@@ -94,23 +100,22 @@ private:
     auto guarded(DeviceCall call, F&& f);
     void write_pending_clock();
 
-    Device& inner_;
     std::ostream& out_;
     std::int64_t point_ = 0;
     bool finished_ = false;
     std::optional<ReplayItem> pending_clock_;  // repeated readings are written as one line
 };
 
-class ReplayDevice : public Device {
+class ReplayDevice : public ForwardingDevice {
 public:
     ReplayDevice(Device& inner, ReplayScript script);
 
+    // The clock comes from the recording; the other calls go on to the
+    // device being watched, unless the recording ends the run in them.
     void present(const Screen& screen) override;
     void pump_keys(KeyQueue& keys, double max_wait) override;
     void pause(double seconds) override;
     double clock_reading() override;
-    void queue_tone(double frequency, double seconds) override { inner_.queue_tone(frequency, seconds); }
-    int tones_pending() override { return inner_.tones_pending(); }
     void drain_tones() override;
 
     // Once the run is over with `status`: throws ReplayMismatch unless the
@@ -126,7 +131,6 @@ private:
     template <typename F>
     auto watched(F&& f);
 
-    Device& inner_;
     std::vector<ReplayItem> items_;
     std::size_t next_ = 0;
     std::int64_t taken_ = 0;  // readings of the current clock item already given

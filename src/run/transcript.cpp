@@ -4,16 +4,28 @@
 
 namespace console {
 
-// Trailing blanks are dropped, and so are lines left blank: the game clears
-// its message line by printing spaces over it, which a reader need not hear.
-void Transcript::line_end() {
-    const auto last = line_.find_last_not_of(' ');
-    if (last != std::string::npos) {
-        line_.erase(last + 1);
-        out_ << utf8_from_cp866(line_) << '\n';
-        out_.flush();  // a screen reader follows the file as it grows
+// Trailing blanks are held back, and lines left blank are not written: the
+// game clears its message line by printing spaces over it, which a reader
+// need not hear.
+void Transcript::text(std::string_view cp866) {
+    const auto last = cp866.find_last_not_of(' ');
+    if (last == std::string_view::npos) {
+        blanks_ += cp866;
+        return;
     }
-    line_.clear();
+    out_ << utf8_from_cp866(blanks_) << utf8_from_cp866(cp866.substr(0, last + 1));
+    out_.flush();  // a screen reader follows the file as it grows
+    blanks_.assign(cp866.substr(last + 1));
+    line_written_ = true;
+}
+
+void Transcript::line_end() {
+    if (line_written_) {
+        out_ << '\n';
+        out_.flush();
+    }
+    blanks_.clear();
+    line_written_ = false;
 }
 
 }  // namespace console

@@ -2,6 +2,9 @@
 // A transcript of the run for players who follow the game by screen reader:
 // every text the game prints and every line the player types, as UTF-8
 // lines in the order they appear, one line for each line the console ends.
+// Text goes into the file as soon as it is printed, so that a prompt is
+// there while the game waits for its answer; the typed line follows on the
+// prompt's line once Enter ends it.
 
 #include <ostream>
 #include <string>
@@ -18,14 +21,15 @@ public:
     Transcript(const Transcript&) = delete;
     Transcript& operator=(const Transcript&) = delete;
 
-    void text(std::string_view cp866) override { line_ += cp866; }
+    void text(std::string_view cp866) override;
     void line_end() override;
-    // Writes the line still open (the error report ends the run without ending its line).
+    // Ends the line still open (the error report ends the run without ending its line).
     void finish() { line_end(); }
 
 private:
     std::ostream& out_;
-    std::string line_;  // code page 866, since the last line end
+    std::string blanks_;         // trailing blanks of the open line, written only if more text follows
+    bool line_written_ = false;  // the open line has text in the file
 };
 
 }  // namespace console

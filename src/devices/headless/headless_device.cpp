@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <stdexcept>
 
 #include "devices/headless/dumps.h"
+#include "devices/platform/output_file.h"
 
 namespace console {
 
@@ -95,9 +95,9 @@ bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::
         return false;
     }
     const std::string base = dir + "/" + name;
-    std::ofstream(base + ".txt") << text_dump(*shown_);
-    std::ofstream(base + ".colours.txt") << colour_dump(*shown_);
-    return png_dump(*shown_, base + ".png", error);
+    return write_whole_file(base + ".txt", text_dump(*shown_), error) &&
+           write_whole_file(base + ".colours.txt", colour_dump(*shown_), error) &&
+           png_dump(*shown_, base + ".png", error);
 }
 
 }  // namespace console

@@ -2,33 +2,54 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <cerrno>
 #include <vector>
+
+#include "devices/platform/output_file.h"
 
 namespace console {
 
+namespace {
+
+OutputFile& file_of(png_structp png) { return *static_cast<OutputFile*>(png_get_io_ptr(png)); }
+
+// Every byte goes through the OutputFile, which keeps the reason of a failure.
+void write_bytes(png_structp png, png_bytep bytes, png_size_t count) {
+    if (!file_of(png).write({reinterpret_cast<const char*>(bytes), count})) png_error(png, "write");
+}
+
+void flush_bytes(png_structp png) {
+    if (!file_of(png).flush()) png_error(png, "flush");
+}
+
+// libpng's own messages would go to standard error: the failure is said once, by the caller.
+void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quiet_warning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 bool write_png(const std::string& path, std::span<const std::uint32_t> pixels, int width, int height,
                std::string& error) {
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-    if (!file) {
-        error = "cannot write " + path;
+    OutputFile file(path);
+    if (!file.ok()) {
+        error = file.error();
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
+        error = "cannot write " + path + ": out of memory";
         return false;
     }
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "cannot write " + path;
+        file.fail(ENOMEM);  // a failure of libpng itself; a failed write has its reason kept already
+        error = file.error();
         return false;
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &file, write_bytes, flush_bytes);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -43,6 +64,10 @@ bool write_png(const std::string& path, std::span<const std::uint32_t> pixels, i
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
+    if (!file.close()) {
+        error = file.error();
+        return false;
+    }
     return true;
 }
 

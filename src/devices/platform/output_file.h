@@ -1,0 +1,65 @@
+#pragma once
+// Files the program writes (dumps, tone logs, transcripts, recordings),
+// checked through to their close: the first failed write, flush or close is
+// kept with its reason, so that the run can say it in one line.
+
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace console {
+
+class OutputFile {
+public:
+    // Opens `path` for writing, emptied.
+    explicit OutputFile(std::string path);
+    // Writes into `stream` (standard error, say), which stays open; `name` is for the messages.
+    OutputFile(std::FILE* stream, std::string name) : path_(std::move(name)), file_(stream), owned_(false) {}
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Each returns false once anything failed; what follows a failure is not written.
+    bool write(std::string_view bytes);
+    bool flush();
+    // Flushes and closes the file (a stream given open is only flushed).
+    bool close();
+
+    bool ok() const { return reason_ == 0; }
+    // "cannot write PATH: REASON" for the first failure.
+    std::string error() const;
+    // A stream that writes through this file; it goes bad with the file.
+    std::ostream& stream() { return stream_; }
+    // Keeps `reason` (an errno value) unless a failure is kept already.
+    void fail(int reason);
+
+private:
+    class Buffer : public std::streambuf {
+    public:
+        explicit Buffer(OutputFile& file) : file_(file) {}
+
+    protected:
+        int_type overflow(int_type ch) override;
+        std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+        int sync() override { return file_.flush() ? 0 : -1; }
+
+    private:
+        OutputFile& file_;
+    };
+
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool owned_ = true;  // opened here, closed here
+    int reason_ = 0;
+    Buffer buffer_{*this};
+    std::ostream stream_{&buffer_};
+};
+
+// Writes `bytes` as the whole of the file at `path`; on a failure says it in `error`.
+bool write_whole_file(const std::string& path, std::string_view bytes, std::string& error);
+
+}  // namespace console

@@ -1,0 +1,28 @@
+#pragma once
+// A device that passes every call on to another one: the base of the
+// decorators (recording, replaying), which override only what they change.
+
+#include "console/device.h"
+
+namespace console {
+
+class ForwardingDevice : public Device {
+public:
+    explicit ForwardingDevice(Device& inner) : inner_(inner) {}
+
+    void present(const Screen& screen) override { inner_.present(screen); }
+    void pump_keys(KeyQueue& keys, double max_wait) override { inner_.pump_keys(keys, max_wait); }
+    void pause(double seconds) override { inner_.pause(seconds); }
+    double clock_reading() override { return inner_.clock_reading(); }
+    void queue_tone(double frequency, double seconds) override { inner_.queue_tone(frequency, seconds); }
+    int tones_pending() override { return inner_.tones_pending(); }
+    void drain_tones() override { inner_.drain_tones(); }
+
+protected:
+    Device& inner() { return inner_; }
+
+private:
+    Device& inner_;
+};
+
+}  // namespace console
