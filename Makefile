@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test fuzz bench install clean
+.PHONY: play build test fuzz bench install deb clean
 
 play: build
 	./build/bulls-cows
@@ -20,6 +20,7 @@ test:
 	@tools/install-deps play test
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
+	$(MAKE) --no-print-directory deb
 	ctest --preset debug -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz
 
@@ -39,6 +40,19 @@ bench: build
 
 install: build
 	cmake --install build --prefix $(PREFIX)
+
+# build/bulls-cows_VERSION_ARCH.deb from the release build, laid out under
+# /usr and built with Debian's flags, every hardening feature on.
+deb_flags = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
+deb:
+	@tools/install-deps play deb
+	cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr \
+	      -DCMAKE_CXX_FLAGS="$(call deb_flags,CPPFLAGS) $(call deb_flags,CXXFLAGS)" \
+	      -DCMAKE_EXE_LINKER_FLAGS="$(call deb_flags,LDFLAGS)" \
+	      -DCMAKE_SHARED_LINKER_FLAGS="$(call deb_flags,LDFLAGS)" \
+	      -DCMAKE_MODULE_LINKER_FLAGS="$(call deb_flags,LDFLAGS)" >/dev/null
+	cmake --build --preset release -j $(JOBS)
+	cd build && cpack -G DEB
 
 clean:
 	rm -rf build build-debug build-fuzz

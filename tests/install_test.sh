@@ -1,7 +1,7 @@
 #!/bin/sh
 # `cmake --install` lays the game out as Debian places games, and what it
 # installs works: the program and its --help, --version and usage faults,
-# the desktop entry, the icons and the manual page.
+# the desktop entry, the icons, the manual page and the metainfo.
 #   install_test.sh BUILD_DIR
 set -eu
 build=$1
@@ -17,7 +17,8 @@ share/applications/bulls-cows.desktop
 share/icons/hicolor/128x128/apps/bulls-cows.png
 share/icons/hicolor/256x256/apps/bulls-cows.png
 share/icons/hicolor/64x64/apps/bulls-cows.png
-share/man/man6/bulls-cows.6"
+share/man/man6/bulls-cows.6
+share/metainfo/org.example.bulls_cows.metainfo.xml"
 found=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$found" = "$expected" ] || fail "installed files:
 $found"
@@ -54,7 +55,8 @@ done
 
 # The manual page shows without a warning, carries the program's version,
 # the screens' Russian texts, and every option of --help.
-page="$prefix/share/man/man6/bulls-cows.6"
+page="$prefix/share/man/man6/bulls-cows.6
+share/metainfo/org.example.bulls_cows.metainfo.xml"
 MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" >"$prefix/page" 2>"$prefix/warnings" || fail "man -l failed"
 [ ! -s "$prefix/warnings" ] || fail "man warns: $(cat "$prefix/warnings")"
 head -n 1 "$prefix/page" | grep -q 'BULLS-COWS(6)' || fail "the page is not bulls-cows(6)"
