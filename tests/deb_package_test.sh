@@ -49,8 +49,8 @@ $found"
 awk '$2 != "root/root" || ($1 ~ /^d/ && $1 != "drwxr-xr-x")' "$work/contents" >"$work/odd"
 [[ ! -s $work/odd ]] || fail "owner or mode: $(cat "$work/odd")"
 
-# The control fields; Depends holds the package of every library the binary
-# links, and nothing else.
+# The control fields; Depends holds the package of every library that the
+# binaries (the game and any module beside it) link, and nothing else.
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == bulls-cows ]] || fail "Package: $(field Package)"
 [[ $(field Version) == "$version" ]] || fail "Version: $(field Version)"
@@ -59,12 +59,15 @@ unpacked="$work/unpacked"
 dpkg-deb -x "$deb" "$unpacked"
 game="$unpacked/usr/games/bulls-cows"
 linked=""
-for soname in $(readelf -d "$game" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
-    path=$(ldd "$game" | awk -v lib="$soname" '$1 == lib { print $3 }')
-    [[ -n $path ]] || fail "ldd does not find $soname"
-    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")") || fail "no package holds $path"
-    linked+="${owner%%:*}"$'\n'
-done
+while read -r binary; do
+    [[ $(od -An -tx1 -N4 "$binary" | tr -d ' \n') == 7f454c46 ]] || continue
+    for soname in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
+        path=$(ldd "$binary" | awk -v lib="$soname" '$1 == lib { print $3 }')
+        [[ -n $path ]] || fail "ldd does not find $soname for ${binary#"$unpacked"}"
+        owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")") || fail "no package holds $path"
+        linked+="${owner%%:*}"$'\n'
+    done
+done < <(find "$unpacked" -type f)
 linked=$(echo "$linked" | sed '/^$/d' | LC_ALL=C sort -u)
 depends=$(field Depends | tr ',' '\n' | awk '{ print $1 }' | LC_ALL=C sort -u)
 [[ $linked == "$depends" ]] || fail "Depends: $(field Depends)

@@ -1,7 +1,7 @@
 #!/bin/sh
 # `cmake --install` lays the game out as Debian places games, and what it
 # installs works: the program and its --help, --version and usage faults,
-# the desktop entry, the icons, the manual page and the metainfo.
+# the desktop entry, the icons and the manual page.
 #   install_test.sh BUILD_DIR
 set -eu
 build=$1
@@ -55,8 +55,7 @@ done
 
 # The manual page shows without a warning, carries the program's version,
 # the screens' Russian texts, and every option of --help.
-page="$prefix/share/man/man6/bulls-cows.6
-share/metainfo/org.example.bulls_cows.metainfo.xml"
+page="$prefix/share/man/man6/bulls-cows.6"
 MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -l "$page" >"$prefix/page" 2>"$prefix/warnings" || fail "man -l failed"
 [ ! -s "$prefix/warnings" ] || fail "man warns: $(cat "$prefix/warnings")"
 head -n 1 "$prefix/page" | grep -q 'BULLS-COWS(6)' || fail "the page is not bulls-cows(6)"
