@@ -17,7 +17,7 @@ metainfo="$source_dir/data/org.example.bulls_cows.metainfo.xml"
 entry="$source_dir/data/bulls-cows.desktop"
 
 # shellcheck source=window/lib.sh
-source "$source_dir/tests/window/lib.sh"
+source "$(dirname "$0")/window/lib.sh"
 make_work bc-deb
 trap 'stop_game; stop_x; remove_work' EXIT
 
@@ -115,7 +115,7 @@ while read -r width height name; do
     [[ $size == "$width $height" ]] || fail "$name is $size, the metainfo says $width $height"
     shown+="$name"$'\n'
 done < <(sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">[^<]*/docs/\([^<]*\)</image>.*|\1 \2 \3|p' "$metainfo")
-[[ $(echo "$shown" | sed '/^$/d' | LC_ALL=C sort) == "$(cd "$source_dir/docs" && ls -1 -- *.png | LC_ALL=C sort)" ]] ||
+[[ $(echo "$shown" | sed '/^$/d' | LC_ALL=C sort) == "$(cd "$source_dir/docs" && printf '%s\n' *.png | LC_ALL=C sort)" ]] ||
     fail "the metainfo's screenshots are not docs/*.png: $shown"
 
 # The desktop entry validates, is the one the package ships, and names a
