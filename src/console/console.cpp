@@ -301,7 +301,7 @@ std::string Console::read_line(std::string_view prompt) {
 
 std::string Console::input_text(std::string_view prompt) { return text_item(read_line(prompt)); }
 
-double Console::input_number(std::string_view prompt) { return number_item(read_line(prompt)); }
+float Console::input_number(std::string_view prompt) { return number_item(read_line(prompt)); }
 
 // ---- sound, time, numbers ---------------------------------------------------------
 

@@ -62,7 +62,7 @@ public:
     // Keyboard.
     std::string poll_key();
     std::string input_text(std::string_view prompt);
-    double input_number(std::string_view prompt);
+    float input_number(std::string_view prompt);
 
     // Sound, time and chance.
     void beep();

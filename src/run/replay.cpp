@@ -1,10 +1,10 @@
 #include "run/replay.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <utility>
 
+#include "console/decimal.h"
 #include "console/end.h"
 #include "console/text_file.h"
 
@@ -52,12 +52,6 @@ std::vector<std::string_view> words_of(std::string_view line) {
         line = end == std::string_view::npos ? std::string_view{} : line.substr(end);
     }
     return words;
-}
-
-std::string shortest(double value) {
-    std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc{} ? std::string(buffer.data(), end) : std::string("0");
 }
 
 std::string describe(const ReplayItem& item) {
@@ -217,7 +211,7 @@ auto RecordingDevice::guarded(DeviceCall call, F&& f) {
 
 void RecordingDevice::write_pending_clock() {
     if (!pending_clock_) return;
-    out_ << "clock " << pending_clock_->point << ' ' << shortest(pending_clock_->seconds);
+    out_ << "clock " << pending_clock_->point << ' ' << shortest_text(pending_clock_->seconds);
     if (pending_clock_->times > 1) out_ << ' ' << pending_clock_->times;
     out_ << '\n';
     pending_clock_.reset();

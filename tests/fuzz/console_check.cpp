@@ -402,8 +402,8 @@ private:
         if (s.call == Call::input_text) {
             require(con_->input_text(s.text) == console::text_item(line), "input_text did not return the typed line's item");
         } else {
-            const double value = con_->input_number(s.text);
-            require(std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(console::number_item(line)),
+            const float value = con_->input_number(s.text);
+            require(std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(console::number_item(line)),
                     "input_number did not return the typed line's number");
         }
         if (lost) {
