@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test fuzz bench install clean
+.PHONY: play build test release-check fuzz bench install clean
 
 play: build
 	./build/bulls-cows
@@ -21,7 +21,17 @@ test:
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS)
+	$(MAKE) --no-print-directory release-check
 	$(MAKE) --no-print-directory fuzz
+
+# The release build (-O3) with its tests, warnings as errors, once with GCC
+# and once with clang: the optimiser's warnings show only there.
+release-check:
+	@tools/install-deps play test
+	cmake --preset release-check >/dev/null
+	cmake --build --preset release-check -j $(JOBS)
+	cmake --preset release-check-clang >/dev/null
+	cmake --build --preset release-check-clang -j $(JOBS)
 
 # The fuzz targets, built with clang, each run for BC_FUZZ_SECONDS (20 s).
 fuzz:
@@ -41,4 +51,4 @@ install: build
 	cmake --install build --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-debug build-fuzz
+	rm -rf build build-debug build-fuzz build-release-check build-release-clang

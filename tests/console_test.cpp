@@ -284,8 +284,8 @@ TEST_F(ConsoleTest, SetCursorOutsideTheScreenIsErrorFive) {
     con.set_cursor(25, 1);
     con.set_cursor(1, 80);
     con.set_place(3);
-    for (const auto& [r, c] : {std::pair{26.0, 1.0}, {1.0, 81.0}, {0.0, 1.0}, {1.0, 0.0}, {1e30, 1.0}, {NAN, 1.0}}) {
-        const ProgramEnd end = ending_of([&] { con.set_cursor(r, c); });
+    for (const auto& place : {std::pair{26.0, 1.0}, {1.0, 81.0}, {0.0, 1.0}, {1.0, 0.0}, {1e30, 1.0}, {NAN, 1.0}}) {
+        const ProgramEnd end = ending_of([&] { con.set_cursor(place.first, place.second); });
         EXPECT_EQ(end.status, kErrorIllegalCall);
         EXPECT_EQ(end.report, "Error 5  at pgm-ctr: 3 ");
     }

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,12 +44,10 @@ void replay_corpus(const char* target, void (*check)(fuzz::Input)) {
     EXPECT_GT(inputs, 0) << "no corpus for " << target;
 }
 
+// The floats' bytes, one after the other, as a fuzz input holds them.
 std::vector<std::uint8_t> float_bytes(std::initializer_list<float> values) {
-    std::vector<std::uint8_t> bytes;
-    for (const float v : values) {
-        const auto bits = std::bit_cast<std::array<std::uint8_t, sizeof v>>(v);
-        bytes.insert(bytes.end(), bits.begin(), bits.end());
-    }
+    std::vector<std::uint8_t> bytes(values.size() * sizeof(float));
+    std::memcpy(bytes.data(), values.begin(), bytes.size());
     return bytes;
 }
 

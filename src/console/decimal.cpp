@@ -91,7 +91,10 @@ std::string fixed_text(const Decimal& d, const Decimal& exact) {
 
 std::string scientific_text(const Decimal& d) {
     std::string text = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+        text += '.';
+        text += d.digits.substr(1);
+    }
     return text + exponent_text(d.exponent);
 }
 

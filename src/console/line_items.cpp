@@ -64,8 +64,10 @@ float leading_number(std::string_view item) {
 
     // The significant digits as one whole number, and the power of ten of its last digit.
     const long fraction_digits = static_cast<long>(frac_end - frac_begin);
-    const std::string number = (negative ? "-" : "") + digits.substr(first_significant) + "e" +
-                               std::to_string(exponent - fraction_digits);
+    std::string number = negative ? "-" : "";
+    number += digits.substr(first_significant);
+    number += 'e';
+    number += std::to_string(exponent - fraction_digits);
     float value = 0;
     const auto read = fast_float::from_chars(number.data(), number.data() + number.size(), value);
     if (read.ec == std::errc::result_out_of_range) {

@@ -93,6 +93,14 @@ struct Outcome {
     std::string error;  // a replay the run did not follow, a fault of the device
 };
 
+// A run that failed for a reason outside the game.
+Outcome failure(std::string error) {
+    Outcome outcome;
+    outcome.end.status = kFailureStatus;
+    outcome.error = std::move(error);
+    return outcome;
+}
+
 // Plays the game on `device`, recorded or replayed as the session asks.
 // `at_end` sees the console before it goes, with the last screen.
 template <typename AtEnd>
@@ -115,13 +123,13 @@ Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
         if (replay) replay->check_end(outcome.end.status);
         if (recording) recording->finish(outcome.end.status);
     } catch (const console::ReplayMismatch& e) {
-        outcome = {{kFailureStatus, {}}, session.replay_path + ": " + e.what()};
+        outcome = failure(session.replay_path + ": " + e.what());
     } catch (const std::runtime_error& e) {
-        outcome = {{kFailureStatus, {}}, e.what()};
+        outcome = failure(e.what());
     }
     if (session.transcript) session.transcript->finish();
     if (session.recording && !session.record_file.flush()) {
-        outcome = {{kFailureStatus, {}}, "the recording could not be written in full"};
+        outcome = failure("the recording could not be written in full");
     }
     at_end(con);
     return outcome;
@@ -162,7 +170,7 @@ int run_headless(const Options& options, Session& session) {
         dumped = device.dump(options.dump_dir, "screen", error);
         if (dumped) write_tone_log(options.dump_dir + "/tones.txt", device);
     });
-    if (!dumped && outcome.error.empty()) outcome = {{kFailureStatus, {}}, error};
+    if (!dumped && outcome.error.empty()) outcome = failure(error);
     return report(outcome);
 }
 

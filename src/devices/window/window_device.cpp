@@ -101,7 +101,10 @@ std::string screenshot_name(const std::tm& local, int attempt) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, kScreenshotStamp, &local);
     std::string name = kScreenshotPrefix + std::string(stamp);
-    if (attempt > 1) name += "-" + std::to_string(attempt);
+    if (attempt > 1) {
+        name += '-';
+        name += std::to_string(attempt);
+    }
     return name + ".png";
 }
 
