@@ -30,7 +30,7 @@ struct ConsoleTest : ::testing::Test {
     HeadlessDevice device{KeyScript{}};
     Console con{device};
 
-    void SetUp() override { con.set_screen_mode(12); }
+    void SetUp() override { con.set_screen_mode(console::Mode::graphics); }
     CellPos cursor() const { return con.screen().cursor; }
     char cell(int row, int col) const { return static_cast<char>(con.screen().cell(row, col).ch); }
     // Row r of the text dump, without its line end.
@@ -266,7 +266,7 @@ TEST_F(ConsoleTest, GraphicsScrollMovesRowsOneToTwentyFiveAndLeavesTheBottomPixe
 }
 
 TEST_F(ConsoleTest, TextScrollMovesRowsTwoToTwentyFourAndKeepsRowTwentyFive) {
-    con.set_screen_mode(0);
+    con.set_screen_mode(console::Mode::text);
     for (int r = 1; r <= 25; ++r) {
         con.set_cursor(r, 1);
         con.print_text(std::string(1, static_cast<char>('A' + r - 1)));
@@ -312,21 +312,21 @@ TEST_F(ConsoleTest, ScreenModes) {
     con.set_cursor(7, 7);
     con.print_text("x");
     con.set_colour(3, 0);
-    con.set_screen_mode(12);  // already shown: nothing cleared, cursor kept, colour 15
+    con.set_screen_mode(console::Mode::graphics);  // already shown: nothing cleared, cursor kept, colour 15
     EXPECT_EQ(cell(7, 7), 'x');
     EXPECT_EQ(cursor(), (CellPos{7, 8}));
     EXPECT_EQ(con.screen().fg, 15);
 
-    con.set_screen_mode(0);
+    con.set_screen_mode(console::Mode::text);
     EXPECT_EQ(con.screen().mode, Mode::text);
     EXPECT_EQ(cursor(), (CellPos{1, 1}));
     EXPECT_EQ(con.screen().fg, 7);
     EXPECT_EQ(con.screen().text_cell(7, 7).ch, ' ');
 
-    con.set_screen_mode(12);
+    con.set_screen_mode(console::Mode::graphics);
     EXPECT_EQ(cell(7, 7), 0);  // switching cleared the graphics screen
     EXPECT_EQ(cursor(), (CellPos{1, 1}));
-    EXPECT_EQ(ending_of([&] { con.set_screen_mode(1); }).status, kErrorIllegalCall);
+    EXPECT_EQ(ending_of([&] { con.set_screen_mode(static_cast<Mode>(1)); }).status, kErrorIllegalCall);
 }
 
 TEST_F(ConsoleTest, ColourIsTheLowFourBitsAndBackgroundSetsPaletteZero) {
@@ -405,7 +405,7 @@ struct InputTest : ::testing::Test {
     std::pair<std::string, Console*> type_line(KeyScript script, int row = 3, int col = 1) {
         device = std::make_unique<HeadlessDevice>(std::move(script.enter()));
         con = std::make_unique<Console>(*device);
-        con->set_screen_mode(12);
+        con->set_screen_mode(console::Mode::graphics);
         con->set_cursor(row, col);
         return {con->input_text("P"), con.get()};
     }
@@ -452,7 +452,7 @@ TEST_F(InputTest, LineHoldsAtMost255CharactersAndWrapsWithoutTheFitRule) {
 TEST(Input, TypingCellIsShownInverted) {
     HeadlessDevice device{KeyScript{}.type("ab").dump("typing")};
     Console con(device);
-    con.set_screen_mode(12);
+    con.set_screen_mode(console::Mode::graphics);
     con.set_cursor(2, 1);
     try {
         con.input_text("Q");

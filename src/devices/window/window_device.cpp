@@ -213,7 +213,7 @@ private:
     std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
     std::unique_ptr<SDL_Texture, WindowDeleter> texture_;
     std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
-    int frame_height_ = kTextScreenHeight;
+    int frame_height_ = kTextAreaHeight;
     std::uint32_t surround_ = kBlack;
     // When the title's note about a screenshot gives way to the plain title.
     std::optional<SteadyTime> title_reset_;
