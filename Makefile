@@ -41,14 +41,15 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	ctest --test-dir build-fuzz -j 3 --output-on-failure
 
-bench: build
-	@tools/install-deps bench
-	cmake -S . -B build -DBC_BENCH=ON >/dev/null
-	cmake --build build -j $(JOBS) --target console_bench
-	./build/bench/console_bench
+# In a build folder of its own: the release one (build/) never needs Google Benchmark.
+bench:
+	@tools/install-deps play bench
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBC_TESTS=OFF -DBC_BENCH=ON >/dev/null
+	cmake --build build-bench -j $(JOBS) --target console_bench
+	./build-bench/bench/console_bench
 
 install: build
 	cmake --install build --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-debug build-fuzz build-release-check build-release-clang
+	rm -rf build build-debug build-fuzz build-release-check build-release-clang build-bench
