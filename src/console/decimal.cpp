@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace console {
@@ -51,7 +54,7 @@ std::string digits_of(const Limbs& n) {
     for (auto limb = n.rbegin(); limb != n.rend(); ++limb) {
         std::string nine(kLimbDigits, '0');
         std::uint32_t v = *limb;
-        for (int i = kLimbDigits - 1; i >= 0; --i, v /= 10) nine[static_cast<std::size_t>(i)] = static_cast<char>('0' + v % 10);
+        for (auto digit = nine.rbegin(); digit != nine.rend(); ++digit, v /= 10) *digit = static_cast<char>('0' + v % 10);
         text += nine;
     }
     return text.substr(text.find_first_not_of('0'));
@@ -115,8 +118,8 @@ Decimal exact_decimal(double magnitude) {
         mantissa /= 2;
         ++exponent;
     }
-    Limbs n{static_cast<std::uint32_t>(mantissa % kLimbBase), static_cast<std::uint32_t>(mantissa / kLimbBase % kLimbBase),
-            static_cast<std::uint32_t>(mantissa / kLimbBase / kLimbBase)};
+    Limbs n;
+    for (; mantissa != 0; mantissa /= kLimbBase) n.push_back(static_cast<std::uint32_t>(mantissa % kLimbBase));
     // A negative power of two is a power of five over the same power of ten.
     int last_digit_exponent = 0;
     if (exponent >= 0) {

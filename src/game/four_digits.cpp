@@ -46,12 +46,10 @@ constexpr int kSettleSteps = 8;
 // Every whole number of smaller magnitude is a float.
 constexpr double kWholeFloatsEnd = 0x1p24;
 
-// One drawn position and what it came from.
+// One drawn position, what it was before rounding, and the clock it was drawn at.
 struct Draw {
     float value = 0;
-    double x = 0;  // before rounding
-    double r1 = 0;
-    double r2 = 0;
+    double x = 0;
     double clock = 0;
 };
 
@@ -83,9 +81,9 @@ Draw draw_position(Variant variant, int k, const GameState& g, console::Console&
     Draw d;
     d.clock = con.clock_seconds();
     con.reseed(seed_of(variant, k, d.clock, g));
-    d.r1 = con.random_arg(g.player_number[k]);
-    d.r2 = con.random_arg(9);
-    d.x = d.r1 + ((base_of(k, g) + d.r2) - 1);
+    const double r1 = con.random_arg(g.player_number[k]);
+    const double r2 = con.random_arg(9);
+    d.x = r1 + ((base_of(k, g) + r2) - 1);
     d.value = static_cast<float>(std::nearbyint(d.x));  // halves to even
     return d;
 }
