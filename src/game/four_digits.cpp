@@ -30,9 +30,9 @@ constexpr double kOneTick = 65536.0 / console::kTimerHz;
 constexpr double kDaySeconds = 86400;
 
 // How long, by the clock, the repair checks may go on redrawing before the
-// draw is settled. Replies up to about ten million move their seeds often
-// enough to end well within it; larger ones would keep the game waiting
-// for minutes.
+// draw is settled. With replies up to a few million the checks end within
+// a few seconds, with ten million nearly always within this; larger replies
+// move their seeds so rarely that the game would wait for minutes.
 constexpr double kSettleAfterSeconds = 10;
 
 // The smallest value a draw can give lies 2^-31 below b - 1 (random_arg(0)
