@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test fuzz bench install deb clean
+.PHONY: play build test release-check fuzz bench install deb clean
 
 play: build
 	./build/bulls-cows
@@ -22,7 +22,17 @@ test:
 	cmake --build --preset debug -j $(JOBS)
 	$(MAKE) --no-print-directory deb
 	ctest --preset debug -j $(JOBS)
+	$(MAKE) --no-print-directory release-check
 	$(MAKE) --no-print-directory fuzz
+
+# The release build (-O3) with its tests, warnings as errors, once with GCC
+# and once with clang: the optimiser's warnings show only there.
+release-check:
+	@tools/install-deps play test
+	cmake --preset release-check >/dev/null
+	cmake --build --preset release-check -j $(JOBS)
+	cmake --preset release-check-clang >/dev/null
+	cmake --build --preset release-check-clang -j $(JOBS)
 
 # The fuzz targets, built with clang, each run for BC_FUZZ_SECONDS (20 s).
 fuzz:
@@ -32,11 +42,12 @@ fuzz:
 	cmake --build build-fuzz -j $(JOBS)
 	ctest --test-dir build-fuzz -j 3 --output-on-failure
 
-bench: build
-	@tools/install-deps bench
-	cmake -S . -B build -DBC_BENCH=ON >/dev/null
-	cmake --build build -j $(JOBS) --target console_bench
-	./build/bench/console_bench
+# In a build folder of its own: the release one (build/) never needs Google Benchmark.
+bench:
+	@tools/install-deps play bench
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBC_TESTS=OFF -DBC_BENCH=ON >/dev/null
+	cmake --build build-bench -j $(JOBS) --target console_bench
+	./build-bench/bench/console_bench
 
 install: build
 	cmake --install build --prefix $(PREFIX)
@@ -55,4 +66,4 @@ deb:
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-debug build-fuzz
+	rm -rf build build-debug build-fuzz build-release-check build-release-clang build-bench

@@ -15,7 +15,7 @@ struct Fixture {
     console::HeadlessDevice device{console::KeyScript{}};
     console::Console con{device};
     Fixture() {
-        con.set_screen_mode(12);
+        con.set_screen_mode(console::Mode::graphics);
         for (int r = 1; r <= 24; ++r) {
             con.set_cursor(r, 1);
             con.print_text(std::string(80, static_cast<char>('A' + r)));

@@ -16,7 +16,9 @@ choose_game() {
 
 # Nanoseconds all the game's threads have run (the scheduler's own count,
 # finer than the clock ticks of /proc/PID/stat).
-cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
+# awk sums in doubles (exact to 2^53 ns) and prints them with %.0f: its %d
+# stops at 2^31, some 2.1 s of CPU.
+cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%.0f", s }'; }
 
 # Prints the game's share of one core while it waits for $1 seconds, after
 # a second in which it draws its screen and settles.

@@ -24,7 +24,7 @@ struct Expected {
 
 class BoxChars : public ::testing::Test {
 protected:
-    BoxChars() : device(console::KeyScript{}), con(device) { con.set_screen_mode(12); }
+    BoxChars() : device(console::KeyScript{}), con(device) { con.set_screen_mode(console::Mode::graphics); }
 
     const console::Screen& screen() const { return con.screen(); }
 

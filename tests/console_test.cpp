@@ -3,15 +3,23 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/cp866.h"
+#include "console/decimal.h"
 #include "console/line_items.h"
 #include "console/number_format.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
+#include "run/options.h"
 
 using namespace console;
 using namespace console::literals;
@@ -22,7 +30,7 @@ struct ConsoleTest : ::testing::Test {
     HeadlessDevice device{KeyScript{}};
     Console con{device};
 
-    void SetUp() override { con.set_screen_mode(12); }
+    void SetUp() override { con.set_screen_mode(console::Mode::graphics); }
     CellPos cursor() const { return con.screen().cursor; }
     char cell(int row, int col) const { return static_cast<char>(con.screen().cell(row, col).ch); }
     // Row r of the text dump, without its line end.
@@ -76,19 +84,108 @@ TEST(NumberFormat, ExactDigitsOfTheStoredFloat) {
     for (const auto& c : cases) EXPECT_EQ(format_number(c.value), c.text) << c.value;
 }
 
-TEST(LineItems, NumberIsTheLongestNumberAtTheStart) {
+// Replays record clock readings (whole ticks, 1/18.2 s) and read them back.
+TEST(Decimal, ShortestTextIsWhatToCharsWritesAndReadsBack) {
+    std::vector<double> values = {0.5, 0.1, 1.0 / 3, 100, 1e15, 1e16, 1e22, 1e23, 123456789, 1234567.125, 5e-324,
+                                  2.2250738585072014e-308, std::numeric_limits<double>::max(), 0.000123, 43200};
+    for (int tick = 0; tick < 1573040; tick += 997) values.push_back(tick * 65536.0 / 1193180.0);
+    std::mt19937_64 bits(7);
+    while (values.size() < 6000) {
+        const std::uint64_t pattern = bits();
+        double v = 0;
+        std::memcpy(&v, &pattern, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (const double v : values) {
+        char expected[64];
+        const auto written = std::to_chars(expected, expected + sizeof expected, v);
+        const std::string text = shortest_text(v);
+        ASSERT_EQ(text, std::string(expected, written.ptr)) << v;
+        ASSERT_EQ(double_of(text), v) << text;
+    }
+}
+
+TEST(Decimal, ExactDigitsRoundHalvesToEven) {
+    const Decimal tenth = exact_decimal(0.1f);
+    EXPECT_EQ(tenth.digits, "100000001490116119384765625");
+    EXPECT_EQ(tenth.exponent, -1);
+    EXPECT_EQ(exact_decimal(0x1p70).digits, "1180591620717411303424");
+    const struct {
+        Decimal d;
+        std::size_t count;
+        Decimal rounded;
+    } cases[] = {
+        {{"125", 0}, 2, {"12", 0}},   // a tie, kept even
+        {{"135", 0}, 2, {"14", 0}},   // a tie, up to even
+        {{"1251", 0}, 2, {"13", 0}},  // above the tie
+        {{"995", 3}, 2, {"10", 4}},   // carries into a new digit
+        {{"5", -2}, 3, {"500", -2}},  // fewer digits: zeros appended
+    };
+    for (const auto& c : cases) {
+        const Decimal r = rounded(c.d, c.count);
+        EXPECT_EQ(r.digits, c.rounded.digits) << c.d.digits;
+        EXPECT_EQ(r.exponent, c.rounded.exponent) << c.d.digits;
+    }
+}
+
+// The C library writes and reads "2,5" under a decimal-comma locale; the
+// game's numbers, key scripts, options and recordings must not follow it.
+TEST(Decimal, NumbersIgnoreTheProcessLocale) {
+    struct CommaLocale {
+        CommaLocale() {
+            for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
+                if (std::setlocale(LC_ALL, name) != nullptr) return;
+            }
+        }
+        ~CommaLocale() { std::setlocale(LC_ALL, "C"); }
+    } locale;
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",")
+        << "no locale with a decimal comma is installed (Debian package locales-all)";
+
+    EXPECT_EQ(format_number(2.3f), " 2.299999952316284 ");
+    EXPECT_EQ(format_number(0.05f), " 5.000000074505806E-002 ");
+    EXPECT_EQ(format_number(-1e16f), "-1.000000027256422E+016 ");
+    EXPECT_EQ(number_item("2.5"), 2.5f);
+    EXPECT_EQ(number_item("2,5"), 2);
+    EXPECT_EQ(double_of("3600.25"), 3600.25);
+    EXPECT_EQ(double_of("3600,25"), std::nullopt);
+    EXPECT_EQ(shortest_text(43200.05492549322), "43200.05492549322");
+
+    std::string error;
+    const auto script = KeyScript::parse("wait 0.5\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events().size(), 1u);
+    EXPECT_EQ(std::get<ScriptPause>(script->events()[0]).seconds, 0.5);
+    std::vector<std::string> args = {"bulls-cows", "--headless", "--clock", "3600.5"};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    const auto options = parse_options(static_cast<int>(argv.size()), argv.data(), error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->clock, 3600.5);
+}
+
+TEST(LineItems, NumberIsTheLongestNumberAtTheStartRoundedOnceToAFloat) {
+    const float inf = std::numeric_limits<float>::infinity();
     const struct {
         const char* line;
-        double value;
+        float value;
     } cases[] = {
         {"", 0},           {"abc", 0},      {" 7", 7},           {"12abc", 12},      {"1,2", 1},
         {".5", 0.5},       {"1E2", 100},    {"-3", -3},          {"- 3", 0},         {"+4", 4},
         {"2.50", 2.5},     {"1d3", 1000},   {"1e+2x", 100},      {"1e", 1},          {"5.", 5},
-        {".", 0},          {"\"5\"", 0},    {"1 2", 1},          {"-.25E-1", -0.025},
-        {"123456789012345678", 123456789012345678.0},
+        {".", 0},          {"1 2", 1},      {"-.25E-1", -0.025f},
+        // A quoted item is read as text_item reads it: from inside the quotes.
+        {"\"5\"", 5},      {" \"-2.5,x\"", -2.5f}, {"\" 7\"4", 7},    {"\"\"5", 0},       {"\"", 0},
+        {"123456789012345678", 123456789012345678.0f},
         {"1234567890123456789", 0},  // more than 18 digits
         {"0000000000000000000001", 1},  // leading zeros are no digits of the value
-        {"1e306", 1e306},  {"1e307", 0},    {"1e-306", 1e-306}, {"1e-307", 0},   {"1e39", 1e39},
+        {"1e306", inf},    {"1e307", 0},    {"-1e306", -inf},    {"1e-306", 0},      {"1e-307", 0},
+        {"1e39", inf},     {"3.4028235e38", std::numeric_limits<float>::max()},
+        {"1.4e-45", std::numeric_limits<float>::denorm_min()},
+        // Straight from the digits to the float: through a double first,
+        // this lands on the tie 1 + 2^-24 and goes to 1.
+        {"1.00000005960464478", 1 + 0x1p-23f},
+        {"16777217.0000000001", 16777218},
     };
     for (const auto& c : cases) EXPECT_EQ(number_item(c.line), c.value) << '"' << c.line << '"';
 }
@@ -169,7 +266,7 @@ TEST_F(ConsoleTest, GraphicsScrollMovesRowsOneToTwentyFiveAndLeavesTheBottomPixe
 }
 
 TEST_F(ConsoleTest, TextScrollMovesRowsTwoToTwentyFourAndKeepsRowTwentyFive) {
-    con.set_screen_mode(0);
+    con.set_screen_mode(console::Mode::text);
     for (int r = 1; r <= 25; ++r) {
         con.set_cursor(r, 1);
         con.print_text(std::string(1, static_cast<char>('A' + r - 1)));
@@ -187,8 +284,8 @@ TEST_F(ConsoleTest, SetCursorOutsideTheScreenIsErrorFive) {
     con.set_cursor(25, 1);
     con.set_cursor(1, 80);
     con.set_place(3);
-    for (const auto& [r, c] : {std::pair{26.0, 1.0}, {1.0, 81.0}, {0.0, 1.0}, {1.0, 0.0}, {1e30, 1.0}, {NAN, 1.0}}) {
-        const ProgramEnd end = ending_of([&] { con.set_cursor(r, c); });
+    for (const auto& place : {std::pair{26.0, 1.0}, {1.0, 81.0}, {0.0, 1.0}, {1.0, 0.0}, {1e30, 1.0}, {NAN, 1.0}}) {
+        const ProgramEnd end = ending_of([&] { con.set_cursor(place.first, place.second); });
         EXPECT_EQ(end.status, kErrorIllegalCall);
         EXPECT_EQ(end.report, "Error 5  at pgm-ctr: 3 ");
     }
@@ -215,21 +312,21 @@ TEST_F(ConsoleTest, ScreenModes) {
     con.set_cursor(7, 7);
     con.print_text("x");
     con.set_colour(3, 0);
-    con.set_screen_mode(12);  // already shown: nothing cleared, cursor kept, colour 15
+    con.set_screen_mode(console::Mode::graphics);  // already shown: nothing cleared, cursor kept, colour 15
     EXPECT_EQ(cell(7, 7), 'x');
     EXPECT_EQ(cursor(), (CellPos{7, 8}));
     EXPECT_EQ(con.screen().fg, 15);
 
-    con.set_screen_mode(0);
+    con.set_screen_mode(console::Mode::text);
     EXPECT_EQ(con.screen().mode, Mode::text);
     EXPECT_EQ(cursor(), (CellPos{1, 1}));
     EXPECT_EQ(con.screen().fg, 7);
     EXPECT_EQ(con.screen().text_cell(7, 7).ch, ' ');
 
-    con.set_screen_mode(12);
+    con.set_screen_mode(console::Mode::graphics);
     EXPECT_EQ(cell(7, 7), 0);  // switching cleared the graphics screen
     EXPECT_EQ(cursor(), (CellPos{1, 1}));
-    EXPECT_EQ(ending_of([&] { con.set_screen_mode(1); }).status, kErrorIllegalCall);
+    EXPECT_EQ(ending_of([&] { con.set_screen_mode(static_cast<Mode>(1)); }).status, kErrorIllegalCall);
 }
 
 TEST_F(ConsoleTest, ColourIsTheLowFourBitsAndBackgroundSetsPaletteZero) {
@@ -293,7 +390,6 @@ TEST(Chance, FixedSequencesAndTheLastValue) {
     b.reseed(123.0);
     EXPECT_EQ(b.random_arg(0), last);  // reseeding keeps the last value
     EXPECT_EQ(b.random_arg(-5), a.random_arg(-5));  // a negative argument reseeds from it
-    EXPECT_EQ(static_cast<float>(1 - 0x1p-26), 1.0f);  // a draw this close to 1 stores as 1
 }
 
 TEST(Chance, SeedsBeyondTheFloatRangeBecomeInfinity) {
@@ -309,7 +405,7 @@ struct InputTest : ::testing::Test {
     std::pair<std::string, Console*> type_line(KeyScript script, int row = 3, int col = 1) {
         device = std::make_unique<HeadlessDevice>(std::move(script.enter()));
         con = std::make_unique<Console>(*device);
-        con->set_screen_mode(12);
+        con->set_screen_mode(console::Mode::graphics);
         con->set_cursor(row, col);
         return {con->input_text("P"), con.get()};
     }
@@ -356,7 +452,7 @@ TEST_F(InputTest, LineHoldsAtMost255CharactersAndWrapsWithoutTheFitRule) {
 TEST(Input, TypingCellIsShownInverted) {
     HeadlessDevice device{KeyScript{}.type("ab").dump("typing")};
     Console con(device);
-    con.set_screen_mode(12);
+    con.set_screen_mode(console::Mode::graphics);
     con.set_cursor(2, 1);
     try {
         con.input_text("Q");

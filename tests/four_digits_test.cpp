@@ -53,20 +53,62 @@ private:
     int readings_ = 0;
 };
 
+// A clock as the headless device runs it: each reading a millisecond after
+// the one before, shown in whole ticks.
+class MillisecondClock : public ClockOnly {
+public:
+    explicit MillisecondClock(double start) : ClockOnly({}), now_(start) {}
+    double clock_reading() override {
+        ClockOnly::clock_reading();
+        now_ += 0.001;
+        return console::tick_clock(now_);
+    }
+    double now() const { return now_; }
+
+private:
+    double now_;
+};
+
 struct Drawn {
     FourDigits result;
     int readings;
     std::uint32_t state_after;
 };
 
-Drawn draw(Variant variant, const FourDigits& player, float reply, std::vector<double> readings) {
-    ClockOnly clock(std::move(readings));
+template <typename Clock = ClockOnly>
+Drawn draw_on(Clock& clock, Variant variant, const FourDigits& player, float reply) {
     console::Console con(clock);
     game::GameState g;
     g.player_number = player;
     g.reply = reply;
     const FourDigits result = game::draw_four_digits(variant, g, con);
     return {result, clock.readings(), con.chance().state()};
+}
+
+Drawn draw(Variant variant, const FourDigits& player, float reply, std::vector<double> readings) {
+    ClockOnly clock(std::move(readings));
+    return draw_on(clock, variant, player, reply);
+}
+
+// The repair checks alone, for the guess variant: draw, then redraw from
+// the first repeated position on until the four differ.
+FourDigits repaired_by_the_checks(const FourDigits& player, float reply, double start) {
+    MillisecondClock clock(start);
+    console::Console con(clock);
+    const auto draw_position = [&](int k) {
+        const double c = con.clock_seconds();
+        const double seeds[] = {c + reply, (double{reply} + reply) - c, c * player[3], reply / c};
+        con.reseed(seeds[k - 1]);
+        const double r1 = con.random_arg(player[k]);
+        const double r2 = con.random_arg(9);
+        return static_cast<float>(std::nearbyint(r1 + ((player[5 - k] + r2) - 1)));
+    };
+    FourDigits p;
+    for (int first = 1; first != 0;) {
+        for (int k = first; k <= 4; ++k) p[k] = draw_position(k);
+        first = p[1] == p[2] ? 2 : (p[2] == p[3] || p[1] == p[3]) ? 3 : (p[3] == p[4] || p[2] == p[4] || p[1] == p[4]) ? 4 : 0;
+    }
+    return p;
 }
 
 std::string shown(const FourDigits& f) {
@@ -161,6 +203,26 @@ TEST(FourDigits, EveryPlayersNumberGivesFourDifferentNeighboursInBothVariants) {
     EXPECT_EQ(failures, 0) << "first: " << first_failure;
 }
 
+// A reply of a million or more moves the seeds of positions 1 and 2 only
+// once in a few ticks; such draws still end by the checks, not settled.
+TEST(FourDigits, SlowlyMovingSeedsAreLeftToTheRepairChecks) {
+    // 4 4 2 1 at first; position 2 takes about half a second to move on.
+    MillisecondClock clock(43233.891);
+    const Drawn d = draw_on(clock, Variant::guess, digits(1, 2, 4, 5), 4000000);
+    EXPECT_EQ(d.result, digits(4, 3, 2, 1)) << shown(d.result);
+    EXPECT_NEAR(clock.now() - 43233.891, 0.44, 0.01);
+
+    for (const float reply : {1e6f, 2e6f, 4e6f}) {
+        for (int i = 0; i < 20; ++i) {
+            const double start = 36000 + i * 7.3;
+            MillisecondClock c(start);
+            const FourDigits expected = repaired_by_the_checks(digits(1, 2, 4, 5), reply, start);
+            EXPECT_EQ(draw_on(c, Variant::guess, digits(1, 2, 4, 5), reply).result, expected)
+                << "reply " << reply << ", clock " << start;
+        }
+    }
+}
+
 // Digits that no repair could ever make differ, and seeds the clock does not
 // change: the draw still ends, in bounded time, with four different numbers.
 TEST(FourDigits, DrawsTheChecksCannotEndAreSettled) {
@@ -179,6 +241,7 @@ TEST(FourDigits, DrawsTheChecksCannotEndAreSettled) {
         {"digit 3 is 0: its seed is always 0", Variant::secret, digits(5, 1, 0, 2), 0, {900}, true},
         {"reply 0: the seed of position 4 is always 0", Variant::guess, digits(2, 6, 3, 1), 0, {1000}, true},
         {"a reply whose seed is beyond the float range", Variant::guess, digits(0, 1, 2, 3), FLT_MAX, {700}, true},
+        {"a reply whose seeds move once a minute", Variant::guess, digits(1, 2, 4, 5), 1e9f, {700}, true},
         {"every reading 0", Variant::secret, digits(1, 2, 3, 4), 0, std::vector<double>(200, 0.0), true},
     };
     for (const auto& c : cases) {

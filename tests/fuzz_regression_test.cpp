@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -45,12 +44,10 @@ void replay_corpus(const char* target, void (*check)(fuzz::Input)) {
     EXPECT_GT(inputs, 0) << "no corpus for " << target;
 }
 
+// The floats' bytes, one after the other, as a fuzz input holds them.
 std::vector<std::uint8_t> float_bytes(std::initializer_list<float> values) {
-    std::vector<std::uint8_t> bytes;
-    for (const float v : values) {
-        const auto bits = std::bit_cast<std::array<std::uint8_t, sizeof v>>(v);
-        bytes.insert(bytes.end(), bits.begin(), bits.end());
-    }
+    std::vector<std::uint8_t> bytes(values.size() * sizeof(float));
+    std::memcpy(bytes.data(), values.begin(), bytes.size());
     return bytes;
 }
 
@@ -62,17 +59,37 @@ TEST(FuzzCorpus, Console) { replay_corpus("console", fuzz::check_console); }
 
 // The exact reference the checks rest on: a wrong reference would make the
 // fuzzers blind or cry wolf.
-TEST(ExactDecimal, NearestDoubleIsExactAndTiesGoToEven) {
-    const mpq_class tie = fuzz::typed_value("9007199254740993");  // 2^53 + 1, halfway between two doubles
-    EXPECT_EQ(tie, mpq_class(mpz_class("9007199254740993", 10)));
-    EXPECT_TRUE(fuzz::is_nearest_double(0x1p53, tie));
-    EXPECT_FALSE(fuzz::is_nearest_double(0x1p53 + 2, tie));  // the odd neighbour
-    EXPECT_TRUE(fuzz::is_nearest_double(0.1, fuzz::typed_value("0.1")));
-    EXPECT_FALSE(fuzz::is_nearest_double(std::nextafter(0.1, 1.0), fuzz::typed_value("0.1")));
-    EXPECT_TRUE(fuzz::is_nearest_double(-0.025, fuzz::typed_value(" -.25D-1x")));
+TEST(ExactDecimal, NearestFloatIsExactAndTiesGoToEven) {
+    const float largest = std::numeric_limits<float>::max();
+    const float inf = std::numeric_limits<float>::infinity();
+    const mpq_class overflow = (fuzz::exact(largest) + fuzz::power_of_two(128)) / 2;  // halfway to 2^128
+    const mpq_class least = fuzz::exact(std::numeric_limits<float>::denorm_min());
+    const struct {
+        const char* what;
+        float f;
+        mpq_class x;
+        bool nearest;
+    } cases[] = {
+        {"2^24 + 1, a tie: the even 2^24", 0x1p24f, fuzz::typed_value("16777217"), true},
+        {"2^24 + 1, a tie: not the odd 2^24 + 2", 0x1p24f + 2, fuzz::typed_value("16777217"), false},
+        {"2^24 + 3, a tie: the even 2^24 + 4", 0x1p24f + 4, fuzz::typed_value("16777219"), true},
+        {"0.1", 0.1f, fuzz::typed_value("0.1"), true},
+        {"0.1, one float above", std::nextafter(0.1f, 1.0f), fuzz::typed_value("0.1"), false},
+        {"a blank, -.25D-1 and more", -0.025f, fuzz::typed_value(" -.25D-1x"), true},
+        {"just above 1 + 2^-24: not the double's tie", 1 + 0x1p-23f, fuzz::typed_value("1.00000005960464478"), true},
+        {"just above 1 + 2^-24: not 1", 1, fuzz::typed_value("1.00000005960464478"), false},
+        {"halfway to 2^128: infinity", inf, overflow, true},
+        {"halfway to 2^128: not the largest float", largest, overflow, false},
+        {"just below halfway to 2^128", largest, overflow - 1, true},
+        {"half the least subnormal: 0", 0, least / 2, true},
+        {"just above half the least subnormal", std::numeric_limits<float>::denorm_min(), least / 2 + least / 1024, true},
+        {"a negative value underflows to minus zero", -0.0f, -least / 4, true},
+        {"the sign counts", 0.5f, fuzz::typed_value("-.5"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fuzz::is_nearest_float(c.f, c.x), c.nearest) << c.what;
 }
 
-TEST(ExactDecimal, TypedValueFollowsTheItemRules) {
+TEST(ExactDecimal, TypedValueOfAnItem) {
     const struct {
         const char* line;
         std::string value;  // as a rational
@@ -108,7 +125,6 @@ TEST(ExactDecimal, SixteenSignificantDigitsHalvesToEven) {
 // Found by fuzz_line_items ("90077.", a NUL byte, "1..."): a NUL right after
 // a number was read as an exponent mark, so "5", NUL, "3" gave 5000. Typed
 // lines never hold a NUL, but only E and D (either case) mark an exponent.
-// FAILS until number_item stops taking the string's terminator for a mark.
 TEST(FuzzFindings, NulAfterANumberIsNoExponentMark) {
     EXPECT_EQ(number_item(std::string("5\0" "3", 3)), 5);
     EXPECT_EQ(number_item(std::string("90077.\0" "1", 8)), 90077);
@@ -119,7 +135,6 @@ TEST(FuzzFindings, NulAfterANumberIsNoExponentMark) {
 // shows " i.fE+000 " here and stops clang's sanitizer build. The game's
 // arithmetic never makes them, but print_number takes any float; the check
 // wants "INF" or "NAN" in the number's frame.
-// FAILS until format_number handles them.
 TEST(FuzzFindings, NonFiniteValuesAreWrittenInTheNumberFrame) {
     const float inf = std::numeric_limits<float>::infinity();
     const auto bytes = float_bytes({inf, -inf, std::numeric_limits<float>::quiet_NaN()});
@@ -129,7 +144,6 @@ TEST(FuzzFindings, NonFiniteValuesAreWrittenInTheNumberFrame) {
 // Found by the console check's screen model: on the text screen a scroll
 // keeps row 25, but a typed line's characters on row 25 were taken to have
 // moved up with the rest, so erasing them blanked row 24 and left them shown.
-// FAILS until line input follows the text screen's scroll rule.
 TEST(FuzzFindings, ErasingAfterATextScreenScrollBlanksTheTypedCells) {
     HeadlessDevice device{KeyScript{}.type("abcd").key(Key::character(keys::backspace), 4).enter()};
     Console con(device);

@@ -42,7 +42,9 @@ double coin_reading(bool heads) {
     }
 }
 
-std::vector<double> clock_for_game(double coin) { return {kStartReading, 28, 28, 28, 28, coin}; }
+std::vector<double> clock_for_game(double coin) {
+    return {kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading, coin};
+}
 
 // Main menu "1", the level, the name, the number 1 2 3 4 and the key that
 // accepts it: the board follows.

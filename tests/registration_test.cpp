@@ -156,7 +156,7 @@ TEST(Registration, AcceptedNumberWaitsForAKeyThenGoesToTheBoardInColourEleven) {
     const KeyScript accepted = with_entries(KeyScript{}.line("Vasya"), {"1", "2", "3", "4"});
     for (const bool key : {false, true}) {
         GameRun run(key ? KeyScript(accepted).type("x") : accepted);
-        run.con.set_screen_mode(12);
+        run.con.set_screen_mode(console::Mode::graphics);
         run.state.turns_left = 4;
         if (key) {
             EXPECT_EQ(game::registration(run.state, run.con), game::Step::board);

@@ -20,7 +20,7 @@ namespace {
 struct Turn {
     explicit Turn(KeyScript keys, const FourDigits& secret, float turns = 5)
         : device(std::move(keys)), con(device) {
-        con.set_screen_mode(12);
+        con.set_screen_mode(console::Mode::graphics);
         con.set_colour(11, 0);
         g.secret = secret;
         g.player_row = 15;

@@ -159,26 +159,26 @@ void Console::set_colour(int foreground, int background) {
     touch();
 }
 
-void Console::set_screen_mode(int mode) {
-    if (mode == static_cast<int>(Mode::graphics)) {
+void Console::set_screen_mode(Mode mode) {
+    if (mode == Mode::graphics) {
         if (screen_.mode != Mode::graphics) {
             screen_.mode = Mode::graphics;
-            screen_.pixels.fill(0);
+            screen_.pixels.fill(number_of(Colour::black));
             screen_.cells.fill(GraphicsCell{});
             screen_.cursor = {1, 1};
             screen_.palette0 = 0;
         }
-        screen_.fg = 15;
-    } else if (mode == static_cast<int>(Mode::text)) {
+        screen_.fg = number_of(Colour::white);
+    } else if (mode == Mode::text) {
         if (screen_.mode != Mode::text) {
             screen_.mode = Mode::text;
-            screen_.fg = 7;
-            screen_.bg = 0;
+            screen_.fg = number_of(Colour::light_grey);
+            screen_.bg = number_of(Colour::black);
             screen_.text.fill(TextCell{});
             screen_.cursor = {1, 1};
         }
     } else {
-        error_report(kErrorIllegalCall);
+        error_report(kErrorIllegalCall);  // a number cast to Mode that names no mode
     }
     touch();
 }
@@ -301,7 +301,7 @@ std::string Console::read_line(std::string_view prompt) {
 
 std::string Console::input_text(std::string_view prompt) { return text_item(read_line(prompt)); }
 
-double Console::input_number(std::string_view prompt) { return number_item(read_line(prompt)); }
+float Console::input_number(std::string_view prompt) { return number_item(read_line(prompt)); }
 
 // ---- sound, time, numbers ---------------------------------------------------------
 
@@ -329,9 +329,9 @@ void Console::end_program(int status) { finish(status, {}); }
 void Console::error_report(int code) {
     end_line();
     if (screen_.mode == Mode::graphics) {
-        set_colour(15, screen_.palette0);
+        set_colour(number_of(Colour::white), screen_.palette0);
     } else {
-        set_colour(7, 0);
+        set_colour(Colour::light_grey);
     }
     const std::string report = "Error" + format_number(static_cast<float>(code)) + " at pgm-ctr:" +
                                format_number(static_cast<float>(place_));

@@ -50,19 +50,24 @@ public:
     // Screen.
     void clear_screen();
     void set_cursor(double row, double col);
+    // Any values: the foreground's low four bits, the background's low six
+    // (graphics: the palette value shown for colour 0) or three (text).
     void set_colour(int foreground, int background);
+    // Text in `foreground` on black, as every screen of the game writes it.
+    void set_colour(Colour foreground) { set_colour(number_of(foreground), number_of(Colour::black)); }
     void print_text(std::string_view text);
     void print_number(float value);
     void next_zone();
     void end_line();
-    void draw_line(double x1, double y1, double x2, double y2, int colour = 15);
-    void draw_box(double x1, double y1, double x2, double y2, int colour = 15);
-    void set_screen_mode(int mode);
+    // Lines are white unless a colour is given, whatever set_colour chose.
+    void draw_line(double x1, double y1, double x2, double y2, int colour = number_of(Colour::white));
+    void draw_box(double x1, double y1, double x2, double y2, int colour = number_of(Colour::white));
+    void set_screen_mode(Mode mode);
 
     // Keyboard.
     std::string poll_key();
     std::string input_text(std::string_view prompt);
-    double input_number(std::string_view prompt);
+    float input_number(std::string_view prompt);
 
     // Sound, time and chance.
     void beep();

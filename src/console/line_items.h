@@ -13,11 +13,14 @@ namespace console {
 // dropped.
 std::string text_item(std::string_view line);
 
-// The value of the longest number at the start of the first item: an
+// The value of the longest number at the start of the first item (the
+// same item as text_item's, quoted or not, its leading blanks skipped): an
 // optional sign, digits, optionally a point and digits, optionally an
-// exponent (E or D, either case, optional sign, digits). No number at the
-// start gives 0, and so do more than 18 digits or a decimal exponent beyond
-// 306 either way.
-double number_item(std::string_view line);
+// exponent (E or D, either case, optional sign, digits). The typed digits
+// are rounded once, to the nearest 32-bit float; a magnitude beyond the
+// float range gives the infinity of its sign. No number at the start gives
+// 0, and so do more than 18 digits or a decimal exponent beyond 306 either
+// way.
+float number_item(std::string_view line);
 
 }  // namespace console

@@ -2,16 +2,17 @@
 
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <cstdlib>
-#include <string_view>
+
+#include "console/decimal.h"
 
 namespace console {
 
 namespace {
 
 constexpr double kAllDigitsLimit = 1e16;
-constexpr int kSignificantDigits = 16;
+constexpr std::size_t kSignificantDigits = 16;
+constexpr int kExponentDigits = 3;
 
 // Strips trailing zeros (and a point left bare) from a digit string with a point.
 std::string trim_fraction(std::string digits) {
@@ -20,36 +21,26 @@ std::string trim_fraction(std::string digits) {
     return digits;
 }
 
-// |v| rounded to 16 significant digits: the digits without the point and
-// the decimal exponent of the first. glibc's printf rounds the exact binary
-// value, halves to even.
-struct Rounded {
-    std::string digits;
-    int exponent;
-};
-
-Rounded round_significant(double magnitude) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*e", kSignificantDigits - 1, magnitude);
-    const std::string_view text(buf);
-    const auto e = text.find('e');
-    std::string digits(1, text[0]);
-    digits += text.substr(2, e - 2);
-    return {digits, std::atoi(buf + e + 1)};
+// A whole magnitude below 10^16 with all its digits.
+std::string whole_form(double magnitude) {
+    if (magnitude == 0) return "0";
+    const Decimal d = exact_decimal(magnitude);
+    return d.digits + std::string(static_cast<std::size_t>(d.exponent + 1) - d.digits.size(), '0');
 }
 
+// d.ddd without trailing zeros, then E, the sign and three exponent digits.
 std::string exponent_form(double magnitude) {
-    const Rounded r = round_significant(magnitude);
+    const Decimal r = rounded(exact_decimal(magnitude), kSignificantDigits);
     const std::string mantissa = trim_fraction(r.digits.substr(0, 1) + "." + r.digits.substr(1));
-    char exponent[16];
-    std::snprintf(exponent, sizeof exponent, "E%c%03d", r.exponent < 0 ? '-' : '+', std::abs(r.exponent));
-    return mantissa + exponent;
+    std::string exponent = std::to_string(std::abs(r.exponent));
+    exponent.insert(0, static_cast<std::size_t>(kExponentDigits) - exponent.size(), '0');
+    return mantissa + (r.exponent < 0 ? "E-" : "E+") + exponent;
 }
 
 // Fixed point for a value from 0.1 upward that is not whole: the integer
 // digits (none below 1), the point, the fraction without trailing zeros.
 std::string fixed_form(double magnitude) {
-    const Rounded r = round_significant(magnitude);
+    const Decimal r = rounded(exact_decimal(magnitude), kSignificantDigits);
     const auto integer_digits = static_cast<std::size_t>(r.exponent + 1);  // 0 for .1 to .999
     return trim_fraction(r.digits.substr(0, integer_digits) + "." + r.digits.substr(integer_digits));
 }
@@ -64,9 +55,7 @@ std::string format_number(float value) {
     const double magnitude = std::fabs(v);
     const bool whole = magnitude == std::floor(magnitude);
     if (whole && magnitude < kAllDigitsLimit) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, "%.0f", magnitude);
-        text += buf;
+        text += whole_form(magnitude);
     } else if (!whole && magnitude >= 0.1) {
         text += fixed_form(magnitude);
     } else {

@@ -19,11 +19,10 @@ inline constexpr std::array<std::uint32_t, 16> kVgaColours = {
 // bits 3-5: the same at 1/3).
 std::uint32_t ega_colour(int value);
 
-// The text screen is shown as 80x25 cells of 8x16 pixels.
-inline constexpr int kTextScreenHeight = kTextAreaHeight;
-
-// Width and height of what render() writes for the screen's current mode.
-inline int frame_height(const Screen& s) { return s.mode == Mode::graphics ? kHeight : kTextScreenHeight; }
+// Height of what render() writes for the screen's current mode (always
+// kWidth wide): the text screen's 80x25 cells of 8x16 pixels are as high as
+// the graphics screen's text rows.
+inline int frame_height(const Screen& s) { return s.mode == Mode::graphics ? kHeight : kTextAreaHeight; }
 
 // Writes the shown picture into `out` (kWidth * frame_height pixels, rows
 // top to bottom). On the graphics screen colour 0 shows the palette value of

@@ -19,6 +19,27 @@ inline constexpr int kTextAreaHeight = kRows * kCellHeight;  // 400: rows below 
 
 enum class Mode { text = 0, graphics = 12 };
 
+// The 16 standard colours, by number.
+enum class Colour : std::uint8_t {
+    black,
+    blue,
+    green,
+    cyan,
+    red,
+    magenta,
+    brown,
+    light_grey,
+    dark_grey,
+    light_blue,
+    light_green,
+    light_cyan,
+    light_red,
+    light_magenta,
+    yellow,
+    white,
+};
+inline constexpr std::uint8_t number_of(Colour c) { return static_cast<std::uint8_t>(c); }
+
 // A graphics-screen cell remembers what was last written into it, so that a
 // device without pixels (the terminal) can show the character instead of the
 // glyph's pixels. `ch == 0` means nothing was written since the last clear.
@@ -31,8 +52,8 @@ struct GraphicsCell {
 
 struct TextCell {
     std::uint8_t ch = ' ';
-    std::uint8_t fg = 7;
-    std::uint8_t bg = 0;
+    std::uint8_t fg = number_of(Colour::light_grey);
+    std::uint8_t bg = number_of(Colour::black);
 };
 
 struct CellPos {
@@ -47,8 +68,8 @@ struct Screen {
     std::array<GraphicsCell, kColumns * kRows> cells{};
     std::array<TextCell, kColumns * kRows> text{};
     CellPos cursor{};
-    std::uint8_t fg = 7;          // text foreground
-    std::uint8_t bg = 0;          // text background on the text screen
+    std::uint8_t fg = number_of(Colour::light_grey);  // text foreground
+    std::uint8_t bg = number_of(Colour::black);       // text background on the text screen
     std::uint8_t palette0 = 0;    // EGA palette value (0..63) shown for colour 0 and the border
     std::optional<CellPos> typing_cell;  // shown inverted while a line is typed (graphics screen)
     std::uint64_t version = 0;    // bumped on every change; devices present when it moved

@@ -4,6 +4,9 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+
+#include "console/decimal.h"
 
 namespace console {
 
@@ -16,13 +19,19 @@ inline std::string_view take_line(std::string_view& text) {
     return line;
 }
 
-// A number that is the whole text.
+// A number that is the whole text: a whole number, or for double a decimal
+// one read without the C library's locale.
 template <typename T>
 std::optional<T> number_of(std::string_view text) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    if constexpr (std::is_same_v<T, double>) {
+        return double_of(text);
+    } else {
+        static_assert(std::is_integral_v<T>, "number_of reads whole numbers and doubles");
+        T value{};
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    }
 }
 
 }  // namespace console

@@ -11,6 +11,12 @@ namespace game {
 // messages, every prompt of the turns and both endings.
 inline constexpr int kMessageRow = 11;
 inline constexpr int kMessageCol = 5;
+// The two lists in the lower box: the computer's guesses from (15, 12)
+// down, the player's scored guesses from (15, 48) down. Start-up puts both
+// lists back at their top; the computer's opening line stands there too.
+inline constexpr int kListTopRow = 15;
+inline constexpr int kComputerListCol = 12;
+inline constexpr int kPlayerListCol = 48;
 // Blanks that clear the message line before a prompt (columns 5 to 47) and
 // before an ending's message (columns 5 to 57).
 inline constexpr std::string_view kClearForPrompt = "                                           ";

@@ -5,12 +5,13 @@
 // a pass 4, 3, 2 from the digits 3, 2, 4, 5 leaves position 4 (2, 3 or 4)
 // nothing to take; a seed that the clock does not change (a factor of 0,
 // or a value too large for its float to follow the clock) gives the same
-// value at every redraw. Such a draw is settled instead: once it is certain
-// that no redraw can end the checks, or after redraws came out unchanged
-// over a few clock ticks, each repeated position takes the nearest whole
+// value at every redraw. Such a draw is settled instead, at once, when no
+// redraw can end the checks: each repeated position takes the nearest whole
 // number within one of its base digit that lets the others differ too.
-// Draws that can end are left exactly as the checks make them (unless they
-// take longer than a few seconds).
+// Every other draw is left exactly as the checks make it, also when a seed
+// follows the clock only slowly (a reply of a million moves its seeds once
+// in a few ticks), unless the checks are still redrawing after
+// kSettleAfterSeconds by the clock.
 
 #include "game/four_digits.h"
 
@@ -28,12 +29,11 @@ using ByPosition = std::size_t;  // index of arrays kept by position, 1 to 4
 constexpr double kOneTick = 65536.0 / console::kTimerHz;
 constexpr double kDaySeconds = 86400;
 
-// Clock ticks in a row across which a redraw came out exactly as before.
-constexpr int kMaxUnchangedTicks = 3;
-// Redraw passes that drew anew without ending the checks, about a pass a
-// tick: some seeds follow the clock so slowly that a draw which could end
-// would take minutes; after about 7 seconds it is settled.
-constexpr int kMaxFreshPasses = 128;
+// How long, by the clock, the repair checks may go on redrawing before the
+// draw is settled. With replies up to a few million the checks end within
+// a few seconds, with ten million nearly always within this; larger replies
+// move their seeds so rarely that the game would wait for minutes.
+constexpr double kSettleAfterSeconds = 10;
 
 // The smallest value a draw can give lies 2^-31 below b - 1 (random_arg(0)
 // before any draw gives -2^-31); this leaves room to spare.
@@ -46,12 +46,10 @@ constexpr int kSettleSteps = 8;
 // Every whole number of smaller magnitude is a float.
 constexpr double kWholeFloatsEnd = 0x1p24;
 
-// One drawn position and what it came from.
+// One drawn position, what it was before rounding, and the clock it was drawn at.
 struct Draw {
     float value = 0;
-    double x = 0;  // before rounding
-    double r1 = 0;
-    double r2 = 0;
+    double x = 0;
     double clock = 0;
 };
 
@@ -83,9 +81,9 @@ Draw draw_position(Variant variant, int k, const GameState& g, console::Console&
     Draw d;
     d.clock = con.clock_seconds();
     con.reseed(seed_of(variant, k, d.clock, g));
-    d.r1 = con.random_arg(g.player_number[k]);
-    d.r2 = con.random_arg(9);
-    d.x = d.r1 + ((base_of(k, g) + d.r2) - 1);
+    const double r1 = con.random_arg(g.player_number[k]);
+    const double r2 = con.random_arg(9);
+    d.x = r1 + ((base_of(k, g) + r2) - 1);
     d.value = static_cast<float>(std::nearbyint(d.x));  // halves to even
     return d;
 }
@@ -237,26 +235,10 @@ FourDigits settle(const FourDigits& p, const std::array<Draw, kPositions + 1>& d
     return settle_from(p, draws, first, nullptr);
 }
 
-// A redraw pass whose first position draws exactly as before repeats the
-// same fault: the checks wait for the clock to give that position a new
-// seed. The watch counts the clock ticks over which that wait goes on.
-class RepairWatch {
-public:
-    // After a pass whose first position drew `now` where it drew `before`.
-    void note(const Draw& before, const Draw& now) {
-        if (now.r1 != before.r1 || now.r2 != before.r2) {
-            ++fresh_passes_;
-            unchanged_ticks_ = 0;
-        } else if (now.clock != before.clock) {
-            ++unchanged_ticks_;
-        }
-    }
-    bool gives_up() const { return unchanged_ticks_ >= kMaxUnchangedTicks || fresh_passes_ >= kMaxFreshPasses; }
-
-private:
-    int fresh_passes_ = 0;
-    int unchanged_ticks_ = 0;
-};
+// Seconds from one clock reading to a later one, across midnight too.
+double seconds_between(double earlier, double later) {
+    return later >= earlier ? later - earlier : later + kDaySeconds - earlier;
+}
 
 }  // namespace
 
@@ -272,12 +254,11 @@ FourDigits draw_four_digits(Variant variant, const GameState& g, console::Consol
         }
     };
     draw_from(1);
-    RepairWatch watch;
+    const double started = draws[1].clock;
     for (int first = first_to_redraw(p); first != 0; first = first_to_redraw(p)) {
-        if (watch.gives_up() || !can_differ(p, first, ranges.reachable)) return settle(p, draws, first, ranges.nominal);
-        const Draw before = draws[static_cast<ByPosition>(first)];
+        const bool too_long = seconds_between(started, draws[kPositions].clock) >= kSettleAfterSeconds;
+        if (too_long || !can_differ(p, first, ranges.reachable)) return settle(p, draws, first, ranges.nominal);
         draw_from(first);
-        watch.note(before, draws[static_cast<ByPosition>(first)]);
     }
     return p;
 }

@@ -39,16 +39,16 @@ constexpr int kPromptColumn = 40;
 
 void ask_name(GameState& g, Console& con) {
     con.clear_screen();
-    con.set_colour(11, 0);
+    con.set_colour(Colour::light_cyan);
     g.player_name = con.input_text(kNamePrompt);
 }
 
 void ask_number(GameState& g, Console& con) {
     con.clear_screen();
-    con.set_colour(10, 0);
+    con.set_colour(Colour::light_green);
     con.print_text(kNumberHeading);
     con.end_line();
-    con.set_colour(14, 0);
+    con.set_colour(Colour::yellow);
     for (int position = 1; position <= kPositions; ++position) {
         con.set_cursor(kPromptRow, kPromptColumn);
         // Stored as soon as it is typed: a value beyond the float range ends the game here.
@@ -58,7 +58,7 @@ void ask_number(GameState& g, Console& con) {
 
 void echo_number(const GameState& g, Console& con) {
     con.set_cursor(2, 1);
-    con.set_colour(11, 0);
+    con.set_colour(Colour::light_cyan);
     con.print_text(kEchoLabel);
     for (int position = 1; position <= kPositions; ++position) con.print_number(g.player_number[position]);
     con.print_text("?");
@@ -98,7 +98,7 @@ Step registration(GameState& g, Console& con) {
         echo_number(g, con);
         const auto complaint = complaint_about(g.player_number);
         if (!complaint) break;
-        con.set_colour(12, 0);
+        con.set_colour(Colour::light_red);
         con.print_text(*complaint);
         con.end_line();
         wait_for_key(con);

@@ -9,7 +9,9 @@
 
 namespace game {
 
+using console::Colour;
 using console::Console;
+using console::Mode;
 
 // The steps, numbered: the number is also what the error report shows
 // after " at pgm-ctr:" for a failure in that step.

@@ -12,10 +12,6 @@ using namespace console::literals;
 
 namespace {
 
-// The opening line always stands where the computer's list begins.
-constexpr int kOpeningRow = 15;
-constexpr int kOpeningCol = 12;
-
 constexpr auto kReplyPrompt = "Ну,и что же я угадал???"_cp866;
 constexpr auto kLossMessage = "Похоже,тебе надобно еще потренироваться,СЫНОК!!!"_cp866;
 
@@ -32,9 +28,11 @@ Step start_turns(GameState& g, Console&) {
     return g.computer_starts == 1 ? Step::opening_guess : Step::player_turn;
 }
 
-// 1, the coin, the player's first digit and the secret's first digit plus 1.
+// 1, the coin, the player's first digit and the secret's first digit plus
+// 1, always where the computer's list begins: its first guess is written
+// over it.
 Step opening_guess(GameState& g, Console& con) {
-    con.set_cursor(kOpeningRow, kOpeningCol);
+    con.set_cursor(kListTopRow, kComputerListCol);
     con.print_number(1);
     con.print_number(g.coin);
     con.print_number(g.player_number[1]);

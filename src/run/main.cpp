@@ -124,6 +124,14 @@ struct Outcome {
     std::vector<std::string> faults;  // a replay the run did not follow, a fault of the device, a file not written
 };
 
+// A run that failed for a reason outside the game.
+Outcome failure(std::string fault) {
+    Outcome outcome;
+    outcome.end.status = kFailureStatus;
+    outcome.faults.push_back(std::move(fault));
+    return outcome;
+}
+
 // Plays the game on `device`, recorded or replayed as the session asks.
 // `at_end` sees the console before it goes, with the last screen, and
 // returns a fault (a file not written) or nothing.
@@ -147,9 +155,9 @@ Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
         if (replay) replay->check_end(outcome.end.status);
         if (recording) recording->finish(outcome.end.status);
     } catch (const console::ReplayMismatch& e) {
-        outcome = {{kFailureStatus, {}}, {session.replay_path + ": " + e.what()}};
+        outcome = failure(session.replay_path + ": " + e.what());
     } catch (const std::runtime_error& e) {
-        outcome = {{kFailureStatus, {}}, {e.what()}};
+        outcome = failure(e.what());
     }
     if (session.transcript) session.transcript->finish();
     close_output(session.record_file, outcome.faults);

@@ -2,9 +2,10 @@
 
 #include <array>
 #include <charconv>
-#include <cstdlib>
 #include <string_view>
 #include <utility>
+
+#include "console/decimal.h"
 
 namespace {
 
@@ -33,14 +34,12 @@ bool set_value(Options& o, std::string_view name, std::string_view value, std::s
     } else if (name == "--transcript") {
         o.transcript_file = value;
     } else if (name == "--clock") {
-        const std::string text(value);
-        char* end = nullptr;
-        const double seconds = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !(seconds >= 0 && seconds < 86400)) {
+        const auto seconds = console::double_of(value);
+        if (!seconds || !(*seconds >= 0 && *seconds < 86400)) {
             error = "--clock takes seconds since midnight, 0 to 86399";
             return false;
         }
-        o.clock = seconds;
+        o.clock = *seconds;
     } else if (name == "--scale") {
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), o.scale);
         if (ec != std::errc{} || end != value.data() + value.size() || o.scale < 1 || o.scale > 16) {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <utility>
 
+#include "console/decimal.h"
 #include "console/end.h"
 #include "console/text_file.h"
 
@@ -57,12 +57,6 @@ std::vector<std::string_view> words_of(std::string_view line) {
     return words;
 }
 
-std::string shortest(double value) {
-    std::array<char, 64> buffer{};
-    const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return ec == std::errc{} ? std::string(buffer.data(), end) : std::string("0");
-}
-
 std::string describe(const ReplayItem& item) {
     const std::string after = " after " + std::to_string(item.point) + " keys calls";
     switch (item.kind) {
@@ -78,55 +72,67 @@ std::string describe(const ReplayItem& item) {
     return "an item";
 }
 
+// 'word', in quotes.
+std::string quoted(std::string_view word) {
+    std::string text = "'";
+    text += word;
+    text += '\'';
+    return text;
+}
+
+// A whole number that is the whole word, or `none` (a value no item takes)
+// when it is missing or not a number.
+template <typename T>
+T number_or(const std::vector<std::string_view>& words, std::size_t index, T none) {
+    return index < words.size() ? number_of<T>(words[index]).value_or(none) : none;
+}
+
 // Reads the words of one item line into `item`; says what is wrong otherwise.
 std::optional<std::string> read_item(const std::vector<std::string_view>& words, ReplayItem& item) {
     const std::string_view command = words[0];
     const auto count_is = [&](std::size_t least, std::size_t most) {
         return words.size() >= least && words.size() <= most;
     };
-    const auto point = words.size() > 1 ? number_of<std::int64_t>(words[1]) : std::nullopt;
+    item.point = number_or<std::int64_t>(words, 1, -1);
     if (command == "key" || command == "ext") {
-        const auto byte = count_is(3, 3) ? number_of<int>(words[2]) : std::nullopt;
-        const int least = command == "key" ? 1 : 0;
-        if (!point || *point < 1 || !byte || *byte < least || *byte > 255) {
-            return "'" + std::string(command) + "' takes a keys call (1 or more) and a byte (" + std::to_string(least) +
-                   " to 255)";
+        const bool with_character = command == "key";
+        const int least = with_character ? 1 : 0;
+        const int byte = count_is(3, 3) ? number_or(words, 2, -1) : -1;
+        if (item.point < 1 || byte < least || byte > 255) {
+            return quoted(command) + " takes a keys call (1 or more) and a byte (" + std::to_string(least) + " to 255)";
         }
         item.kind = ReplayItem::Kind::key;
-        const auto b = static_cast<std::uint8_t>(*byte);
-        item.key = command == "key" ? Key::character(b) : Key::extended(b);
-    } else if (command == "clock") {
+        const auto b = static_cast<std::uint8_t>(byte);
+        item.key = with_character ? Key::character(b) : Key::extended(b);
+        return std::nullopt;
+    }
+    if (command == "clock") {
         const auto seconds = count_is(3, 4) ? number_of<double>(words[2]) : std::nullopt;
-        const auto times = words.size() == 4 ? number_of<std::int64_t>(words[3]) : std::optional<std::int64_t>{1};
-        if (!point || *point < 0 || !seconds || !(*seconds >= 0 && *seconds <= kSecondsPerDay) || !times ||
-            *times < 1) {
-            return std::string(
-                "'clock' takes a point, the seconds since midnight (0 to 86400) and a count of readings (1 or more)");
+        item.times = words.size() == 4 ? number_or<std::int64_t>(words, 3, 0) : 1;
+        if (item.point < 0 || !seconds || !(*seconds >= 0 && *seconds <= kSecondsPerDay) || item.times < 1) {
+            return "'clock' takes a point, the seconds since midnight (0 to 86400) and a count of readings (1 or more)";
         }
         item.kind = ReplayItem::Kind::clock;
         item.seconds = *seconds;
-        item.times = *times;
-    } else if (command == "stop") {
+        return std::nullopt;
+    }
+    if (command == "stop") {
         const auto call = count_is(4, 4) ? call_named(words[2]) : std::nullopt;
-        const auto status = count_is(4, 4) ? number_of<int>(words[3]) : std::nullopt;
-        if (!point || *point < 0 || !call || !status || *status < 0 || *status > kMaxStatus) {
-            return std::string("'stop' takes a point, a device call (keys, pause, clock, drain, present) and a status");
+        item.status = count_is(4, 4) ? number_or(words, 3, -1) : -1;
+        if (item.point < 0 || !call || item.status < 0 || item.status > kMaxStatus) {
+            return "'stop' takes a point, a device call (keys, pause, clock, drain, present) and a status";
         }
         item.kind = ReplayItem::Kind::stop;
         item.call = *call;
-        item.status = *status;
-    } else if (command == "end") {
-        const auto status = count_is(3, 3) ? number_of<int>(words[2]) : std::nullopt;
-        if (!point || *point < 0 || !status || *status < 0 || *status > kMaxStatus) {
-            return std::string("'end' takes a point and a status (0 to 255)");
-        }
-        item.kind = ReplayItem::Kind::end;
-        item.status = *status;
-    } else {
-        return "unknown item '" + std::string(command) + "'";
+        return std::nullopt;
     }
-    item.point = *point;
-    return std::nullopt;
+    if (command == "end") {
+        item.status = count_is(3, 3) ? number_or(words, 2, -1) : -1;
+        if (item.point < 0 || item.status < 0 || item.status > kMaxStatus) return "'end' takes a point and a status (0 to 255)";
+        item.kind = ReplayItem::Kind::end;
+        return std::nullopt;
+    }
+    return "unknown item " + quoted(command);
 }
 
 bool is_last(const ReplayItem& item) {
@@ -224,7 +230,7 @@ auto RecordingDevice::guarded(DeviceCall call, F&& f) {
 
 void RecordingDevice::write_pending_clock() {
     if (!pending_clock_) return;
-    out_ << "clock " << pending_clock_->point << ' ' << shortest(pending_clock_->seconds);
+    out_ << "clock " << pending_clock_->point << ' ' << shortest_text(pending_clock_->seconds);
     if (pending_clock_->times > 1) out_ << ' ' << pending_clock_->times;
     out_ << '\n';
     pending_clock_.reset();

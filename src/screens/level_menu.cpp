@@ -14,7 +14,7 @@ namespace {
 
 constexpr auto kChooseLevel = "Выберите уровень игры:"_cp866;
 constexpr auto kLevelEasy = "1.Легкий"_cp866;
-constexpr auto kLevelMedium = "2.\x43редний"_cp866;  // \x43: a Latin C, as the game always had it
+constexpr auto kLevelMedium = "2.\x43редний"_cp866;  // \x43: a Latin C, which looks like the Cyrillic one
 constexpr auto kLevelHard = "3.Тяжелый"_cp866;
 constexpr auto kReadInstructions = "4.А может,для начала прочесть инструкцию?"_cp866;
 
@@ -73,25 +73,25 @@ void print_page_body(Console& con, const std::array<std::string_view, N>& lines)
 
 void show_level_menu(Console& con) {
     con.clear_screen();
-    con.set_colour(2, 0);
+    con.set_colour(Colour::green);
     print_line_at(con, 10, 27, kChooseLevel);
-    con.set_colour(11, 0);
+    con.set_colour(Colour::light_cyan);
     print_line_at(con, 12, 33, kLevelEasy);
     print_line_at(con, 14, 33, kLevelMedium);
     print_line_at(con, 16, 33, kLevelHard);
-    con.set_colour(3, 0);
+    con.set_colour(Colour::cyan);
     print_line_at(con, 20, 18, kReadInstructions);
 }
 
 void show_page_one(Console& con) {
     con.clear_screen();
-    con.set_colour(12, 0);
+    con.set_colour(Colour::light_red);
     print_line_at(con, 1, 32, kPageOneHeading);
-    con.set_colour(3, 0);
+    con.set_colour(Colour::cyan);
     print_page_body(con, kPageOne);
 }
 
-// Sets no colour: page one's colour 3 is still in force.
+// Sets no colour: page one's cyan is still in force.
 void show_page_two(Console& con) {
     con.clear_screen();
     print_page_body(con, kPageTwo);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/cp866.h"
+#include "game/board.h"
 #include "game/steps.h"
 
 namespace game {
@@ -40,11 +41,11 @@ constexpr long kCountdownPauseSteps = 100000;
 Step start_up(GameState& g, Console& con) {
     con.clear_screen();
     con.reseed(con.clock_seconds());
-    con.set_screen_mode(12);
-    g.computer_row = 15;
-    g.player_row = 15;
-    g.computer_col = 12;
-    g.player_col = 48;
+    con.set_screen_mode(Mode::graphics);
+    g.computer_row = kListTopRow;
+    g.player_row = kListTopRow;
+    g.computer_col = kComputerListCol;
+    g.player_col = kPlayerListCol;
     print_line_at(con, 12, 30, kMenuPlay);
     print_line_at(con, 14, 30, kMenuAbout);
     print_line_at(con, 16, 30, kMenuExit);
@@ -58,9 +59,9 @@ Step start_up(GameState& g, Console& con) {
 
 Step about_page(GameState&, Console& con) {
     con.clear_screen();
-    con.set_colour(11, 0);
+    con.set_colour(Colour::light_cyan);
     print_line_at(con, 10, 34, kAboutHeading);
-    con.set_colour(3, 0);
+    con.set_colour(Colour::cyan);
     int row = 12;
     for (const std::string_view line : kCredits) print_line_at(con, row++, 25, line);
     wait_for_key(con);
@@ -69,13 +70,13 @@ Step about_page(GameState&, Console& con) {
 
 Step exit_countdown(GameState& g, Console& con) {
     con.clear_screen();
-    con.set_colour(15, 0);
+    con.set_colour(Colour::white);
     print_line_at(con, 14, 30, kAreYouSure);
     g.countdown = kCountdownFrom;
     for (;;) {
         con.set_cursor(14, 41);
         con.beep();
-        con.set_colour(12, 0);
+        con.set_colour(Colour::light_red);
         con.print_number(g.countdown);
         con.end_line();
         con.idle_steps(kCountdownPauseSteps);
@@ -87,7 +88,7 @@ Step exit_countdown(GameState& g, Console& con) {
 
 Step farewell(GameState&, Console& con) {
     con.clear_screen();
-    con.set_screen_mode(0);
+    con.set_screen_mode(Mode::text);
     print_line_at(con, 1, 1, kFarewell);
     wait_for_key(con);
     con.end_program(0);

@@ -165,7 +165,7 @@ CellPos position(std::size_t index) {
 }
 
 // Where the cursor should be and what the cells written by the current call
-// should hold, by the placement and scrolling rules alone.
+// should hold, worked out from the fit rule, the wrap and the scroll alone.
 struct ScreenModel {
     CellPos cursor{};
     bool graphics = false;
@@ -302,11 +302,12 @@ private:
 
     bool set_screen_mode(int mode) {
         if (mode != 0 && mode != 12) {
-            expect_report_five([&] { con_->set_screen_mode(mode); }, "screen mode " + std::to_string(mode));
+            const auto unknown = static_cast<console::Mode>(mode);
+            expect_report_five([&] { con_->set_screen_mode(unknown); }, "screen mode " + std::to_string(mode));
             return false;
         }
         const bool graphics = mode == 12;
-        con_->set_screen_mode(mode);
+        con_->set_screen_mode(static_cast<console::Mode>(mode));
         if (graphics != model_.graphics) model_.cursor = {1, 1};
         if (graphics) require(screen().fg == 15, "screen mode 12 did not set the text colour to 15");
         if (!graphics && model_.graphics) {
@@ -333,7 +334,8 @@ private:
         }
     }
 
-    // Writes `text` by the rules, the fit rule first when `fit`.
+    // Writes `text` into the model (moved to the next row first when `fit`
+    // and it does not fit), makes the console's `call`, and compares the cells.
     template <typename F>
     void expect_written(const std::string& text, bool fit, F&& call) {
         const int last_col = model_.cursor.col + static_cast<int>(text.size()) - 1;
@@ -371,7 +373,8 @@ private:
         expect_pixels({{s.at[0], s.at[1]}, {s.at[0], s.at[3]}, {s.at[2], s.at[1]}, {s.at[2], s.at[3]}}, s.colour);
     }
 
-    // A line typed from the next keys of the script, by the editing rules.
+    // A line typed from the next keys of the script: printable characters
+    // added up to 255, Backspace and Left erasing one, Esc all.
     void input(const Step& s) {
         for (const char c : s.text + "? ") model_.write(static_cast<std::uint8_t>(c));
         std::string line;
@@ -402,8 +405,8 @@ private:
         if (s.call == Call::input_text) {
             require(con_->input_text(s.text) == console::text_item(line), "input_text did not return the typed line's item");
         } else {
-            const double value = con_->input_number(s.text);
-            require(std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(console::number_item(line)),
+            const float value = con_->input_number(s.text);
+            require(std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(console::number_item(line)),
                     "input_number did not return the typed line's number");
         }
         if (lost) {

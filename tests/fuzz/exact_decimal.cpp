@@ -59,6 +59,12 @@ std::optional<TypedNumber> leading_number(std::string_view line) {
     return n;
 }
 
+mpq_class power_of_two(unsigned long n) {
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 2, n);
+    return p;
+}
+
 mpq_class power_of_ten(long n) {
     mpz_class p;
     mpz_ui_pow_ui(p.get_mpz_t(), 10, static_cast<unsigned long>(n < 0 ? -n : n));
@@ -69,8 +75,8 @@ mpq_class decimal_value(std::string_view digits, long exponent_of_last_digit) {
     return mpq_class(mpz_class(std::string(digits), 10)) * power_of_ten(exponent_of_last_digit);
 }
 
-mpq_class typed_value(std::string_view line) {
-    const auto n = leading_number(line);
+mpq_class typed_value(std::string_view item) {
+    const auto n = leading_number(item);
     if (!n) return 0;
     const auto first = n->digits.find_first_not_of('0');
     if (first == std::string::npos) return 0;
@@ -90,20 +96,23 @@ mpq_class exact(double d) {
     return q;
 }
 
-bool is_nearest_double(double d, const mpq_class& x) {
-    if (!std::isfinite(d)) return false;
-    if (x == 0) return d == 0;
-    if ((x < 0) != (d < 0) || d == 0) return false;
-    const double a = std::fabs(d);
+bool is_nearest_float(float f, const mpq_class& x) {
+    if (std::isnan(f)) return false;
+    if (f != 0 && x != 0 && (x < 0) != std::signbit(f)) return false;
     const mpq_class target = abs(x);
+    const float a = std::fabs(f);
+    const float inf = std::numeric_limits<float>::infinity();
+    const mpq_class two_128 = power_of_two(128);
+    const mpq_class largest = exact(std::numeric_limits<float>::max());
+    if (std::isinf(a)) return target >= (largest + two_128) / 2;
     const mpq_class value = exact(a);
-    const mpq_class below = exact(std::nextafter(a, 0.0));
-    const double next = std::nextafter(a, std::numeric_limits<double>::infinity());
-    const mpq_class above = std::isfinite(next) ? exact(next) : value + (value - below);
+    const mpq_class below = a == 0 ? mpq_class(-exact(std::numeric_limits<float>::denorm_min())) : exact(std::nextafter(a, 0.0f));
+    const float next = std::nextafter(a, inf);
+    const mpq_class above = std::isinf(next) ? two_128 : exact(next);
     const mpq_class low_mid = (below + value) / 2;
     const mpq_class high_mid = (value + above) / 2;
     if (target < low_mid || target > high_mid) return false;
-    if (target == low_mid || target == high_mid) return (std::bit_cast<std::uint64_t>(a) & 1) == 0;
+    if (target == low_mid || target == high_mid) return (std::bit_cast<std::uint32_t>(a) & 1) == 0;
     return true;
 }
 

@@ -24,19 +24,23 @@ struct TypedNumber {
 // optionally E or D (either case), an optional sign and digits.
 std::optional<TypedNumber> leading_number(std::string_view line);
 
-// The exact value a typed line stands for as a number: 0 without a number,
+// The exact value a typed item stands for as a number: 0 without a number,
 // with more than 18 digits from the first non-zero one, or when the first
 // non-zero digit's decimal exponent lies beyond 306 either way.
-mpq_class typed_value(std::string_view line);
+mpq_class typed_value(std::string_view item);
 
 // The exact value of a double (every finite double is a binary fraction).
 mpq_class exact(double d);
 
+// 2^n.
+mpq_class power_of_two(unsigned long n);
 // 10^n for any sign of n.
 mpq_class power_of_ten(long n);
 
-// Whether d is the double nearest to x, a tie going to the even mantissa.
-bool is_nearest_double(double d, const mpq_class& x);
+// Whether f is the 32-bit float nearest to x, a tie going to the even
+// mantissa: infinity from halfway between the largest float and 2^128 on,
+// and 0 (of either sign) up to half the smallest subnormal.
+bool is_nearest_float(float f, const mpq_class& x);
 
 // A positive value rounded to `count` significant decimal digits, halves to
 // even: `count` digits, the first non-zero, and the decimal exponent of the

@@ -1,5 +1,6 @@
-// A typed line's first item, as text and as a number, against the rules:
-// the text by a scan of its own, the number's value by exact arithmetic.
+// A typed line's first item, as text and as a number, against a second
+// reading: the text by a scan of its own, the number's value by exact
+// arithmetic, rounded once to the nearest float.
 
 #include <cstdio>
 #include <string_view>
@@ -46,9 +47,10 @@ void check_line_items(Input input) {
     const std::string_view line(reinterpret_cast<const char*>(input.data()), input.size());
     in_context(
         [&] {
-            require(console::text_item(line) == expected_text_item(line), "wrong text item");
-            const double value = console::number_item(line);
-            require(is_nearest_double(value, typed_value(line)), "number item is not the typed value, rounded");
+            const std::string item = expected_text_item(line);
+            require(console::text_item(line) == item, "wrong text item");
+            const float value = console::number_item(line);
+            require(is_nearest_float(value, typed_value(item)), "number item is not the typed value, rounded to a float");
         },
         [&] { return "the line " + quoted(line); });
 }

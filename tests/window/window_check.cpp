@@ -177,7 +177,7 @@ int check_cells(int argc, char** argv) {
             return kFailed;
         }
     }
-    const int top = text_screen ? (console::kHeight - console::kTextScreenHeight) / 2 : 0;
+    const int top = text_screen ? (console::kHeight - console::kTextAreaHeight) / 2 : 0;
     const auto want = expected_picture(texts, top, black_elsewhere);
     for (int y = 0; y < console::kHeight; ++y) {
         for (int x = 0; x < console::kWidth; ++x) {
@@ -202,7 +202,7 @@ int check_picture(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kFailed;
     }
-    const bool text_in_window = shown->height == console::kHeight && wanted->height == console::kTextScreenHeight;
+    const bool text_in_window = shown->height == console::kHeight && wanted->height == console::kTextAreaHeight;
     if (shown->width != wanted->width || (shown->height != wanted->height && !text_in_window)) {
         std::fprintf(stderr, "%s is %dx%d, %s is %dx%d\n", argv[2], shown->width, shown->height, argv[3],
                      wanted->width, wanted->height);

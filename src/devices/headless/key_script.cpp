@@ -1,7 +1,6 @@
 #include "devices/headless/key_script.h"
 
 #include <array>
-#include <cstdlib>
 #include <utility>
 
 #include "console/cp866.h"
@@ -97,11 +96,9 @@ std::optional<KeyScript> KeyScript::parse(std::string_view text, std::string& er
             }
             script.key(*k, times);
         } else if (command == "wait") {
-            char* end = nullptr;
-            const std::string value(arg);
-            const double seconds = std::strtod(value.c_str(), &end);
-            if (value.empty() || *end != '\0' || !(seconds >= 0 && seconds <= 86400)) return fail("bad number of seconds");
-            script.wait(seconds);
+            const auto seconds = number_of<double>(arg);
+            if (!seconds || !(*seconds >= 0 && *seconds <= 86400)) return fail("bad number of seconds");
+            script.wait(*seconds);
         } else if (command == "dump") {
             if (arg.empty() || arg.find_first_of("/\\") != std::string_view::npos || arg.front() == '.') {
                 return fail("a dump needs a plain file name");

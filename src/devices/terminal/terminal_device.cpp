@@ -224,8 +224,8 @@ private:
 
 // The game's texts are shown in UTF-8: the terminal is taken to use it, as
 // every current one does, also when the locale does not say so. Only the
-// character type is taken from the locale; numbers keep the "C" format the
-// game's number rules are written against.
+// character type is taken from the locale (the game reads and writes its
+// numbers without the C library's locale anyway).
 void use_utf8_characters() {
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");

@@ -101,7 +101,10 @@ std::string screenshot_name(const std::tm& local, int attempt) {
     char stamp[32];
     std::strftime(stamp, sizeof stamp, kScreenshotStamp, &local);
     std::string name = kScreenshotPrefix + std::string(stamp);
-    if (attempt > 1) name += "-" + std::to_string(attempt);
+    if (attempt > 1) {
+        name += '-';
+        name += std::to_string(attempt);
+    }
     return name + ".png";
 }
 
@@ -210,7 +213,7 @@ private:
     std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
     std::unique_ptr<SDL_Texture, WindowDeleter> texture_;
     std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
-    int frame_height_ = kTextScreenHeight;
+    int frame_height_ = kTextAreaHeight;
     std::uint32_t surround_ = kBlack;
     // When the title's note about a screenshot gives way to the plain title.
     std::optional<SteadyTime> title_reset_;
