@@ -1,7 +1,7 @@
 #include "console/chance.h"
 
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace console {
@@ -20,7 +20,9 @@ bool fits_float(double x) {
 std::uint32_t float_bits(double x) {
     const float f = fits_float(x) ? static_cast<float>(x)
                                   : std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(x > 0 ? 1 : -1));
-    return std::bit_cast<std::uint32_t>(f);
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &f, sizeof bits);  // std::bit_cast, which not every libc++ has
+    return bits;
 }
 
 void Chance::reseed(double x) { state_ = float_bits(x); }

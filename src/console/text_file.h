@@ -4,6 +4,14 @@
 #include <charconv>
 #include <optional>
 #include <string_view>
+#include <type_traits>
+
+// A standard library without floating-point from_chars (libc++ before 17)
+// reads decimals with fast_float, which rounds the same way.
+#if !defined(__cpp_lib_to_chars) || __cpp_lib_to_chars < 201611L
+#include <fast_float/fast_float.h>
+#define BC_FLOAT_FROM_FAST_FLOAT 1
+#endif
 
 namespace console {
 
@@ -20,8 +28,16 @@ inline std::string_view take_line(std::string_view& text) {
 template <typename T>
 std::optional<T> number_of(std::string_view text) {
     T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+#ifdef BC_FLOAT_FROM_FAST_FLOAT
+    if constexpr (std::is_floating_point_v<T>) {
+        const auto [end, ec] = fast_float::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    } else
+#endif
+    {
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;
+    }
     return value;
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "console/end.h"
@@ -59,8 +61,17 @@ std::vector<std::string_view> words_of(std::string_view line) {
 
 std::string shortest(double value) {
     std::array<char, 64> buffer{};
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return ec == std::errc{} ? std::string(buffer.data(), end) : std::string("0");
+#else
+    // Without floating-point to_chars (libc++ before 14): the fewest
+    // significant digits that read back as the same double.
+    for (int digits = 1;; ++digits) {
+        std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, value);
+        if (digits >= 17 || std::strtod(buffer.data(), nullptr) == value) return buffer.data();
+    }
+#endif
 }
 
 std::string describe(const ReplayItem& item) {
