@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test fuzz bench install deb clean web web-serve
+.PHONY: play build test fuzz bench install deb clean web web-serve web-test-packages
 
 play: build
 	./build/bulls-cows
@@ -18,6 +18,7 @@ build:
 
 test:
 	@tools/install-deps play test
+	@$(MAKE) --no-print-directory web web-test-packages
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 	$(MAKE) --no-print-directory deb
@@ -60,6 +61,12 @@ $(WEB_HOST)/psf2glyphs: tools/psf2glyphs.cpp src/console/cp866.cpp src/console/c
 
 $(WEB_HOST)/font_data.cpp: $(WEB_HOST)/psf2glyphs $(BC_CONSOLE_FONT)
 	$(WEB_HOST)/psf2glyphs $(BC_CONSOLE_FONT) $@
+
+# The npm packages of the page's tests and benchmarks, as locked.
+web-test-packages: tests/web/node_modules/.package-lock.json
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	@echo "Installing the page's test packages (npm ci) ..."
+	@cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
 
 # Serves the page on this machine only.
 web-serve: web

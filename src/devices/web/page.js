@@ -49,6 +49,7 @@
     report: "",
     fault: "",
     presents: 0,
+    keysTaken: 0,
     firstPresentMs: null, // since the navigation began
     keyToPresentMs: [],   // from each key's event to the frame it changed
   });
@@ -212,6 +213,7 @@
 
   function takeKeys(room) {
     const taken = keys.splice(0, room);
+    state.keysTaken += taken.length;
     latencyFrom = taken.length > 0 ? taken[0].at : null;
     return taken;
   }
