@@ -210,6 +210,40 @@ test("the countdown sounds 8 tones and the farewell ends the run with status 0",
   await page.close();
 });
 
+test("queued tones are scheduled back to back, one square wave each, from the first key on", async () => {
+  const page = await chromium.browser.newPage();
+  // Notes what every audio source is told, before the page's own script runs.
+  await page.evaluateOnNewDocument(() => {
+    window.scheduled = [];
+    const { start, stop } = AudioScheduledSourceNode.prototype;
+    AudioScheduledSourceNode.prototype.start = function (when) {
+      window.scheduled.push({ type: this.type, frequency: this.frequency.value, start: when });
+      return start.call(this, when);
+    };
+    AudioScheduledSourceNode.prototype.stop = function (when) {
+      window.scheduled[window.scheduled.length - 1].stop = when;
+      return stop.call(this, when);
+    };
+  });
+  await page.goto(server.url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.bullsCows.presents > 0);
+  const queue = () => page.evaluate((hz, s) => [1, 2, 3].forEach(() => window.Module.page.queueTone(hz, s)), BEEP_HZ, BEEP_SECONDS);
+  await queue();
+  assert.equal((await page.evaluate(() => window.scheduled)).length, 0, "a tone sounded before any key");
+  await press(await page.createCDPSession(), "F1");
+  await queue();
+  const sources = await page.evaluate(() => window.scheduled);
+  assert.equal(sources.length, 3);
+  sources.forEach((source, i) => {
+    assert.equal(source.type, "square");
+    assert.ok(Math.abs(source.frequency - BEEP_HZ) < 0.001, `${source.frequency} Hz`);
+    assert.ok(Math.abs(source.stop - source.start - BEEP_SECONDS) < 1e-9, `${source.stop - source.start} s`);
+    if (i > 0) assert.equal(source.start, sources[i - 1].stop, "a gap between two queued tones");
+  });
+  assert.equal(await page.evaluate(() => window.Module.page.tonesPending()), 6);
+  await page.close();
+});
+
 test("a recording played with ?replay= ends on the pixels and the report of --replay", async () => {
   const dir = path.join(dumps, "replay");
   fs.mkdirSync(dir);

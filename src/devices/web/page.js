@@ -238,11 +238,12 @@
 
   // ---- the clock of the day ----------------------------------------------------
 
-  let clockStart = null; // seconds since midnight at clockStartedAt, from ?clock=
-  let clockStartedAt = 0;
+  let clockStart = null; // from ?clock=: the first reading, and the time from there
+  let clockStartedAt = null;
 
   function clockSeconds() {
     if (clockStart !== null) {
+      if (clockStartedAt === null) clockStartedAt = performance.now();
       return (clockStart + (performance.now() - clockStartedAt) / 1000) % SECONDS_PER_DAY;
     }
     const t = new Date();
@@ -258,7 +259,6 @@
       return false;
     }
     clockStart = seconds;
-    clockStartedAt = performance.now();
     return true;
   }
 
@@ -290,11 +290,14 @@
     }, AUDIO_IDLE_MS);
   }
 
-  // One square-wave source per tone, started where the last one stops.
-  function sound(frequency, seconds, queued) {
+  // One square-wave source per tone, started where the last one stops (or,
+  // when nothing is sounding, `delay` seconds from now: the rest of the
+  // queue that played before sound was allowed).
+  function sound(frequency, seconds, delay) {
     const audioContext = audio.context;
     if (audioContext.state === "suspended") audioContext.resume();
-    const start = queued ? Math.max(audio.next, audioContext.currentTime) : audioContext.currentTime;
+    const now = audioContext.currentTime;
+    const start = delay > 0 && audio.next > now ? audio.next : now + delay;
     const source = new OscillatorNode(audioContext, { type: "square", frequency });
     source.connect(audio.gain);
     source.onended = releaseWhenQuiet;
@@ -305,11 +308,11 @@
 
   function queueTone(frequency, seconds) {
     const now = performance.now();
-    const queued = lastToneEnd > now;
-    lastToneEnd = Math.max(now, lastToneEnd) + seconds * 1000;
+    const start = Math.max(now, lastToneEnd);
+    lastToneEnd = start + seconds * 1000;
     toneEnds.push(lastToneEnd);
     state.tones.push({ frequency, seconds });
-    if (audio) sound(frequency, seconds, queued);
+    if (audio) sound(frequency, seconds, (start - now) / 1000);
   }
 
   function tonesPending() {
