@@ -116,13 +116,19 @@
     const now = performance.now();
     if (state.presents++ === 0) {
       state.firstPresentMs = now;
-      if (!state.ended) statusLine.textContent = audio ? "" : "Звук включится с первой нажатой клавишей.";
+      if (!state.ended) statusLine.textContent = firstNote();
     }
     if (latencyFrom !== null) {
       if (state.keyToPresentMs.length >= LATENCIES_KEPT) state.keyToPresentMs.shift();
       state.keyToPresentMs.push(now - latencyFrom);
       latencyFrom = null;
     }
+  }
+
+  // What the line under the canvas says while the first run starts.
+  function firstNote() {
+    if (replayText !== null) return `Воспроизводится запись ${replayName}.`;
+    return audio ? "" : "Звук включится с первой нажатой клавишей.";
   }
 
   // The largest whole number of device pixels per game pixel that fits the
@@ -280,7 +286,7 @@
     gain.connect(audioContext.destination);
     audio = { context: audioContext, gain, next: 0 };
     releaseWhenQuiet();
-    if (state.presents > 0 && !state.ended) statusLine.textContent = "";
+    if (state.presents > 0 && !state.ended && replayText === null) statusLine.textContent = "";
   }
 
   function releaseWhenQuiet() {
@@ -349,6 +355,7 @@
   const replayName = params.get("replay");
   let replayText = null;
 
+  // Resolves to whether the recording came; says why when it did not.
   function fetchReplay() {
     return fetch(new URL(replayName, window.location.href))
       .then((response) => {
@@ -357,6 +364,11 @@
       })
       .then((text) => {
         replayText = text;
+        return true;
+      })
+      .catch((error) => {
+        refuse(`cannot read ${replayName}: ${error.message}`);
+        return false;
       });
   }
 
@@ -379,10 +391,9 @@
         }
         if (!replayFetched) return;
         addRunDependency("replay");
-        replayFetched.then(
-          () => removeRunDependency("replay"),
-          (error) => refuse(`cannot read ${replayName}: ${error.message}`),
-        );
+        replayFetched.then((came) => {
+          if (came) removeRunDependency("replay");
+        });
       },
     ],
     printErr: (text) => console.error(text),
@@ -396,6 +407,7 @@
   });
   screenshotButton.addEventListener("click", saveScreenshot);
   window.addEventListener("resize", fitCanvas);
+  new ResizeObserver(fitCanvas).observe(below); // the lines under the canvas come and go
   setMuted(readMuteSetting());
   fitCanvas();
   watchPixelRatio();
