@@ -51,7 +51,8 @@ web:
 	@$(MAKE) --no-print-directory $(WEB_HOST)/font_data.cpp
 	@echo "Building the page in build-web/site/ ..."
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -DBC_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
-	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WEB_HOST)/font_data.cpp >/dev/null
+	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WEB_HOST)/font_data.cpp >build-web/configure.log 2>&1 \
+	      || { cat build-web/configure.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS) -- --no-print-directory -s
 	@echo "Built build-web/site/ (make web-serve shows it at http://127.0.0.1:$(WEB_PORT)/)."
 
