@@ -244,20 +244,38 @@ test("queued tones are scheduled back to back, one square wave each, from the fi
   await page.close();
 });
 
-test("a recording played with ?replay= ends on the pixels and the report of --replay", async () => {
-  const dir = path.join(dumps, "replay");
-  fs.mkdirSync(dir);
-  const native = spawnSync(GAME, ["--replay", path.join(REPLAYS, "loss.replay"), "--headless", "--dump", dir], { encoding: "utf8" });
-  const report = native.stderr.replace(/\n$/, "");
-  const { page } = await open("?replay=replays/loss.replay");
-  await page.waitForFunction(() => window.bullsCows.ended, { timeout: REPLAY_TIMEOUT_MS });
-  const state = await pageState(page);
-  assert.equal(state.fault, "");
-  assert.equal(state.status, native.status);
-  assert.equal(state.report, report);
-  assert.equal(await page.$eval("#report", (p) => p.textContent), report);
-  await expectScreen(page, "dumps/replay/screen.png", 0);
-  await page.close();
+// A game recorded on the headless device up to the middle of the board:
+// level 3, the player's number, the toss and two turns.
+const BOARD_GAME = [
+  "wait 1", "type 1", "wait 0.5", "type 3", "wait 1", "line Petya", "line 9", "wait 0.3", "line 8", "line 1",
+  "line 2", "type k", "wait 0.6", "type 1", "wait 0.5", "key right", "wait 0.5", "line 1", "line 1", "line 1",
+  "line 1", "line 11", "line 9", "line 8", "line 7", "line 6", "line 2",
+];
+
+test("a recording played with ?replay= ends on the pixels, status and report of --replay", async () => {
+  const recorded = path.join(dumps, "board.replay");
+  const keys = path.join(dumps, "board.keys");
+  fs.writeFileSync(keys, BOARD_GAME.join("\n") + "\n");
+  execFileSync(GAME, ["--headless", "--keys", keys, "--record", recorded]);
+  const cases = [
+    { file: recorded, url: "dumps/board.replay" }, // stopped on the board
+    { file: path.join(REPLAYS, "loss.replay"), url: "replays/loss.replay" }, // ended by the error report
+  ];
+  for (const { file, url } of cases) {
+    const dir = path.join(dumps, `replay-${path.basename(file)}`);
+    fs.mkdirSync(dir);
+    const native = spawnSync(GAME, ["--replay", file, "--headless", "--dump", dir], { encoding: "utf8" });
+    const report = native.stderr.replace(/\n$/, "");
+    const { page } = await open(`?replay=${url}`);
+    await page.waitForFunction(() => window.bullsCows.ended, { timeout: REPLAY_TIMEOUT_MS });
+    const state = await pageState(page);
+    assert.equal(state.fault, "", url);
+    assert.equal(state.status, native.status, url);
+    assert.equal(state.report, report, url);
+    assert.equal(await page.$eval("#report", (p) => p.textContent), report, url);
+    await expectScreen(page, `dumps/${path.basename(dir)}/screen.png`, 0);
+    await page.close();
+  }
 });
 
 test("a recording that cannot be fetched or read is said under the canvas", async () => {
