@@ -277,11 +277,19 @@
   let muted = false;
   let audio = null; // {context, gain, next: when the last scheduled tone ends, in audio time}
   let releaseTimer = null;
+  let audioRefused = false; // the browser gave no audio output
 
   // Browsers allow sound only after a gesture: the first key or click.
   function startAudio() {
-    if (audio || !window.AudioContext) return;
-    const audioContext = new AudioContext();
+    if (audio || audioRefused) return;
+    let audioContext;
+    try {
+      audioContext = new AudioContext();
+    } catch (error) {
+      audioRefused = true;
+      statusLine.textContent = `bulls-cows: no sound (${error.message}); the game plays on silently`;
+      return;
+    }
     const gain = new GainNode(audioContext, { gain: muted ? 0 : TONE_GAIN });
     gain.connect(audioContext.destination);
     audio = { context: audioContext, gain, next: 0 };

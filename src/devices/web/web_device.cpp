@@ -13,8 +13,8 @@
 
 // The page's functions (page.js, as Module.page); each call is a line.
 // clang-format off
-EM_JS(void, bc_present, (const std::uint8_t* rgba, int height), {
-    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 4 * height), height);
+EM_JS(void, bc_present, (const std::uint8_t* rgba, int bytes, int height), {
+    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes), height);
 });
 EM_JS(int, bc_take_keys, (int* out, int room), {
     const keys = Module.page.takeKeys(room);
@@ -93,7 +93,7 @@ void WebDevice::present(const Screen& screen) {
     const auto pixels = std::span(frame_.data(), static_cast<std::size_t>(kWidth) * height);
     render(screen, pixels);
     for (auto& p : pixels) p = rgba_bytes(p);
-    bc_present(reinterpret_cast<const std::uint8_t*>(frame_.data()), height);
+    bc_present(reinterpret_cast<const std::uint8_t*>(pixels.data()), static_cast<int>(pixels.size_bytes()), height);
 }
 
 bool WebDevice::take_keys(KeyQueue& keys) {
