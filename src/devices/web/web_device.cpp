@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdlib>
 #include <span>
 
 #include "console/cp866.h"
 #include "console/render.h"
 
-// The page's functions (page.js, as Module.page); each call is a line.
-// clang-format off
+// The page's side of every call (page.js, as Module.page). The EM_ASYNC_JS
+// ones hand control back to the browser until their promise settles.
 EM_JS(void, bc_present, (const std::uint8_t* rgba, int bytes, int height), {
     Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes), height);
 });
@@ -43,7 +42,6 @@ EM_JS(void, bc_show_end, (int status, const char* report, const char* fault), {
     Module.page.showEnd(status, UTF8ToString(report), UTF8ToString(fault));
 });
 EM_ASYNC_JS(void, bc_wait_for_restart, (), { await Module.page.waitForRestart(); });
-// clang-format on
 
 namespace console {
 
