@@ -6,8 +6,8 @@
 #include <string_view>
 #include <type_traits>
 
-// A standard library without floating-point from_chars (libc++ before 17)
-// reads decimals with fast_float, which rounds the same way.
+// A standard library without floating-point from_chars (emscripten's
+// libc++) reads decimals with fast_float, which rounds the same way.
 #if !defined(__cpp_lib_to_chars) || __cpp_lib_to_chars < 201611L
 #include <fast_float/fast_float.h>
 #define BC_FLOAT_FROM_FAST_FLOAT 1

@@ -65,7 +65,7 @@ std::string shortest(double value) {
     const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
     return ec == std::errc{} ? std::string(buffer.data(), end) : std::string("0");
 #else
-    // Without floating-point to_chars (libc++ before 14): the fewest
+    // Without floating-point to_chars (emscripten's libc++): the fewest
     // significant digits that read back as the same double.
     for (int digits = 1;; ++digits) {
         std::snprintf(buffer.data(), buffer.size(), "%.*g", digits, value);
