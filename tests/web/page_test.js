@@ -293,13 +293,15 @@ test("a recording that cannot be fetched or read is said under the canvas", asyn
   }
 });
 
-test("the screenshot control downloads the canvas as a 640 x 480 PNG", async () => {
+test("the screenshot control downloads the canvas as a 640 x 480 PNG and gives the focus back", async () => {
   const { page } = await open();
   const folder = path.join(dumps, "downloads");
   fs.mkdirSync(folder);
   const client = await page.createCDPSession();
   await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
   await page.click("#screenshot");
+  // a control clicked with the mouse keeps no focus: Enter and Space stay the game's
+  assert.equal(await page.evaluate(() => document.activeElement.id), "");
   const until = Date.now() + SCREEN_TIMEOUT_MS;
   let files = [];
   while (Date.now() < until && !(files = fs.readdirSync(folder)).some((f) => f.endsWith(".png"))) {

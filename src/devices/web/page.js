@@ -409,11 +409,20 @@
   };
 
   document.addEventListener("keydown", onKeyDown);
-  muteButton.addEventListener("click", () => {
+  // A control clicked with the mouse gives the focus back, so that Enter
+  // and Space go to the game again; one reached with Tab keeps it.
+  const giveFocusBack = (event) => {
+    if (event.detail > 0) event.currentTarget.blur();
+  };
+  muteButton.addEventListener("click", (event) => {
     startAudio();
     setMuted(!muted);
+    giveFocusBack(event);
   });
-  screenshotButton.addEventListener("click", saveScreenshot);
+  screenshotButton.addEventListener("click", (event) => {
+    saveScreenshot();
+    giveFocusBack(event);
+  });
   window.addEventListener("resize", fitCanvas);
   new ResizeObserver(fitCanvas).observe(below); // the lines under the canvas come and go
   setMuted(readMuteSetting());
