@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test release-check fuzz bench install deb clean
+.PHONY: play build test release-check fuzz bench install deb clean web web-serve web-test-packages
 
 play: build
 	./build/bulls-cows
@@ -18,6 +18,7 @@ build:
 
 test:
 	@tools/install-deps play test
+	@$(MAKE) --no-print-directory web web-test-packages
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 	$(MAKE) --no-print-directory deb
@@ -49,6 +50,41 @@ bench:
 	cmake --build build-bench -j $(JOBS) --target console_bench
 	./build-bench/bench/console_bench
 
+# The page that plays the game in a browser: build-web/site/, ready for any
+# static host. The glyph table is made on this machine, where psf2glyphs runs.
+BC_CONSOLE_FONT ?= /usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz
+WEB_HOST := build-web/host
+WEB_PORT ?= 8000
+EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
+
+web:
+	@tools/install-deps play web
+	@$(MAKE) --no-print-directory $(WEB_HOST)/font_data.cpp
+	@echo "Building the page in build-web/site/ ..."
+	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -DBC_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
+	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WEB_HOST)/font_data.cpp >build-web/configure.log 2>&1 \
+	      || { cat build-web/configure.log; exit 1; }
+	@$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS) -- --no-print-directory -s
+	@echo "Built build-web/site/ (make web-serve shows it at http://127.0.0.1:$(WEB_PORT)/)."
+
+$(WEB_HOST)/psf2glyphs: tools/psf2glyphs.cpp src/console/cp866.cpp src/console/cp866.h
+	@mkdir -p $(WEB_HOST)
+	c++ -std=c++20 -O1 -Isrc -o $@ tools/psf2glyphs.cpp src/console/cp866.cpp -lz
+
+$(WEB_HOST)/font_data.cpp: $(WEB_HOST)/psf2glyphs $(BC_CONSOLE_FONT)
+	$(WEB_HOST)/psf2glyphs $(BC_CONSOLE_FONT) $@
+
+# The npm packages of the page's tests and benchmarks, as locked.
+web-test-packages: tests/web/node_modules/.package-lock.json
+tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/package-lock.json
+	@echo "Installing the page's test packages (npm ci) ..."
+	@cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
+
+# Serves the page on this machine only.
+web-serve: web
+	@echo "Serving build-web/site/ at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)."
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+
 install: build
 	cmake --install build --prefix $(PREFIX)
 
@@ -66,4 +102,4 @@ deb:
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-debug build-fuzz build-release-check build-release-clang build-bench
+	rm -rf build build-debug build-fuzz build-release-check build-release-clang build-bench build-web

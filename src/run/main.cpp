@@ -19,10 +19,8 @@
 #include "devices/platform/quit_signals.h"
 #include "devices/terminal/terminal_device.h"
 #include "devices/window/window_device.h"
-#include "game/steps.h"
 #include "run/options.h"
-#include "run/replay.h"
-#include "run/transcript.h"
+#include "run/play.h"
 
 namespace {
 
@@ -72,8 +70,7 @@ std::optional<console::KeyScript> load_script(const std::string& path, std::stri
 // What a run reads and writes beside the screen: the replay it follows, the
 // recording and the transcript it writes.
 struct Session {
-    std::string replay_path;
-    std::optional<console::ReplayScript> replay;
+    console::RunSetup setup;
     std::unique_ptr<console::OutputFile> record_file;
     std::unique_ptr<console::OutputFile> transcript_file;
     std::unique_ptr<console::Transcript> transcript;
@@ -84,11 +81,11 @@ struct Session {
 // Returns 0, or the exit status of a fault said in `error`.
 int open_session(const Options& options, Session& session, std::string& error) {
     if (!options.replay_file.empty()) {
-        session.replay_path = options.replay_file;
+        session.setup.replay_name = options.replay_file;
         const auto text = read_file(options.replay_file, error);
         if (!text) return kUsageStatus;
-        session.replay = console::ReplayScript::parse(*text, error);
-        if (!session.replay) {
+        session.setup.replay = console::ReplayScript::parse(*text, error);
+        if (!session.setup.replay) {
             error = options.replay_file + ": " + error;
             return kUsageStatus;
         }
@@ -100,6 +97,7 @@ int open_session(const Options& options, Session& session, std::string& error) {
             error = session.record_file->error();
             return kFailureStatus;
         }
+        session.setup.record = &session.record_file->stream();
     }
     if (!options.transcript_file.empty()) {
         session.transcript_file = options.transcript_file == kStandardStream
@@ -110,6 +108,7 @@ int open_session(const Options& options, Session& session, std::string& error) {
             return kFailureStatus;
         }
         session.transcript = std::make_unique<console::Transcript>(session.transcript_file->stream());
+        session.setup.transcript = session.transcript.get();
     }
     return 0;
 }
@@ -119,56 +118,20 @@ void close_output(std::unique_ptr<console::OutputFile>& file, std::vector<std::s
     if (file && !file->close()) faults.push_back(file->error());
 }
 
-struct Outcome {
-    console::ProgramEnd end;
-    std::vector<std::string> faults;  // a replay the run did not follow, a fault of the device, a file not written
-};
-
-// A run that failed for a reason outside the game.
-Outcome failure(std::string fault) {
-    Outcome outcome;
-    outcome.end.status = kFailureStatus;
-    outcome.faults.push_back(std::move(fault));
-    return outcome;
-}
-
-// Plays the game on `device`, recorded or replayed as the session asks.
-// `at_end` sees the console before it goes, with the last screen, and
-// returns a fault (a file not written) or nothing.
+// Plays the game on `device`, recorded or replayed as the session asks; the
+// files it wrote are closed before `at_end` sees the console with the last
+// screen and returns a fault (a file not written) or nothing.
 template <typename AtEnd>
-Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
-    std::optional<console::ReplayDevice> replay;
-    std::optional<console::RecordingDevice> recording;
-    console::Device* top = &device;
-    if (session.replay) top = &replay.emplace(device, std::move(*session.replay));
-    if (session.record_file) top = &recording.emplace(*top, session.record_file->stream());
-    console::Console con(*top);
-    if (session.transcript) con.set_listener(session.transcript.get());
-    game::GameState state;
-    Outcome outcome;
-    try {
-        try {
-            outcome.end = game::run_game(state, con);
-        } catch (const console::ScriptEnded&) {
-            // the key script is used up: the run is over, the screen stays
-        }
-        if (replay) replay->check_end(outcome.end.status);
-        if (recording) recording->finish(outcome.end.status);
-    } catch (const console::ReplayMismatch& e) {
-        outcome = failure(session.replay_path + ": " + e.what());
-    } catch (const std::runtime_error& e) {
-        outcome = failure(e.what());
-    }
-    if (session.transcript) session.transcript->finish();
-    close_output(session.record_file, outcome.faults);
-    close_output(session.transcript_file, outcome.faults);
-    if (auto fault = at_end(con)) outcome.faults.push_back(std::move(*fault));
-    if (!outcome.faults.empty()) outcome.end.status = kFailureStatus;
-    return outcome;
+console::Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
+    return console::play(device, session.setup, [&](console::Console& con, std::vector<std::string>& faults) {
+        close_output(session.record_file, faults);
+        close_output(session.transcript_file, faults);
+        if (auto fault = at_end(con)) faults.push_back(std::move(*fault));
+    });
 }
 
 // The faults and the error report go to standard error once the device is closed.
-int report(const Outcome& outcome) {
+int report(const console::Outcome& outcome) {
     for (const auto& fault : outcome.faults) say(fault);
     if (!outcome.end.report.empty()) std::fprintf(stderr, "%s\n", console::utf8_from_cp866(outcome.end.report).c_str());
     return outcome.end.status;
@@ -194,7 +157,7 @@ int run_headless(const Options& options, Session& session) {
     headless.dump_dir = options.dump_dir;
     if (options.clock) headless.start_clock = *options.clock;
     // A replay says itself where the run ends; waiting never ends it.
-    if (session.replay) headless.idle_limit = std::numeric_limits<double>::infinity();
+    if (session.setup.replay) headless.idle_limit = std::numeric_limits<double>::infinity();
     console::HeadlessDevice device(std::move(*script), headless);
     const auto outcome = play(device, session, [&](console::Console& con) -> std::optional<std::string> {
         if (options.dump_dir.empty()) return std::nullopt;
@@ -242,7 +205,7 @@ int run_interactive(const Options& options, Session& session) {
         say(error);
         return kFailureStatus;
     }
-    const Outcome outcome = play(*device, session, [](console::Console&) { return std::optional<std::string>{}; });
+    const console::Outcome outcome = play(*device, session, [](console::Console&) { return std::optional<std::string>{}; });
     device.reset();
     return report(outcome);
 }

@@ -1,0 +1,44 @@
+# The browser device and the page, for `make web` (configured with emcmake,
+# included from src/CMakeLists.txt). Everything a static host needs lands in
+# ${PROJECT_BINARY_DIR}/site: index.html, page.js, page.css, bulls-cows.js
+# and bulls-cows.wasm. No emscripten ports: the device talks to the page
+# through the small functions of page.js.
+
+bc_library(web devices/web/web_device.cpp)
+target_link_libraries(web PUBLIC console)
+bc_room(web devices/web "console;devices/web" "SDL|curses|ncurses|term\\.h|png\\.h")
+
+# emscripten's libc++ reads no decimals into floating point (from_chars):
+# the system's header-only fast_float does, copied beside the build so that
+# the rest of /usr/include stays out of the compiler's sight.
+find_path(BC_FAST_FLOAT_DIR fast_float/fast_float.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(NOT BC_FAST_FLOAT_DIR)
+  message(FATAL_ERROR "fast_float/fast_float.h not found: install the Debian package libfast-float-dev "
+                      "(tools/install-deps web does).")
+endif()
+file(COPY ${BC_FAST_FLOAT_DIR}/fast_float DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/fast_float_include)
+target_include_directories(console SYSTEM PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/fast_float_include)
+
+set(BC_SITE_DIR ${PROJECT_BINARY_DIR}/site)
+set(BC_PAGE_FILES index.html page.js page.css)
+
+add_executable(bulls-cows-page run/web_main.cpp)
+set_target_properties(bulls-cows-page PROPERTIES OUTPUT_NAME bulls-cows SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${BC_SITE_DIR})
+target_link_libraries(bulls-cows-page PRIVATE run game web bc_warnings)
+# Asyncify lets the game's waits return to the browser and come back; its
+# own stack holds the game's calls while they are away.
+target_link_options(bulls-cows-page PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free
+  -sINCOMING_MODULE_JS_API=preRun,print,printErr,onAbort,locateFile,page)
+# The page's own files, copied beside the program whenever they change.
+set(site_files "")
+foreach(file IN LISTS BC_PAGE_FILES)
+  add_custom_command(OUTPUT ${BC_SITE_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/${file} ${BC_SITE_DIR}/${file}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/${file} VERBATIM)
+  list(APPEND site_files ${BC_SITE_DIR}/${file})
+endforeach()
+add_custom_target(page_files ALL DEPENDS ${site_files})

@@ -1,0 +1,152 @@
+#include "devices/web/web_device.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <span>
+
+#include "console/cp866.h"
+#include "console/render.h"
+
+// The page's side of every call (page.js, as Module.page). The EM_ASYNC_JS
+// ones hand control back to the browser until their promise settles.
+EM_JS(void, bc_present, (const std::uint8_t* rgba, int bytes, int height), {
+    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes), height);
+});
+EM_JS(int, bc_take_keys, (int* out, int room), {
+    const keys = Module.page.takeKeys(room);
+    keys.forEach((key, i) => {
+        HEAP32[(out >> 2) + 2 * i] = key.kind;
+        HEAP32[(out >> 2) + 2 * i + 1] = key.value;
+    });
+    return keys.length;
+});
+EM_ASYNC_JS(void, bc_wait_for_key, (double seconds), { await Module.page.waitForKey(seconds); });
+EM_ASYNC_JS(void, bc_sleep, (double seconds), { await Module.page.sleep(seconds); });
+EM_JS(double, bc_clock_seconds, (), { return Module.page.clockSeconds(); });
+EM_JS(void, bc_queue_tone, (double frequency, double seconds), { Module.page.queueTone(frequency, seconds); });
+EM_JS(int, bc_tones_pending, (), { return Module.page.tonesPending(); });
+EM_JS(double, bc_tone_seconds_left, (), { return Module.page.toneSecondsLeft(); });
+EM_JS(void, bc_announce, (const char* utf8), { Module.page.announce(UTF8ToString(utf8)); });
+EM_JS(char*, bc_replay_part, (int part), {
+    const text = Module.page.replayPart(part);
+    if (text === null) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(void, bc_show_end, (int status, const char* report, const char* fault), {
+    Module.page.showEnd(status, UTF8ToString(report), UTF8ToString(fault));
+});
+EM_ASYNC_JS(void, bc_wait_for_restart, (), { await Module.page.waitForRestart(); });
+
+namespace console {
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0xFF000000;
+
+// What the page's key queue holds: a character (its Unicode code point), a
+// control key (its ASCII code) or a key without a character (its scan code).
+enum KeyKind : int { kCharacter = 0, kControl = 1, kExtended = 2 };
+constexpr int kKeysPerTake = 16;
+
+// 0xAARRGGBB to the bytes R, G, B, A that the canvas's ImageData holds.
+constexpr std::uint32_t rgba_bytes(std::uint32_t argb) {
+    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
+std::optional<Key> key_from_page(int kind, int value) {
+    switch (kind) {
+        case kCharacter: {
+            const int byte = cp866_byte(static_cast<char32_t>(value));
+            if (byte <= 0) return std::nullopt;  // not in code page 866
+            return Key::character(static_cast<std::uint8_t>(byte));
+        }
+        case kControl: return Key::character(static_cast<std::uint8_t>(value));
+        case kExtended: return Key::extended(static_cast<std::uint8_t>(value));
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::string> replay_part(int part) {
+    char* text = bc_replay_part(part);
+    if (!text) return std::nullopt;
+    std::string copy(text);
+    std::free(text);
+    return copy;
+}
+
+}  // namespace
+
+WebDevice::WebDevice() : frame_(static_cast<std::size_t>(kWidth) * kHeight, kBlack) {}
+
+// The page draws the frame 1:1 into its 640x480 canvas; the text screen's
+// 640x400 stands in the middle, black above and below, as in the window.
+void WebDevice::present(const Screen& screen) {
+    const int height = frame_height(screen);
+    const auto pixels = std::span(frame_.data(), static_cast<std::size_t>(kWidth) * height);
+    render(screen, pixels);
+    for (auto& p : pixels) p = rgba_bytes(p);
+    bc_present(reinterpret_cast<const std::uint8_t*>(pixels.data()), static_cast<int>(pixels.size_bytes()), height);
+}
+
+bool WebDevice::take_keys(KeyQueue& keys) {
+    bool got = false;
+    std::array<int, 2 * kKeysPerTake> taken{};
+    for (;;) {
+        const int room = static_cast<int>(std::min<std::size_t>(KeyQueue::kCapacity - keys.size(), kKeysPerTake));
+        if (room <= 0) return got;
+        const int count = bc_take_keys(taken.data(), room);
+        for (int i = 0; i < count; ++i) {
+            if (const auto key = key_from_page(taken[2 * i], taken[2 * i + 1])) got = keys.push(*key) || got;
+        }
+        if (count < room) return got;
+    }
+}
+
+// An endless `max_wait` waits for the next key with no timer at all.
+void WebDevice::pump_keys(KeyQueue& keys, double max_wait) {
+    if (take_keys(keys) || max_wait <= 0 || keys.full()) return;
+    if (on_wait) on_wait();
+    bc_wait_for_key(max_wait);
+    take_keys(keys);
+}
+
+void WebDevice::pause(double seconds) {
+    if (seconds > 0) bc_sleep(seconds);
+}
+
+double WebDevice::clock_reading() { return tick_clock(bc_clock_seconds()); }
+
+void WebDevice::queue_tone(double frequency, double seconds) { bc_queue_tone(frequency, seconds); }
+
+int WebDevice::tones_pending() { return bc_tones_pending(); }
+
+void WebDevice::drain_tones() {
+    for (double left = bc_tone_seconds_left(); left > 0; left = bc_tone_seconds_left()) bc_sleep(left);
+}
+
+namespace page {
+
+void announce(const std::string& utf8) { bc_announce(utf8.c_str()); }
+
+std::optional<Recording> requested_replay() {
+    auto name = replay_part(0);
+    auto text = replay_part(1);
+    if (!name || !text) return std::nullopt;
+    return Recording{std::move(*name), std::move(*text)};
+}
+
+void show_end(int status, const std::string& report, const std::string& fault) {
+    bc_show_end(status, report.c_str(), fault.c_str());
+}
+
+void wait_for_restart() { bc_wait_for_restart(); }
+
+}  // namespace page
+
+}  // namespace console

@@ -1,0 +1,62 @@
+#pragma once
+// The browser as a device: the page's canvas shows the frames, its keydown
+// events bring the keys, Web Audio plays the tones and the browser's local
+// time is the clock. Every wait hands control back to the browser (the
+// program is built with Asyncify), so a page waiting for a key uses no CPU.
+// The page's side of it lives in page.js.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/device.h"
+
+namespace console {
+
+class WebDevice final : public Device {
+public:
+    WebDevice();
+
+    void present(const Screen& screen) override;
+    void pump_keys(KeyQueue& keys, double max_wait) override;
+    void pause(double seconds) override;
+    double clock_reading() override;
+    void queue_tone(double frequency, double seconds) override;
+    int tones_pending() override;
+    void drain_tones() override;
+
+    // Called when the game is about to wait for a key (a prompt is up).
+    std::function<void()> on_wait;
+
+private:
+    bool take_keys(KeyQueue& keys);
+
+    std::vector<std::uint32_t> frame_;  // the frame as 0xAARRGGBB, then as R, G, B, A bytes
+};
+
+// The page around the canvas.
+namespace page {
+
+// Gives `utf8` to the screen reader's live region beside the canvas.
+void announce(const std::string& utf8);
+
+// The recording the page was asked to play (?replay=FILE), fetched before
+// the program started, and the name it was asked by.
+struct Recording {
+    std::string name;
+    std::string text;
+};
+std::optional<Recording> requested_replay();
+
+// Says under the canvas how the run ended: its status, the error report's
+// line (UTF-8, empty after the farewell) or a fault of the run.
+void show_end(int status, const std::string& report, const std::string& fault);
+
+// Waits until the player asks for another game.
+void wait_for_restart();
+
+}  // namespace page
+
+}  // namespace console

@@ -1,0 +1,53 @@
+#include "run/play.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "game/steps.h"
+
+namespace console {
+
+namespace {
+
+constexpr int kFailureStatus = 1;
+
+Outcome failure(std::string fault) {
+    Outcome outcome;
+    outcome.end.status = kFailureStatus;
+    outcome.faults.push_back(std::move(fault));
+    return outcome;
+}
+
+}  // namespace
+
+Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
+    std::optional<ReplayDevice> replay;
+    std::optional<RecordingDevice> recording;
+    Device* top = &device;
+    if (setup.replay) top = &replay.emplace(device, std::move(*setup.replay));
+    setup.replay.reset();
+    if (setup.record) top = &recording.emplace(*top, *setup.record);
+    Console con(*top);
+    if (setup.transcript) con.set_listener(setup.transcript);
+    game::GameState state;
+    Outcome outcome;
+    try {
+        try {
+            outcome.end = game::run_game(state, con);
+        } catch (const ScriptEnded&) {
+            // the key script is used up: the run is over, the screen stays
+        }
+        if (replay) replay->check_end(outcome.end.status);
+        if (recording) recording->finish(outcome.end.status);
+    } catch (const ReplayMismatch& e) {
+        outcome = failure(setup.replay_name + ": " + e.what());
+    } catch (const std::runtime_error& e) {
+        outcome = failure(e.what());
+    }
+    if (setup.transcript) setup.transcript->finish();
+    if (at_end) at_end(con, outcome.faults);
+    if (!outcome.faults.empty()) outcome.end.status = kFailureStatus;
+    return outcome;
+}
+
+}  // namespace console

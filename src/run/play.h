@@ -1,0 +1,40 @@
+#pragma once
+// One run of the game on a device, followed from a recording or written into
+// one as the run asks, with its transcript: what every program that runs the
+// game does (the native one and the page).
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/end.h"
+#include "run/replay.h"
+#include "run/transcript.h"
+
+namespace console {
+
+// What a run reads and writes beside the screen.
+struct RunSetup {
+    std::optional<ReplayScript> replay;  // the recording the run follows, if any
+    std::string replay_name;             // where it came from, for the messages
+    std::ostream* record = nullptr;      // where the run is recorded (its header written), if anywhere
+    Transcript* transcript = nullptr;    // the transcript it writes, if any
+};
+
+struct Outcome {
+    ProgramEnd end;
+    std::vector<std::string> faults;  // a replay the run did not follow, a fault of the device, a file not written
+};
+
+// Sees the console before it goes, with the last screen, once the
+// transcript has its last line; adds to `faults` what it could not write.
+using AtEnd = std::function<void(Console& con, std::vector<std::string>& faults)>;
+
+// Plays the game on `device` as `setup` asks (its replay is used up). A run
+// with faults ends with status 1.
+Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end = {});
+
+}  // namespace console
