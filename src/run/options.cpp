@@ -9,7 +9,7 @@ namespace {
 // The options that take a value.
 bool is_valued(std::string_view name) {
     for (const std::string_view valued :
-         {"--keys", "--dump", "--clock", "--scale", "--record", "--replay", "--transcript"}) {
+         {"--keys", "--dump", "--clock", "--scale", "--record", "--replay", "--transcript", "--colours"}) {
         if (name == valued) return true;
     }
     return false;
@@ -30,6 +30,12 @@ bool set_value(Options& o, std::string_view name, std::string_view value, std::s
         o.replay_file = value;
     } else if (name == "--transcript") {
         o.transcript_file = value;
+    } else if (name == "--colours") {
+        if (value != "vga" && value != "terminal") {
+            error = "--colours takes vga or terminal";
+            return false;
+        }
+        o.theme_colours = value == "terminal";
     } else if (name == "--clock") {
         const std::string text(value);
         char* end = nullptr;

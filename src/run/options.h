@@ -14,6 +14,7 @@ struct Options {
     int scale = 0;                // --scale: window scale; 0 = the largest that fits
     bool fullscreen = false;
     bool mute = false;
+    bool theme_colours = false;   // --colours terminal: the terminal theme's colours
     std::string record_file;      // --record: where the run's keys and clock readings go
     std::string replay_file;      // --replay: a recorded run to play back
     std::string transcript_file;  // --transcript: the text of the run; "-" is standard error
@@ -34,7 +35,11 @@ inline constexpr std::string_view kUsage =
     "  --terminal          play in this terminal\n"
     "  --scale N           window scale (default: the largest that fits)\n"
     "  --fullscreen        start the window full-screen\n"
-    "  --mute              no sound\n"
+    "  --mute              no sound (in a terminal, no bell either)\n"
+    "  --colours vga|terminal\n"
+    "                      in a terminal: the game's own colours (vga, the default\n"
+    "                      where the terminal has 256 or 24-bit colours) or the\n"
+    "                      terminal theme's 16\n"
     "  --headless          play without showing anything, keys from a script:\n"
     "    --keys FILE       the key script\n"
     "    --dump DIR        write the screens (text, colours, PNG) and tones into DIR\n"

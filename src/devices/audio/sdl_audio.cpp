@@ -118,6 +118,11 @@ void TonePlayer::release_if_quiet() {
     if (pending_in_device() == 0) close_device();
 }
 
+std::optional<std::chrono::steady_clock::time_point> TonePlayer::release_due() const {
+    if (device_ == 0) return std::nullopt;
+    return busy_until_ + kQuietBeforeClose;
+}
+
 void TonePlayer::fill_callback(void* self, std::uint8_t* stream, int bytes) {
     static_cast<TonePlayer*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
                                          bytes / static_cast<int>(sizeof(std::int16_t)));
