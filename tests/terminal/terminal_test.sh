@@ -21,6 +21,9 @@
 #               standard error, the status its code
 #     stderr    what is written to standard error during the game stays off
 #               its screen and shows after it; elsewhere it is left alone
+#     broken-pipe
+#               the transcript sent into a pipe whose reader has gone: the
+#               failed writes do not end the game (no SIGPIPE death)
 #     bell, bell-no-audio, bell-mute
 #               the countdown's 8 tones ring the terminal bell 8 times over
 #               SSH and without an audio device; not at all with --mute
@@ -359,6 +362,22 @@ scenario_stderr() {
     expect_shell_back "after SIGTERM"
 }
 
+scenario_broken-pipe() {
+    # A reader that opens the pipe and leaves at once.
+    mkfifo "$work/pipe"
+    (: <"$work/pipe") &
+    game_command="$game --terminal --mute --transcript - 2>$work/pipe"
+    start_game
+    expect_main_menu "the main menu"
+    press 2  # the about page's texts go to the transcript
+    expect_texts "the about page" 10 34 " Об Игре."
+    press Space
+    expect_main_menu "the main menu after the about page"
+    kill -TERM "$game_pid"
+    expect_shell_back "after SIGTERM"
+    [[ $status == 143 ]] || fail "the game ended with status $status, not SIGTERM's 143"
+}
+
 # The bells the game rings, counted by a tmux hook.
 count_bells() { if [[ -f $work/bells ]]; then wc -l <"$work/bells"; else echo 0; fi; }
 
@@ -403,7 +422,7 @@ scenario_signal() {
 ulimit -c 0  # no core files from the crash scenarios
 case $scenario in
     menu | menu-truecolor | menu-theme) scenario_menu "$scenario" ;;
-    farewell | resize | board | error | stderr) "scenario_$scenario" ;;
+    farewell | resize | board | error | stderr | broken-pipe) "scenario_$scenario" ;;
     bell | bell-no-audio | bell-mute) scenario_bell "$scenario" ;;
     signal-*) scenario_signal "${scenario#signal-}" ;;
     *) fail "no scenario $scenario" ;;
