@@ -293,6 +293,8 @@ scenario_board() {
     press 1
     press 1  # 9 turns
     expect_texts "the name prompt" 1 1 "С кем же я сегодня играю?"
+    typing_cell_white() { [[ $(colours_at 1 49) == 231/231 ]]; }
+    retry_for 5 typing_cell_white || fail "the typing cell after the prompt and its blank is $(colours_at 1 49), not white (231/231)"
     tmux_ send-keys -t game -l "Vasya"
     press Enter
     local digit
