@@ -39,6 +39,9 @@ TEST(Options, ReadValuesAfterTheOptionOrAfterAnEqualsSign) {
     EXPECT_EQ(replay->display, Options::Display::window);
     EXPECT_EQ(replay->replay_file, "game.rec");
     EXPECT_TRUE(replay->fullscreen);
+    EXPECT_FALSE(replay->theme_colours);
+    EXPECT_TRUE(parse({"--terminal", "--colours=terminal"}, error)->theme_colours);
+    EXPECT_FALSE(parse({"--terminal", "--colours", "vga"}, error)->theme_colours);
     EXPECT_TRUE(parse({"-h"}, error)->help);
     EXPECT_TRUE(parse({"--version"}, error)->version);
 }
@@ -56,6 +59,7 @@ TEST(Options, RefuseFaultsWithOneLine) {
         {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
         {{"--scale=2x"}, "--scale takes a whole number from 1 to 16"},
         {{"--clock", "86400"}, "--clock takes seconds since midnight, 0 to 86399"},
+        {{"--colours", "cga"}, "--colours takes vga or terminal"},
         {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
         {{"--headless", "--replay", "b", "--keys", "k"},
          "--keys and --replay cannot be used together: a replay brings its own keys"},
@@ -72,7 +76,7 @@ TEST(Options, RefuseFaultsWithOneLine) {
 TEST(Options, TheUsageIsTheHelpsFirstLine) {
     EXPECT_EQ(kSynopsis, "usage: bulls-cows [--window | --terminal | --headless] [options]\n");
     EXPECT_TRUE(kUsage.starts_with(kSynopsis));
-    for (const char* option : {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--headless", "--keys",
+    for (const char* option : {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--colours", "--headless", "--keys",
                                "--dump", "--clock", "--record", "--replay", "--transcript", "--help", "--version"}) {
         EXPECT_NE(kUsage.find(std::string("  ") + option + " "), std::string_view::npos) << option;
     }

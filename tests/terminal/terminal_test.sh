@@ -218,7 +218,7 @@ expect_main_menu() {
 # main menu), 11 (the about heading) and 3 (the credits) on 0, by colour mode.
 declare -A colours_of=(
     [menu:15]=231/16 [menu:11]=87/16 [menu:3]=37/16
-    [menu-truecolor:15]=255,255,255/1,1,1 [menu-truecolor:11]=85,255,255/1,1,1 [menu-truecolor:3]=0,170,170/1,1,1
+    [menu-truecolor:15]="255,255,255/1,1,1" [menu-truecolor:11]="85,255,255/1,1,1" [menu-truecolor:3]="0,170,170/1,1,1"
     [menu-theme:15]=15/0 [menu-theme:11]=14/0 [menu-theme:3]=6/0
 )
 
