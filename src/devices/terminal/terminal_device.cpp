@@ -223,14 +223,14 @@ private:
     // Keys typed while the size notice shows wait until the game shows
     // again: the player cannot see what they would do.
     void read_keys(KeyQueue& keys) {
-        while (fits() && !held_.empty() && !keys.full()) keys.push(held_.pop());
+        release_held_keys(keys);
         while (!keys.full()) {
             wint_t code = 0;
             const int status = wget_wch(stdscr, &code);
             if (status == ERR) return;
             if (status == KEY_CODE_YES && code == KEY_RESIZE) {
                 resized();
-                while (fits() && !held_.empty() && !keys.full()) keys.push(held_.pop());
+                release_held_keys(keys);
                 continue;
             }
             const auto key = key_from_terminal(status, code);
@@ -241,6 +241,10 @@ private:
                 held_.push(*key);  // dropped when full, as the keyboard's own queue drops
             }
         }
+    }
+
+    void release_held_keys(KeyQueue& keys) {
+        while (fits() && !held_.empty() && !keys.full()) keys.push(held_.pop());
     }
 
     // Sleeps until input comes, a signal arrives (a quit or a resize) or
