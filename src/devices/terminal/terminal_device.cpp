@@ -213,7 +213,7 @@ private:
     }
 
     std::optional<Clock::time_point> next_timer() const {
-        auto next = earliest(bells_.next(), tones_.release_due());
+        auto next = earliest(bells_.next(), tones_.next_event());
         if (signal_wake_fd() < 0) next = earliest(next, Clock::now() + to_duration(kUnwokenWaitSlice));
         return next;
     }
