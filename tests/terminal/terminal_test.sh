@@ -7,9 +7,9 @@
 #     menu      the main menu's texts at their lines and columns, the about
 #               page in its colours, the main menu again; in the game's own
 #               colours as the 256-colour palette's fixed entries
-#     menu-truecolor, menu-theme
+#     menu-truecolor, menu-theme, menu-16
 #               the same in 24-bit colour (COLORTERM=truecolor), and in the
-#               theme's 16 colours (--colours terminal)
+#               theme's 16 colours (--colours terminal; a 16-colour TERM)
 #     farewell  the countdown, the farewell at (1, 1), then after a key the
 #               shell's screen with the farewell line left on it, and the
 #               terminal's modes back
@@ -220,14 +220,16 @@ declare -A colours_of=(
     [menu:15]=231/16 [menu:11]=87/16 [menu:3]=37/16
     [menu-truecolor:15]="255,255,255/1,1,1" [menu-truecolor:11]="85,255,255/1,1,1" [menu-truecolor:3]="0,170,170/1,1,1"
     [menu-theme:15]=15/0 [menu-theme:11]=14/0 [menu-theme:3]=6/0
+    [menu-16:15]=15/0 [menu-16:11]=14/0 [menu-16:3]=6/0
 )
 
-# $1: menu (the 256-colour cube), menu-truecolor, menu-theme.
+# $1: menu (the 256-colour cube), menu-truecolor, menu-theme, menu-16.
 scenario_menu() {
     local mode=$1
     case $mode in
         menu-truecolor) game_env="COLORTERM=truecolor" ;;
         menu-theme) game_command="$game --terminal --mute --colours terminal" ;;
+        menu-16) game_env="TERM=xterm-16color" ;;
     esac
     start_game
     expect_main_menu "the main menu"
@@ -423,7 +425,7 @@ scenario_signal() {
 
 ulimit -c 0  # no core files from the crash scenarios
 case $scenario in
-    menu | menu-truecolor | menu-theme) scenario_menu "$scenario" ;;
+    menu | menu-truecolor | menu-theme | menu-16) scenario_menu "$scenario" ;;
     farewell | resize | board | error | stderr | broken-pipe) "scenario_$scenario" ;;
     bell | bell-no-audio | bell-mute) scenario_bell "$scenario" ;;
     signal-*) scenario_signal "${scenario#signal-}" ;;
