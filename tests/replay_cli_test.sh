@@ -89,7 +89,9 @@ for guess in 1234 5678 9012 3456; do
     for digit in $(echo "$guess" | grep -o .); do tmux_ send-keys -t game "$digit" Enter; done
     tmux_ send-keys -t game 1 0 Enter
 done
-await_pane 'Выберите уровень игры'  # after the lost game and a key
+# The lost game, a key, the main menu; the keys left over may go on to
+# the level menu, which q leaves.
+await_pane 'Начать Игру\|Выберите уровень игры'
 tmux_ send-keys -t game q 3
 await_pane 'Брумзель.Lumo.1998'
 tmux_ send-keys -t game z

@@ -14,7 +14,8 @@
 #     SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
 #     SIGXFSZ, SIGPIPE
 #               during the countdown: status 128 + the signal
-#     SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGABRT, SIGXCPU
+#     SIGSEGV, SIGABRT (and the other crashes: SIGBUS, SIGFPE, SIGILL,
+#     SIGSYS, SIGXCPU)
 #               a crash during the countdown: death by the signal (the
 #               shell then puts back the tty modes it saved before the
 #               game by itself; the pane's modes and screen are still the
