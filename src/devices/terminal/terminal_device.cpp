@@ -49,6 +49,8 @@ constexpr int kHangUpStatus = 128 + SIGHUP;
 // Without the signal pipe a wait cannot be woken by a signal: it is cut
 // into pieces this long.
 constexpr double kUnwokenWaitSlice = 0.05;
+// A wait this long (a day) or longer, infinity above all, has no end.
+constexpr double kEndlessWait = 86400;
 // How often a pause looks for a bell that is due.
 constexpr double kBellSlice = 0.005;
 
@@ -166,7 +168,7 @@ public:
     // device's idle close are handled meanwhile without returning.
     void pump_keys(KeyQueue& keys, double max_wait) override {
         const std::optional<Clock::time_point> deadline =
-            std::isinf(max_wait) ? std::nullopt : std::optional(Clock::now() + to_duration(std::max(max_wait, 0.0)));
+            max_wait >= kEndlessWait ? std::nullopt : std::optional(Clock::now() + to_duration(std::max(max_wait, 0.0)));
         for (;;) {
             look_around();
             read_keys(keys);
