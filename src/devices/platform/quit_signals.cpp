@@ -1,6 +1,7 @@
 #include "devices/platform/quit_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
@@ -76,6 +77,17 @@ void wake_signal_waits() {
     const char byte = 0;
     [[maybe_unused]] const ssize_t n = write(wake_write, &byte, 1);  // a full pipe wakes already
     errno = saved;
+}
+
+bool wait_for_input_or_quit(int fd, int timeout_ms) {
+    if (received != 0) return false;
+    // Without the pipe a signal may come unseen just before poll(): look again soon.
+    constexpr int kUnwokenWaitMs = 50;
+    if (wake_read < 0 && (timeout_ms < 0 || timeout_ms > kUnwokenWaitMs)) timeout_ms = kUnwokenWaitMs;
+    std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {wake_read, POLLIN, 0}}};
+    const int ready = poll(fds.data(), wake_read < 0 ? 1 : 2, timeout_ms);
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) clear_signal_wakes();
+    return ready > 0 && (fds[0].revents & POLLIN) != 0;
 }
 
 }  // namespace console

@@ -35,4 +35,9 @@ void clear_signal_wakes();
 // handlers (a resize).
 void wake_signal_waits();
 
+// Sleeps until `fd` has input, a quit signal arrives (also one that arrived
+// just before the call) or `timeout_ms` pass (-1: no limit); whether `fd`
+// has input. The caller then looks at the signal with end_on_quit_signal().
+bool wait_for_input_or_quit(int fd, int timeout_ms);
+
 }  // namespace console
