@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Measures the CPU share of the game waiting in a terminal (tmux, 80 x 30):
-# at the main menu, and while it waits for a typed line (whose typing cell
-# the game marks on every poll).
+# Measures the game waiting in a terminal (tmux, 80 x 30): its CPU share and
+# how often it wakes up (voluntary context switches of all its threads), at
+# the main menu and while it waits for a typed line (whose typing cell the
+# game marks on every poll).
 #
 #   bench/terminal_idle_cpu.sh [GAME] [SECONDS]
 #     GAME     the game to measure (default: build/bulls-cows, the release build)
 #     SECONDS  how long to measure each wait (default: 10)
 #
-# Target: under 0.2 % of one core in each.
+# Targets: 0 wake-ups a second and under 0.05 % of one core in each.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +29,23 @@ write_tmux_conf
 open_pane game "sh -c 'echo \$\$ >$work/pid; exec $game --terminal --mute'"
 await_game_pid
 
-measure() { printf '%-28s %s (target under 0.2 %%)\n' "$1" "$(idle_cpu_share "$seconds")"; }
+# Times all the game's threads went to sleep of their own accord.
+wakeups() { cat /proc/"$game_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
+
+measure() {
+    local start_cpu start_ns start_wakeups end_cpu end_ns end_wakeups
+    sleep 1  # the screen drawn, the game settled
+    start_wakeups=$(wakeups)
+    start_cpu=$(cpu_ns)
+    start_ns=$(date +%s%N)
+    sleep "$seconds"
+    end_wakeups=$(wakeups)
+    end_cpu=$(cpu_ns)
+    end_ns=$(date +%s%N)
+    awk -v what="$1" -v cpu=$((end_cpu - start_cpu)) -v ns=$((end_ns - start_ns)) -v n=$((end_wakeups - start_wakeups)) \
+        'BEGIN { printf "%-28s %.3f %% of one core, %.1f wake-ups a second over %.1f s (targets: under 0.05 %%, 0)\n",
+                 what, 100 * cpu / ns, n / (ns / 1e9), ns / 1e9 }'
+}
 
 wait_for_pane game "Начать Игру"
 measure "waiting at the main menu:"

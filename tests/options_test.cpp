@@ -39,6 +39,9 @@ TEST(Options, ReadValuesAfterTheOptionOrAfterAnEqualsSign) {
     EXPECT_EQ(replay->replay_file, "game.rec");
     EXPECT_TRUE(replay->fullscreen);
     EXPECT_EQ(replay->scale, 3);
+    EXPECT_FALSE(replay->theme_colours);
+    EXPECT_TRUE(parse({"--terminal", "--colours=terminal"}, error)->theme_colours);
+    EXPECT_FALSE(parse({"--terminal", "--colours", "vga"}, error)->theme_colours);
     EXPECT_TRUE(parse({"-h"}, error)->help);
     EXPECT_TRUE(parse({"--version"}, error)->version);
     EXPECT_TRUE(parse({"-V"}, error)->version);
@@ -61,6 +64,7 @@ TEST(Options, RefuseFaultsWithOneLine) {
         {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
         {{"--scale=2x"}, "--scale takes a whole number from 1 to 16"},
         {{"--clock", "86400"}, "--clock takes seconds since midnight, 0 to 86399"},
+        {{"--colours", "cga"}, "--colours takes vga or terminal"},
         {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
         {{"--headless", "--replay", "b", "--keys", "k"},
          "--keys and --replay cannot be used together: a replay brings its own keys"},
@@ -75,6 +79,7 @@ TEST(Options, RefuseFaultsWithOneLine) {
         {{"--clock=5", "--terminal"}, "--clock works only with --headless"},
         {{"--terminal", "--scale", "2"}, "--scale works only in the window, not with --terminal"},
         {{"--headless", "--fullscreen"}, "--fullscreen works only in the window, not with --headless"},
+        {{"--window", "--colours", "vga"}, "--colours works only in the terminal, not with --window"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -86,7 +91,7 @@ TEST(Options, RefuseFaultsWithOneLine) {
 TEST(Options, TheUsageIsTheHelpsFirstLine) {
     EXPECT_EQ(kSynopsis, "usage: bulls-cows [--window | --terminal | --headless] [options]\n");
     EXPECT_TRUE(kUsage.starts_with(kSynopsis));
-    for (const char* option : {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--headless", "--keys",
+    for (const char* option : {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--colours", "--headless", "--keys",
                                "--dump", "--clock", "--record", "--replay", "--transcript", "--help", "--version"}) {
         EXPECT_NE(kUsage.find(std::string("  ") + option + " "), std::string_view::npos) << option;
     }

@@ -82,26 +82,33 @@ grep -qx "bulls-cows: $work/other.rec: line [0-9]*: the run .*, but the recordin
 
 # A whole game in a real terminal, replayed headless: the same transcript,
 # so the same secret, computer guesses and scores, and the same farewell.
+# Each batch of keys waits for the screen it is typed at (up to 10 s).
+await_pane() {
+    for _ in $(seq 100); do
+        tmux_ capture-pane -p -t game 2>/dev/null | grep -q "$1" && return 0
+        sleep 0.1
+    done
+    fail "the terminal game never showed '$1'"
+}
 tmux_ new-session -d -s game -x 80 -y 25 \
     "$game --terminal --mute --record $work/term.rec --transcript $work/term.txt; echo \$? >$work/term.status"
-sleep 0.5
+await_pane 'Начать Игру'
 tmux_ send-keys -t game 1 3
 # The name's prompt is in the transcript while the game waits for the name.
 for _ in $(seq 50); do [ "$(tail -c 2 "$work/term.txt" 2>/dev/null)" = ':?' ] && break; sleep 0.1; done
 [ "$(tail -n 1 "$work/term.txt")" = 'С кем же я сегодня играю? Введите имя (свое!):?' ] ||
     fail "the transcript does not show the waiting prompt: $(tail -n 1 "$work/term.txt")"
 tmux_ send-keys -t game V a s y a Enter 1 Enter 2 Enter 3 Enter 4 Enter x 1 x
-sleep 0.5
+await_pane 'Введите первую цифру\|Ну,и что же я угадал'
 for guess in 1234 5678 9012 3456; do
     for digit in $(echo "$guess" | grep -o .); do tmux_ send-keys -t game "$digit" Enter; done
     tmux_ send-keys -t game 1 0 Enter
 done
-sleep 0.5
+# The lost game, a key, the main menu; the keys left over may go on to
+# the level menu, which q leaves.
+await_pane 'Начать Игру\|Выберите уровень игры'
 tmux_ send-keys -t game q 3
-for _ in $(seq 100); do
-    tmux_ capture-pane -p -t game 2>/dev/null | grep -q 'Брумзель.Lumo.1998' && break
-    sleep 0.1
-done
+await_pane 'Брумзель.Lumo.1998'
 tmux_ send-keys -t game z
 for _ in $(seq 100); do [ -s "$work/term.status" ] && break; sleep 0.1; done
 [ "$(cat "$work/term.status" 2>/dev/null)" = 0 ] || fail "the terminal run did not end with the farewell"

@@ -180,7 +180,7 @@ bool display_available() {
 
 std::unique_ptr<console::Device> open_device(const Options& options, std::string& error) {
     const console::WindowOptions window{options.scale, options.fullscreen, options.mute};
-    const console::TerminalOptions terminal{options.mute};
+    const console::TerminalOptions terminal{options.mute, options.theme_colours};
     switch (options.display) {
         case Options::Display::window:
             return console::open_window(window, error);

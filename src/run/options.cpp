@@ -12,7 +12,7 @@ namespace {
 // The options that take a value.
 bool is_valued(std::string_view name) {
     for (const std::string_view valued :
-         {"--keys", "--dump", "--clock", "--scale", "--record", "--replay", "--transcript"}) {
+         {"--keys", "--dump", "--clock", "--scale", "--record", "--replay", "--transcript", "--colours"}) {
         if (name == valued) return true;
     }
     return false;
@@ -33,6 +33,13 @@ bool set_value(Options& o, std::string_view name, std::string_view value, std::s
         o.replay_file = value;
     } else if (name == "--transcript") {
         o.transcript_file = value;
+    } else if (name == "--colours") {
+        if (value != "vga" && value != "terminal") {
+            error = "--colours takes vga or terminal";
+            return false;
+        }
+        o.theme_colours = value == "terminal";
+        o.colours_given = true;
     } else if (name == "--clock") {
         const auto seconds = console::double_of(value);
         if (!seconds || !(*seconds >= 0 && *seconds < 86400)) {
@@ -125,6 +132,8 @@ bool consistent(const Options& o, std::string& error) {
     } else if (const auto window_option = window_only_given(o);
                window_option && o.display != Options::Display::window && o.display != Options::Display::automatic) {
         error = std::string(*window_option) + " works only in the window, not with " + option_of(o.display);
+    } else if (o.colours_given && o.display != Options::Display::terminal && o.display != Options::Display::automatic) {
+        error = "--colours works only in the terminal, not with " + option_of(o.display);
     } else {
         return true;
     }

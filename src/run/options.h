@@ -14,6 +14,8 @@ struct Options {
     int scale = 0;                // --scale: window scale; 0 = the largest that fits
     bool fullscreen = false;
     bool mute = false;
+    bool theme_colours = false;   // --colours terminal: the terminal theme's colours
+    bool colours_given = false;   // --colours at all (it applies to the terminal only)
     std::string record_file;      // --record: where the run's keys and clock readings go
     std::string replay_file;      // --replay: a recorded run to play back
     std::string transcript_file;  // --transcript: the text of the run; "-" is standard error
@@ -37,7 +39,10 @@ inline constexpr std::string_view kUsage =
     "    --scale N         window scale (default: the largest that fits)\n"
     "    --fullscreen      start the window full-screen\n"
     "  --terminal          play in this terminal\n"
-    "  --mute              no sound\n"
+    "    --colours vga|terminal\n"
+    "                      the game's own colours (vga, the default where the\n"
+    "                      terminal has 256 or 24-bit colours) or the theme's 16\n"
+    "  --mute              no sound (in a terminal, no bell either)\n"
     "  --headless          play without showing anything, keys from a script:\n"
     "    --keys FILE       the key script ('-': standard input)\n"
     "    --dump DIR        write the screens (text, colours, PNG) and tones into DIR\n"

@@ -5,18 +5,33 @@
 #
 #   terminal_test.sh GAME SCENARIO
 #     menu      the main menu's texts at their lines and columns, the about
-#               page in its colours, the main menu again
-#     farewell  the countdown, the farewell at (1, 1), then the shell's screen
-#               and the terminal's modes back after a key
+#               page in its colours, the main menu again; in the game's own
+#               colours as the 256-colour palette's fixed entries
+#     menu-truecolor, menu-theme, menu-16
+#               the same in 24-bit colour (COLORTERM=truecolor), and in the
+#               theme's 16 colours (--colours terminal; a 16-colour TERM)
+#     farewell  the countdown, the farewell at (1, 1), then after a key the
+#               shell's screen with the farewell line left on it, and the
+#               terminal's modes back
 #     resize    the size notice in a small terminal, the game's state kept
-#               and drawn whole again once it is large enough, no centring
+#               and drawn whole again once it is large enough, no centring;
+#               keys typed meanwhile reach the game once it shows again
 #     board     the board's boxes as box-drawing characters, with its texts
 #     error     the error report: the shell's screen back, its line on
 #               standard error, the status its code
 #     stderr    what is written to standard error during the game stays off
 #               its screen and shows after it; elsewhere it is left alone
-#     signal-TERM, signal-INT (Ctrl+C), signal-HUP, signal-SEGV, signal-ABRT
+#     broken-pipe
+#               the transcript sent into a pipe whose reader has gone: the
+#               failed writes do not end the game (no SIGPIPE death); the
+#               run's status says the transcript was not written
+#     bell, bell-no-audio, bell-mute
+#               the countdown's 8 tones ring the terminal bell 8 times over
+#               SSH and without an audio device; not at all with --mute
+#     signal-NAME
 #               the shell's screen and the terminal's modes back after each
+#               signal that ends the program (Ctrl+C for INT, Ctrl+\ for
+#               QUIT), and the signal's own status
 #
 # Each run has a tmux server of its own; every wait is bounded and the
 # server is killed on any way out.
@@ -29,9 +44,11 @@ scenario=$2
 source "$(dirname "$0")/lib.sh"
 
 make_work bc-terminal
-# A sanitizer build reports the crash scenarios into a file, so that the
-# shell's screen can be checked.
+# A sanitizer build reports into a file, so that the shell's screen can be
+# checked; its own handlers of crash signals are off, so that a crash ends
+# the game as it ends a build without sanitizers: by the signal.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$work/sanitizer"
+ASAN_OPTIONS+=":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
 socket="bc-terminal-$scenario-$$"
 trap 'stop_tmux; remove_work' EXIT
 
@@ -43,14 +60,17 @@ fail() {
 
 write_tmux_conf
 
-# Runs the game from the shell (as $game_command when set), noting the
-# terminal's modes before and after, its process id and its exit status.
+# Runs the game from the shell (as $game_command when set, in the
+# environment $game_env), noting the terminal's modes before and after, its
+# process id and its exit status. The pane's TERM is tmux-256color; neither
+# 24-bit colour nor an SSH session is claimed unless $game_env says so.
 start_game() {
     start_shell
     cat >"$work/run" <<EOF
 stty -g >$work/modes.before
 echo SHELL-SCREEN
-sh -c 'echo \$\$ >$work/pid; exec ${game_command:-$game --terminal --mute}'
+unset COLORTERM SSH_CONNECTION SSH_TTY
+sh -c 'echo \$\$ >$work/pid; exec env ${game_env:-} ${game_command:-$game --terminal --mute}'
 echo status=\$?
 stty -g >$work/modes.after
 EOF
@@ -96,8 +116,8 @@ expect_blank_except() {
     ((n == 30)) || fail "$what: the pane has $n lines"
 }
 
-# The terminal colours (foreground/background, "d" for the default) of the
-# character at line $1, column $2, read from the escape sequences that
+# The terminal colours (foreground/background: a palette number, R,G,B for
+# 24-bit colour, "d" for the default) of the character at line $1, column $2, read from the escape sequences that
 # capture-pane -e writes: each changes what the cells after it show, also on
 # the lines after it.
 colours_at() {
@@ -124,10 +144,15 @@ colours_at() {
                         9[0-7]) fg=$((code - 90 + 8)) ;;
                         10[0-7]) bg=$((code - 100 + 8)) ;;
                         38 | 48)
+                            local value=
                             if [[ ${codes[k + 1]:-} == 5 ]]; then
-                                if [[ $code == 38 ]]; then fg=${codes[k + 2]}; else bg=${codes[k + 2]}; fi
+                                value=${codes[k + 2]}
                                 k=$((k + 2))
+                            elif [[ ${codes[k + 1]:-} == 2 ]]; then
+                                value=${codes[k + 2]},${codes[k + 3]},${codes[k + 4]}
+                                k=$((k + 4))
                             fi
+                            if [[ $code == 38 ]]; then fg=$value; else bg=$value; fi
                             ;;
                     esac
                     k=$((k + 1))
@@ -146,7 +171,7 @@ colours_at() {
 }
 
 # Fails unless the $4 characters from line $1, column $2 have colours $3
-# (the terminal's foreground/background, e.g. 14/0); blanks show in any
+# (the terminal's foreground/background, e.g. 87/16); blanks show in any
 # foreground.
 expect_colours() {
     local line=$1 col=$2 want=$3 length=$4 what=$5 c got
@@ -158,7 +183,8 @@ expect_colours() {
 }
 
 # Waits (up to 10 s) until the game has ended and the shell has its screen
-# back, without the game's texts; sets $status.
+# back, without the game's texts (unless $2 says where they are:
+# texts-on-stderr, farewell-left); sets $status.
 expect_shell_back() {
     local what=$1
     retry_for 10 grep -q . "$work/modes.after" || fail "$what: the game did not end"
@@ -170,10 +196,15 @@ expect_shell_back() {
     pane_line_is 2 "SHELL-SCREEN" || fail "$what: the shell's screen was not restored"
     status=$(capture | sed -n 's/^status=//p' | head -n 1)
     [[ -n $status ]] || fail "$what: no exit status shown"
-    # (unless the game's texts were sent to standard error: $2 = texts-on-stderr)
-    if [[ ${2:-} != texts-on-stderr ]]; then
-        capture | grep -q "Начать\|Об Игре\|Брумзель" && fail "$what: the game's texts are still on the screen"
-    fi
+    case ${2:-} in
+        texts-on-stderr) ;;
+        farewell-left)
+            pane_line_is 3 "Брумзель.Lumo.1998" || fail "$what: the farewell line is not left under the shell's screen"
+            pane_line_is 4 "status=" || fail "$what: the shell's prompt does not follow the farewell line"
+            capture | grep -q "Начать\|Об Игре" && fail "$what: the game's texts are still on the screen"
+            ;;
+        *) capture | grep -q "Начать\|Об Игре\|Брумзель" && fail "$what: the game's texts are still on the screen" ;;
+    esac
     return 0
 }
 
@@ -184,18 +215,34 @@ expect_main_menu() {
     expect_blank_except "$1" 12 14 16
 }
 
+# The colours (foreground/background) that show console colours 15 (the
+# main menu), 11 (the about heading) and 3 (the credits) on 0, by colour mode.
+declare -A colours_of=(
+    [menu:15]=231/16 [menu:11]=87/16 [menu:3]=37/16
+    [menu-truecolor:15]="255,255,255/1,1,1" [menu-truecolor:11]="85,255,255/1,1,1" [menu-truecolor:3]="0,170,170/1,1,1"
+    [menu-theme:15]=15/0 [menu-theme:11]=14/0 [menu-theme:3]=6/0
+    [menu-16:15]=15/0 [menu-16:11]=14/0 [menu-16:3]=6/0
+)
+
+# $1: menu (the 256-colour cube), menu-truecolor, menu-theme, menu-16.
 scenario_menu() {
+    local mode=$1
+    case $mode in
+        menu-truecolor) game_env="COLORTERM=truecolor" ;;
+        menu-theme) game_command="$game --terminal --mute --colours terminal" ;;
+        menu-16) game_env="TERM=xterm-16color" ;;
+    esac
     start_game
     expect_main_menu "the main menu"
-    expect_colours 12 30 15/0 14 "the main menu in colour 15"
+    expect_colours 12 30 "${colours_of[$mode:15]}" 14 "the main menu in colour 15"
     press F1 Left 4
     press 2
     expect_texts "the about page" 10 34 " Об Игре." 12 25 "Эту игру написал  Кваксыч из" 20 25 "    и их верному КОМПУ!!"
-    expect_colours 10 35 14/0 8 "the about page's heading in console colour 11 (bright cyan)"
-    expect_colours 12 25 6/0 28 "the credits in console colour 3 (cyan)"
+    expect_colours 10 35 "${colours_of[$mode:11]}" 8 "the about page's heading in console colour 11 (bright cyan)"
+    expect_colours 12 25 "${colours_of[$mode:3]}" 28 "the credits in console colour 3 (cyan)"
     press Escape
     expect_main_menu "the main menu after the about page"
-    expect_colours 14 32 15/0 9 "the main menu in colour 15 again"
+    expect_colours 14 32 "${colours_of[$mode:15]}" 9 "the main menu in colour 15 again"
 }
 
 scenario_farewell() {
@@ -205,9 +252,9 @@ scenario_farewell() {
     expect_texts "the exit countdown" 14 30 "Вы Уверены?"
     retry_for 8 shows_at 1 1 "Брумзель.Lumo.1998" || fail "no farewell after the countdown"
     expect_blank_except "the farewell alone on the text screen" 1
-    expect_colours 1 1 7/0 18 "the farewell in colours 7 on 0"
+    expect_colours 1 1 248/16 18 "the farewell in colours 7 on 0"
     press Space
-    expect_shell_back "after the farewell"
+    expect_shell_back "after the farewell" farewell-left
     [[ $status == 0 ]] || fail "the farewell ended with status $status"
 }
 
@@ -219,16 +266,28 @@ scenario_resize() {
     tmux_ resize-window -t game -x 60 -y 20
     expect_texts "the size notice" 1 1 "bulls-cows needs a terminal" 2 1 "of at least 80 x 25." \
         3 1 "This one is 60 x 20:"
-    press x  # not seen by the game while it cannot be shown
-    sleep 0.3
     tmux_ resize-window -t game -x 80 -y 25
     expect_texts "the about page again, drawn whole" 10 34 " Об Игре." 12 25 "Эту игру написал  Кваксыч из" \
         20 25 "    и их верному КОМПУ!!"
     tmux_ resize-window -t game -x 100 -y 40
     expect_texts "the about page where it was, in a larger terminal" 10 34 " Об Игре." 20 25 "    и их верному КОМПУ!!"
-    expect_colours 10 35 14/0 8 "the heading's colour after the resizes"
+    expect_colours 10 35 87/16 8 "the heading's colour after the resizes"
+    # A key typed behind the notice waits, and reaches the game once it shows.
+    tmux_ resize-window -t game -x 60 -y 20
+    expect_texts "the size notice again" 3 1 "This one is 60 x 20:"
+    press x
+    tmux_ resize-window -t game -x 80 -y 25
+    expect_texts "the main menu after the key typed behind the notice" "${main_menu[@]}"
+    # The countdown broken off by a key typed behind the notice: the main
+    # menu again, not the farewell.
+    press 3
+    expect_texts "the exit countdown" 14 30 "Вы Уверены?"
+    tmux_ resize-window -t game -x 60 -y 20
+    expect_texts "the size notice during the countdown" 3 1 "This one is 60 x 20:"
     press Space
-    expect_texts "the main menu after a key" "${main_menu[@]}"
+    tmux_ resize-window -t game -x 80 -y 25
+    expect_texts "the main menu after the countdown was broken off" "${main_menu[@]}"
+    kill -0 "$game_pid" || fail "the countdown ended the game"
 }
 
 scenario_board() {
@@ -236,7 +295,9 @@ scenario_board() {
     expect_main_menu "the main menu"
     press 1
     press 1  # 9 turns
-    sleep 0.3
+    expect_texts "the name prompt" 1 1 "С кем же я сегодня играю?"
+    typing_cell_white() { [[ $(colours_at 1 49) == 231/231 ]]; }
+    retry_for 5 typing_cell_white || fail "the typing cell after the prompt and its blank is $(colours_at 1 49), not white (231/231)"
     tmux_ send-keys -t game -l "Vasya"
     press Enter
     local digit
@@ -244,7 +305,7 @@ scenario_board() {
         tmux_ send-keys -t game -l "$digit"
         press Enter
     done
-    sleep 0.3
+    expect_texts "the number taken" 2 1 "Ваше число: 1  2  3  4"
     press Space
     local h=─ top bottom
     top="┌$(printf "$h%.0s" {1..38})┬$(printf "$h%.0s" {1..39})┐"
@@ -258,8 +319,8 @@ scenario_board() {
     expect_texts "the number box's bottom" 7 1 "$bottom"
     expect_texts "the information box" 10 1 "┌$(printf "$h%.0s" {1..78})┐" 13 1 "├$(printf "$h%.0s" {1..38})┬" 13 80 "┤"
     expect_texts "the list box's bottom in line 29" 29 1 "$bottom"
-    expect_colours 1 1 15/0 80 "the boxes in colour 15"
-    expect_colours 2 9 14/0 17 "the board's texts in colour 11"
+    expect_colours 1 1 231/16 80 "the boxes in colour 15"
+    expect_colours 2 9 87/16 17 "the board's texts in colour 11"
     expect_blank_except "nothing beside the board" 1 2 3 4 5 6 7 8 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29
 }
 
@@ -306,27 +367,70 @@ scenario_stderr() {
     expect_shell_back "after SIGTERM"
 }
 
+scenario_broken-pipe() {
+    # A reader that opens the pipe and leaves at once.
+    mkfifo "$work/pipe"
+    (: <"$work/pipe") &
+    game_command="$game --terminal --mute --transcript - 2>$work/pipe"
+    start_game
+    expect_main_menu "the main menu"
+    press 2  # the about page's texts go to the transcript
+    expect_texts "the about page" 10 34 " Об Игре."
+    press Space
+    expect_main_menu "the main menu after the about page"
+    kill -TERM "$game_pid"
+    expect_shell_back "after SIGTERM"
+    # The game played on to the signal; the transcript it could not write
+    # makes the run a failure (its message had only the broken pipe to go to).
+    [[ $status == 1 ]] || fail "the game ended with status $status, not 1 for the unwritten transcript"
+}
+
+# The bells the game rings, counted by a tmux hook.
+count_bells() { if [[ -f $work/bells ]]; then wc -l <"$work/bells"; else echo 0; fi; }
+
+# $1: bell (an SSH session), bell-no-audio (no audio device opens),
+# bell-mute (an SSH session and --mute).
+scenario_bell() {
+    case $1 in
+        bell) game_env="SSH_CONNECTION=10.0.0.1" ;;
+        bell-no-audio) game_env="SDL_AUDIODRIVER=none-such" game_command="$game --terminal" ;;
+        bell-mute) game_env="SSH_TTY=/dev/pts/9" ;;
+    esac
+    [[ $1 == bell ]] && game_command="$game --terminal"
+    start_game
+    tmux_ set-hook -g alert-bell "run-shell 'echo bell >>$work/bells'"
+    expect_main_menu "the main menu"
+    press 3
+    expect_texts "the exit countdown" 14 30 "Вы Уверены?"
+    retry_for 8 shows_at 1 1 "Брумзель.Lumo.1998" || fail "no farewell after the countdown"
+    local want=8
+    [[ $1 == bell-mute ]] && want=0
+    # The hook runs after the bell: wait for the count, then see it stay.
+    retry_for 3 test "$(count_bells)" -ge "$want" || true
+    [[ $(count_bells) == "$want" ]] || fail "the countdown rang the bell $(count_bells) times, not $want"
+    press Space
+    expect_shell_back "after the farewell" farewell-left
+}
+
+# The signals whose default is to end the program: $1 is one of them.
 scenario_signal() {
     local signal=$1
     start_game
     expect_main_menu "the main menu"
-    if [[ $signal == INT ]]; then
-        press C-c
-    else
-        kill "-$signal" "$game_pid"
-    fi
-    expect_shell_back "after SIG$signal"
     case $signal in
-        TERM) [[ $status == 143 ]] ;;
-        INT) [[ $status == 130 ]] ;;
-        HUP) [[ $status == 129 ]] ;;
-        *) [[ $status != 0 ]] ;;
-    esac || fail "SIG$signal ended the game with status $status"
+        INT) press C-c ;;
+        QUIT) tmux_ send-keys -t game -H 1c ;;  # Ctrl+\
+        *) kill "-$signal" "$game_pid" ;;
+    esac
+    expect_shell_back "after SIG$signal"
+    [[ $status == $((128 + $(kill -l "$signal"))) ]] || fail "SIG$signal ended the game with status $status"
 }
 
 ulimit -c 0  # no core files from the crash scenarios
 case $scenario in
-    menu | farewell | resize | board | error | stderr) "scenario_$scenario" ;;
+    menu | menu-truecolor | menu-theme | menu-16) scenario_menu "$scenario" ;;
+    farewell | resize | board | error | stderr | broken-pipe) "scenario_$scenario" ;;
+    bell | bell-no-audio | bell-mute) scenario_bell "$scenario" ;;
     signal-*) scenario_signal "${scenario#signal-}" ;;
     *) fail "no scenario $scenario" ;;
 esac

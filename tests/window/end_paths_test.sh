@@ -10,9 +10,12 @@
 #     error     a number beyond the float range at the first digit prompt:
 #               status 6 and the error report's line on standard error
 #     close     the window closed during the countdown: status 0
-#     SIGINT (Ctrl+C in the launching terminal), SIGTERM, SIGHUP
+#     SIGINT (Ctrl+C in the launching terminal), SIGQUIT (Ctrl+\ there),
+#     SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
+#     SIGXFSZ, SIGPIPE
 #               during the countdown: status 128 + the signal
-#     SIGSEGV, SIGABRT
+#     SIGSEGV, SIGABRT (and the other crashes: SIGBUS, SIGFPE, SIGILL,
+#     SIGSYS, SIGXCPU)
 #               a crash during the countdown: death by the signal (the
 #               shell then puts back the tty modes it saved before the
 #               game by itself; the pane's modes and screen are still the
@@ -42,7 +45,7 @@ mark="BC_END_PATH_RUN=$work"
 # No leak counting under the window (see lib.sh). The sanitizer's own
 # handlers for crash signals are off, so that a crash ends the game as it
 # ends a build without sanitizers: by the signal.
-sanitizer_options="$window_asan_options:handle_segv=0:handle_abort=0"
+sanitizer_options="$window_asan_options:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
 trap 'stop_game; stop_tmux; stop_x; remove_work' EXIT
 
 fail() {
@@ -178,22 +181,24 @@ end_close() {
 end_signal() {
     local signal=$1
     start_countdown
-    if [[ $signal == INT ]]; then
-        tmux_ send-keys -t game C-c  # the terminal sends it to its foreground job, the game
-    else
-        kill "-$signal" "$game_pid"
-    fi
+    # The terminal sends Ctrl+C and Ctrl+\ to its foreground job, the game.
+    case $signal in
+        INT) tmux_ send-keys -t game C-c ;;
+        QUIT) tmux_ send-keys -t game -H 1c ;;
+        *) kill "-$signal" "$game_pid" ;;
+    esac
     expect_end
     ((status == 128 + $(kill -l "$signal"))) || fail "SIG$signal ended the game with status $status"
     case $signal in
-        INT | TERM | HUP) expect_quiet_stderr ;;
+        SEGV | BUS | FPE | ILL | SYS | ABRT | XCPU) ;;
+        *) expect_quiet_stderr ;;
     esac
 }
 
 start_x
 case $end in
     farewell | error | close) "end_$end" ;;
-    SIGINT | SIGTERM | SIGHUP | SIGSEGV | SIGABRT) end_signal "${end#SIG}" ;;
+    SIG*) end_signal "${end#SIG}" ;;
     *) fail "no end $end" ;;
 esac
 echo "PASS ($end)"

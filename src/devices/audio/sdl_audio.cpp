@@ -118,6 +118,12 @@ void TonePlayer::release_if_quiet() {
     if (pending_in_device() == 0) close_device();
 }
 
+std::optional<std::chrono::steady_clock::time_point> TonePlayer::next_event() const {
+    if (device_ == 0) return std::nullopt;
+    // Not in the past: a device that still plays when it is due looks again shortly.
+    return std::max(busy_until_ + kQuietBeforeClose, Clock::now() + kDrainStep);
+}
+
 void TonePlayer::fill_callback(void* self, std::uint8_t* stream, int bytes) {
     static_cast<TonePlayer*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
                                          bytes / static_cast<int>(sizeof(std::int16_t)));

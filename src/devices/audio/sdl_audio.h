@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace console {
 
@@ -37,6 +39,9 @@ public:
 
     // Closes the audio device once the queue has been silent a while.
     void release_if_quiet();
+    // When release_if_quiet() next has something to do (the device is open):
+    // a device sleeping in its key pump wakes up then to call it.
+    std::optional<std::chrono::steady_clock::time_point> next_event() const;
 
     // False once the tones are known to go unheard (muted, or no device).
     bool audible() const { return !silent_; }

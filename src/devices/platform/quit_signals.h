@@ -1,7 +1,20 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP end the program cleanly: their handlers only
-// record the signal, and the device that sees it (in its next key pump,
-// pause or clock read) ends the run through its ordinary restore path.
+// The signals whose default is to end the process and that come from
+// outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+// SIGVTALRM, SIGPROF, SIGXFSZ, SIGPIPE) end the program cleanly: their
+// handlers only record the signal and wake a waiting device, and the device
+// that sees it (in its next key pump, pause or clock read) ends the run
+// through its ordinary restore path, with status 128 + the signal.
+//
+// A SIGPIPE the program brings on itself, by writing to a pipe nobody reads
+// any more (a transcript piped into `head`, say), is ignored: the write
+// fails with EPIPE and its writer reports it. One sent by another process
+// ends the run like the others.
+//
+// Faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS), SIGABRT and SIGXCPU
+// (the CPU limit: the program may be in a loop that never reaches a wait)
+// are not handled here; the terminal gives itself back on them at once
+// (devices/terminal/terminal_restore).
 
 namespace console {
 
@@ -9,5 +22,22 @@ void watch_quit_signals();
 // Ends the run (throws ProgramEnd with status 128 + signal) when a quit
 // signal has arrived; devices call it wherever they may wait.
 void end_on_quit_signal();
+
+// A descriptor that becomes readable when a quit signal has arrived (or
+// wake_signal_waits() was called), for a device that waits in poll(): the
+// handler may run on any of the program's threads, and a signal that comes
+// just before the wait starts still ends it. -1 when it could not be made
+// (said on standard error); such a device should not wait long.
+int signal_wake_fd();
+// Reads away what woke the descriptor, before a device waits again.
+void clear_signal_wakes();
+// Makes the descriptor readable; async-signal-safe, for a device's own
+// handlers (a resize).
+void wake_signal_waits();
+
+// Sleeps until `fd` has input, a quit signal arrives (also one that arrived
+// just before the call) or `timeout_ms` pass (-1: no limit); whether `fd`
+// has input. The caller then looks at the signal with end_on_quit_signal().
+bool wait_for_input_or_quit(int fd, int timeout_ms);
 
 }  // namespace console

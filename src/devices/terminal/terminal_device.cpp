@@ -1,23 +1,35 @@
 #include "devices/terminal/terminal_device.h"
 
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "console/cp866.h"
+#include "console/end.h"
 #include "console/screen.h"
 #include "devices/audio/sdl_audio.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/real_clock.h"
+#include "devices/terminal/terminal_bells.h"
+#include "devices/terminal/terminal_description.h"
 #include "devices/terminal/terminal_keys.h"
 #include "devices/terminal/terminal_palette.h"
 #include "devices/terminal/terminal_picture.h"
@@ -32,6 +44,66 @@ namespace {
 constexpr int kEscDelayMs = 25;
 constexpr int kMinLines = kRows;
 constexpr int kMinColumns = kColumns;
+// A run whose terminal hangs up ends as on SIGHUP.
+constexpr int kHangUpStatus = 128 + SIGHUP;
+// Without the signal pipe a wait cannot be woken by a signal: it is cut
+// into pieces this long.
+constexpr double kUnwokenWaitSlice = 0.05;
+// A wait this long (a day) or longer, infinity above all, has no end.
+constexpr double kEndlessWait = 86400;
+// How often a pause looks for a bell that is due.
+constexpr double kBellSlice = 0.005;
+
+using Clock = std::chrono::steady_clock;
+
+// ncurses' own SIGWINCH handler, which the terminal's wraps: a resize also
+// wakes a device waiting in poll(), on whichever thread the signal lands.
+struct sigaction ncurses_resize{};
+
+extern "C" void on_resize(int signal, siginfo_t* info, void* context) {
+    if ((ncurses_resize.sa_flags & SA_SIGINFO) != 0) {
+        ncurses_resize.sa_sigaction(signal, info, context);
+    } else if (ncurses_resize.sa_handler != SIG_DFL && ncurses_resize.sa_handler != SIG_IGN) {
+        ncurses_resize.sa_handler(signal);
+    }
+    wake_signal_waits();
+}
+
+// Wraps ncurses' SIGWINCH handler for as long as it lives.
+class ResizeWakes {
+public:
+    ResizeWakes() {
+        struct sigaction action {};
+        action.sa_sigaction = on_resize;
+        action.sa_flags = SA_SIGINFO | SA_RESTART;
+        sigemptyset(&action.sa_mask);
+        if (sigaction(SIGWINCH, nullptr, &ncurses_resize) == 0) sigaction(SIGWINCH, &action, nullptr);
+    }
+    ~ResizeWakes() { sigaction(SIGWINCH, &ncurses_resize, nullptr); }
+    ResizeWakes(const ResizeWakes&) = delete;
+    ResizeWakes& operator=(const ResizeWakes&) = delete;
+};
+
+bool remote_session() {
+    for (const char* name : {"SSH_CONNECTION", "SSH_TTY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
+// Milliseconds for poll() until `when`: nothing waits forever (-1).
+int poll_timeout(std::optional<Clock::time_point> when) {
+    if (!when) return -1;
+    const double ms = std::chrono::duration<double, std::milli>(*when - Clock::now()).count();
+    return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 1e9));  // a due timer is handled first
+}
+
+std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a, std::optional<Clock::time_point> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::min(*a, *b);
+}
 
 // The terminal shows console row r, column c at its line r, column c, from
 // the top left whatever its size; lines 26..30 show pixel rows 400..479 when
@@ -40,7 +112,11 @@ constexpr int kMinColumns = kColumns;
 class TerminalDevice final : public Device {
 public:
     TerminalDevice(SCREEN* term, const termios& shell, const TerminalOptions& options)
-        : term_(term), crash_guard_(shell), tones_(options.mute), glyphs_(make_glyphs()) {
+        : term_(term),
+          crash_guard_(shell),
+          bells_wanted_(!options.mute),
+          tones_(options.mute || remote_session()),
+          glyphs_(make_glyphs()) {
         cbreak();  // Ctrl+C stays a signal, which ends the game cleanly
         noecho();
         nonl();
@@ -48,11 +124,8 @@ public:
         keypad(stdscr, TRUE);
         nodelay(stdscr, TRUE);
         set_escdelay(kEscDelayMs);
-        palette_.start();
-        attr_t attrs = A_NORMAL;
-        short pair = 0;
-        palette_.choose(kBlank.fg, kBlank.bg, attrs, pair);
-        wbkgdset(stdscr, attrs | static_cast<attr_t>(COLOR_PAIR(pair)) | ' ');
+        palette_.start(options.theme_colours);
+        set_background();
         set_cursor_visible(false);
         wanted_.fill(kBlank);
         shown_.fill(kUnknown);
@@ -61,10 +134,16 @@ public:
     }
 
     ~TerminalDevice() override {
-        // Keys typed for the game do not spill into the shell.
-        flushinp();
+        if (gone_) {
+            // Nothing goes to a terminal that has hung up.
+            discard_output();
+        } else {
+            // Keys typed for the game do not spill into the shell.
+            flushinp();
+        }
         endwin();
         delscreen(term_);
+        if (!gone_) leave_text_screen();
     }
 
     TerminalDevice(const TerminalDevice&) = delete;
@@ -84,51 +163,159 @@ public:
         draw();
     }
 
+    // Waits in poll() until a key comes or the time is up (an infinite
+    // `max_wait` has no end); a resize, a bell that is due and the audio
+    // device's idle close are handled meanwhile without returning.
     void pump_keys(KeyQueue& keys, double max_wait) override {
-        end_on_quit_signal();
-        tones_.release_if_quiet();
-        read_keys(keys);
-        if (!keys.empty() || max_wait <= 0) return;
-        if (!wait_for_input(max_wait)) return;
-        end_on_quit_signal();
-        read_keys(keys);
+        const std::optional<Clock::time_point> deadline =
+            max_wait >= kEndlessWait ? std::nullopt : std::optional(Clock::now() + to_duration(std::max(max_wait, 0.0)));
+        for (;;) {
+            look_around();
+            read_keys(keys);
+            if (!keys.empty() || max_wait <= 0 || (deadline && Clock::now() >= *deadline)) return;
+            wait_for_input(earliest(deadline, next_timer()));
+        }
     }
 
-    void pause(double seconds) override { pause_checked(seconds, end_on_quit_signal); }
+    void pause(double seconds) override {
+        const double slice = bells_.next() ? kBellSlice : std::numeric_limits<double>::infinity();
+        pause_checked(seconds, [this] { look_around(); }, slice);
+    }
 
     double clock_reading() override {
-        end_on_quit_signal();
+        look_around();
         return clock_of_the_day();
     }
 
-    void queue_tone(double frequency, double seconds) override { tones_.queue_tone(frequency, seconds); }
+    void queue_tone(double frequency, double seconds) override {
+        tones_.queue_tone(frequency, seconds);
+        if (bells_wanted_ && !tones_.audible()) bells_.queue(Clock::now(), seconds);
+        ring_due_bells();
+    }
     int tones_pending() override { return tones_.tones_pending(); }
-    void drain_tones() override { tones_.drain(end_on_quit_signal); }
+    void drain_tones() override {
+        tones_.drain([this] { look_around(); });
+    }
 
 private:
+    static Clock::duration to_duration(double seconds) {
+        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    }
+
+    // What every call does first: end the run on a quit signal, ring the
+    // bells that are due, close the audio device after a silence.
+    void look_around() {
+        end_on_quit_signal();
+        ring_due_bells();
+        tones_.release_if_quiet();
+    }
+
+    void ring_due_bells() {
+        for (int n = bells_.take_due(Clock::now()); n > 0; --n) beep();
+    }
+
+    std::optional<Clock::time_point> next_timer() const {
+        auto next = earliest(bells_.next(), tones_.next_event());
+        if (signal_wake_fd() < 0) next = earliest(next, Clock::now() + to_duration(kUnwokenWaitSlice));
+        return next;
+    }
+
     bool fits() const { return getmaxy(stdscr) >= kMinLines && getmaxx(stdscr) >= kMinColumns; }
 
-    // Keys typed while the size notice shows are dropped: the player cannot
-    // see what they would do.
+    // Keys typed while the size notice shows wait until the game shows
+    // again: the player cannot see what they would do.
     void read_keys(KeyQueue& keys) {
+        release_held_keys(keys);
         while (!keys.full()) {
             wint_t code = 0;
             const int status = wget_wch(stdscr, &code);
             if (status == ERR) return;
             if (status == KEY_CODE_YES && code == KEY_RESIZE) {
                 resized();
+                release_held_keys(keys);
                 continue;
             }
-            if (!fits()) continue;
-            if (const auto key = key_from_terminal(status, code)) keys.push(*key);
+            const auto key = key_from_terminal(status, code);
+            if (!key) continue;
+            if (fits()) {
+                keys.push(*key);
+            } else {
+                held_.push(*key);  // dropped when full, as the keyboard's own queue drops
+            }
         }
     }
 
+    void release_held_keys(KeyQueue& keys) {
+        while (fits() && !held_.empty() && !keys.full()) keys.push(held_.pop());
+    }
+
     // Sleeps until input comes, a signal arrives (a quit or a resize) or
-    // the time is up; false when the time ran out.
-    static bool wait_for_input(double seconds) {
-        pollfd in{STDIN_FILENO, POLLIN, 0};
-        return poll(&in, 1, static_cast<int>(seconds * 1000.0 + 0.5)) != 0;
+    // `until` (nothing: no end). A terminal that has hung up ends the run.
+    void wait_for_input(std::optional<Clock::time_point> until) {
+        std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}}};
+        const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
+        const int ready = poll(fds.data(), count, poll_timeout(until));
+        if (ready < 0 && errno != EINTR) {
+            say_once("cannot wait for keys");
+            pause_checked(kUnwokenWaitSlice, [] {});
+            return;
+        }
+        if (count == 2 && (fds[1].revents & POLLIN) != 0) clear_signal_wakes();
+        if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) hang_up();
+    }
+
+    // The terminal is gone (a closed pseudo-terminal, a line dropped) but no
+    // SIGHUP came: the run ends as on SIGHUP, without writing to it.
+    [[noreturn]] void hang_up() {
+        gone_ = true;
+        throw ProgramEnd{kHangUpStatus, {}};
+    }
+
+    void say_once(const char* what) {
+        if (said_) return;
+        said_ = true;
+        std::fprintf(stderr, "bulls-cows: %s: %s\n", what, std::strerror(errno));
+    }
+
+    static void discard_output() {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        dup2(null, STDOUT_FILENO);
+        close(null);
+    }
+
+    // When the run ends on the text screen (the farewell), what it shows
+    // stays on the terminal's own screen, as on the PC: its lines down to the
+    // last that holds anything, as UTF-8, so that the shell's prompt comes
+    // under them.
+    void leave_text_screen() const {
+        if (!last_ || last_->mode != Mode::text) return;
+        std::string out, pending;
+        for (int row = 1; row <= kRows; ++row) {
+            std::string line;
+            for (int col = 1; col <= kColumns; ++col) line += static_cast<char>(last_->text_cell(row, col).ch);
+            line.erase(line.find_last_not_of(std::string_view(" \0", 2)) + 1);
+            std::replace(line.begin(), line.end(), '\0', ' ');
+            pending += utf8_from_cp866(line) + "\n";
+            if (!line.empty()) {
+                out += pending;
+                pending.clear();
+            }
+        }
+        if (out.empty()) return;
+        if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
+            std::fprintf(stderr, "bulls-cows: cannot write the last screen to the terminal: %s\n", std::strerror(errno));
+        }
+    }
+
+    void set_background() {
+        attr_t attrs = A_NORMAL;
+        int pair = 0;
+        palette_.choose(kBlank.fg, kBlank.bg, attrs, pair);
+        cchar_t blank{};
+        const wchar_t space[2] = {L' ', L'\0'};
+        setcchar(&blank, space, attrs, 0, &pair);
+        wbkgrndset(stdscr, &blank);
     }
 
     void resized() {
@@ -165,14 +352,13 @@ private:
 
     void put(int row, int col, const ShownCell& cell) {
         attr_t attrs = A_NORMAL;
-        short pair = 0;
+        int pair = 0;
         palette_.choose(cell.fg, cell.bg, attrs, pair);
         const wchar_t text[2] = {cell.ch, L'\0'};
         cchar_t c{};
-        setcchar(&c, text, attrs, pair, nullptr);
+        setcchar(&c, text, attrs, 0, &pair);
         mvwadd_wch(stdscr, row - 1, col - 1, &c);  // ERR in the bottom-right corner, yet written
     }
-
     // On the text screen the cursor shows where it stands; on the graphics
     // screen it is hidden (the typing cell shows instead).
     void place_cursor() {
@@ -211,14 +397,20 @@ private:
     SCREEN* term_;
     CrashGuard crash_guard_;
     StderrHold stderr_hold_;  // given back after endwin(), with what it held
+    ResizeWakes resize_wakes_;
+    bool bells_wanted_;       // the bell stands in for tones nobody hears
     TonePlayer tones_;
+    BellTimes bells_;
     Palette palette_;
     std::array<wchar_t, 256> glyphs_;
     std::unique_ptr<Screen> last_;     // the screen last presented
     Picture wanted_{};                 // what the terminal should show
     Picture shown_{};                  // what it shows
+    KeyQueue held_;                    // keys typed while the size notice shows
     std::optional<CellPos> text_cursor_;
     bool cursor_visible_ = true;
+    bool gone_ = false;                // the terminal hung up
+    bool said_ = false;                // a failed wait was reported
     std::pair<int, int> notice_size_{};  // lines and columns the notice was drawn for
 };
 
@@ -245,8 +437,12 @@ std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::strin
     }
     use_utf8_characters();
     termios shell{};
-    tcgetattr(STDIN_FILENO, &shell);
-    SCREEN* term = newterm(nullptr, stdout, stdin);
+    if (tcgetattr(STDIN_FILENO, &shell) != 0) {
+        error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);
+        return nullptr;
+    }
+    const std::string description = terminal_description(options.theme_colours);
+    SCREEN* term = newterm(description.empty() ? nullptr : description.c_str(), stdout, stdin);
     if (term == nullptr) {
         error = "cannot use this terminal (TERM=" + term_name() + ")";
         return nullptr;

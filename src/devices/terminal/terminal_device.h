@@ -1,6 +1,7 @@
 #pragma once
 // The terminal: the console in any terminal of at least 80x25 through
-// ncursesw, also over SSH; tones through SDL audio when a device exists.
+// ncursesw, also over SSH; tones through SDL audio when a device exists,
+// the terminal bell in their place over SSH or without one.
 
 #include <memory>
 #include <string>
@@ -10,7 +11,8 @@
 namespace console {
 
 struct TerminalOptions {
-    bool mute = false;
+    bool mute = false;           // no tones and no bells
+    bool theme_colours = false;  // the terminal theme's 16 colours, not the game's own
 };
 
 // Takes over the terminal; nothing, with the reason in `error`, when

@@ -22,7 +22,9 @@ namespace console {
 
 namespace {
 
-constexpr std::array<int, 2> kCrashSignals = {SIGSEGV, SIGABRT};
+// The faults, SIGABRT, and SIGXCPU: the CPU limit may stop a program in a
+// loop that never reaches a wait, where a quit signal would be seen.
+constexpr std::array<int, 7> kCrashSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGSYS, SIGABRT, SIGXCPU};
 constexpr std::size_t kAltStackSize = 64 * 1024;
 
 // What a crash handler needs to give the terminal back, prepared while the
@@ -86,6 +88,12 @@ void hold_stderr() {
     crash_restore.stderr_fd = saved;
 }
 
+// A fault of the program's own comes back when its instruction runs again.
+bool repeats_on_return(int signal, const siginfo_t* info) {
+    const bool fault = signal == SIGSEGV || signal == SIGBUS || signal == SIGFPE || signal == SIGILL;
+    return fault && info != nullptr && info->si_code > 0;
+}
+
 extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
     if (crash_restore.armed) {
         crash_restore.armed = 0;
@@ -94,12 +102,13 @@ extern "C" void restore_on_crash(int signal, siginfo_t* info, void*) {
         give_back_stderr();
     }
     // Hand over to whatever handled the signal before (the default: end the
-    // process). A fault repeats when this handler returns; a signal that was
-    // sent (kill, abort) is sent again.
+    // process). A fault repeats when this handler returns; any other signal
+    // (sent by kill or abort, a refused system call, the CPU limit) is
+    // raised again.
     for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
         if (kCrashSignals[i] == signal) sigaction(signal, &crash_restore.previous[i], nullptr);
     }
-    if (info == nullptr || info->si_code <= 0) raise(signal);
+    if (!repeats_on_return(signal, info)) raise(signal);
 }
 
 // A terminfo string without its padding marks ("$<5>"), which only a real
