@@ -18,6 +18,8 @@ constexpr int kMaxStatus = 255;
 // times a second while it waits, so this is about four weeks. A damaged
 // point beyond it would keep a headless replay polling for hours.
 constexpr std::int64_t kMaxPoint = 100'000'000;
+// Seconds a replayed idle poll waits in the watching device.
+constexpr double kReplayPollWait = 0.05;
 
 constexpr std::array<std::pair<DeviceCall, std::string_view>, 5> kCallNames = {{
     {DeviceCall::keys, "keys"},
@@ -326,8 +328,12 @@ void ReplayDevice::pump_keys(KeyQueue& keys, double max_wait) {
     const bool keys_due = item && item->kind == ReplayItem::Kind::key && item->point == point_;
     // The watching device is pumped too, so that its window stays alive; an
     // empty call waits there as long as the recorded run's did, at most.
+    // An idle poll's endless wait would stop the replay in a real device
+    // until the player pressed a key: while the recording goes on, it waits
+    // the time of an ordinary poll.
     ignored_.clear();
-    watched([&] { inner_.pump_keys(ignored_, keys_due ? 0 : max_wait); });
+    const double wait = keys_due ? 0 : (max_wait == kWaitForever && item ? kReplayPollWait : max_wait);
+    watched([&] { inner_.pump_keys(ignored_, wait); });
     deliver(keys);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The PC-speaker tones through SDL audio: square waves queued one after the
 // other and played in the background, gaplessly. Usable without a window
-// (it opens SDL's audio subsystem alone).
+// (it opens SDL's audio subsystem alone). SDL itself is loaded at the first
+// tone (dlopen), so that a run that never sounds never maps it and the
+// libraries behind it; without SDL the tones are silent.
 //
 // Muted, or when no audio device opens, the player keeps the same timing:
 // each tone still "sounds" for its length on the real clock, so
@@ -17,6 +19,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace console {
 
@@ -37,9 +41,14 @@ public:
 
     // Closes the audio device once the queue has been silent a while.
     void release_if_quiet();
+    // When release_if_quiet() next has something to do (the device is open):
+    // a device sleeping in its key pump wakes up then to call it.
+    std::optional<std::chrono::steady_clock::time_point> next_event() const;
 
     // False once the tones are known to go unheard (muted, or no device).
     bool audible() const { return !silent_; }
+    // Whether a real audio device is open and playing the tones.
+    bool device_open() const { return device_ != 0; }
     // The sample rate of the device last opened (0 before the first tone).
     int sample_rate() const { return rate_; }
 
@@ -59,6 +68,8 @@ private:
     int pending_in_device();
     int pending_on_clock();
 
+    struct Sdl;                 // SDL's audio functions, once loaded
+    std::unique_ptr<Sdl> sdl_;
     bool silent_ = false;       // timing on the clock alone
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID while open, else 0
     int rate_ = 0;

@@ -1,0 +1,18 @@
+#pragma once
+// The one entry point of the window module (bulls-cows-window.so), which the
+// program opens with dlopen and looks up by this name.
+
+#include <string>
+
+#include "devices/window/window_device.h"
+
+namespace console {
+
+inline constexpr const char* kWindowModuleName = "bulls-cows-window.so";
+inline constexpr const char* kOpenWindowSymbol = "bulls_cows_open_window";
+
+// open_window() across the module's edge: a window the caller owns, or null
+// with the reason in `error`.
+using OpenWindowFunction = Window* (*)(const WindowOptions& options, std::string& error);
+
+}  // namespace console
