@@ -9,6 +9,9 @@
 //       the pictures (each a window dump .xwd or a .png) are the same, pixel
 //       for pixel; a 640x400 WANTED (the text screen) may stand centred in a
 //       640x480 SHOWN on black.
+//   window_check letterbox SHOWN WANTED
+//       SHOWN (a capture of the whole screen) holds the 640x480 picture
+//       WANTED at the largest whole scale that fits, centred, on black.
 //   window_check tones AUDIO.raw RATE COUNT FREQUENCY SECONDS
 //       the 16-bit mono samples hold COUNT separate tones, each a square
 //       wave of FREQUENCY lasting SECONDS.
@@ -21,6 +24,7 @@
 #include <X11/Xlib.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -61,8 +65,8 @@ int mask_shift(std::uint32_t mask) {
     return shift;
 }
 
-// Reads a window dump of 32-bit TrueColor pixels (what xwd writes for a
-// 24-bit X screen).
+// Reads a window dump of 32- or 24-bit TrueColor pixels (what xwd writes
+// for a 24-bit X screen's windows and its root).
 std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -77,7 +81,8 @@ std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
     const std::uint32_t bits_per_pixel = field(11), bytes_per_line = field(12);
     const std::uint32_t red_mask = field(14), green_mask = field(15), blue_mask = field(16), colours = field(19);
     const std::size_t start = header_size + colours * kColourEntrySize;
-    if (bits_per_pixel != 32 || bytes.size() < start + std::size_t{bytes_per_line} * height) {
+    const std::size_t pixel_bytes = bits_per_pixel / 8;
+    if ((bits_per_pixel != 32 && bits_per_pixel != 24) || bytes.size() < start + std::size_t{bytes_per_line} * height) {
         error = "unexpected window dump layout (bits per pixel " + std::to_string(bits_per_pixel) + ")";
         return std::nullopt;
     }
@@ -85,10 +90,12 @@ std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
     c.rgb.reserve(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const unsigned char* p = data + start + std::size_t{y} * bytes_per_line + 4 * x;
-            const std::uint32_t v = byte_order == 1 ? big_endian(p)
-                                                    : std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 |
-                                                          std::uint32_t{p[1]} << 8 | p[0];
+            const unsigned char* p = data + start + std::size_t{y} * bytes_per_line + pixel_bytes * x;
+            std::uint32_t v = 0;
+            for (std::size_t i = 0; i < pixel_bytes; ++i) {
+                const std::size_t byte = byte_order == 1 ? i : pixel_bytes - 1 - i;  // most significant first
+                v = v << 8 | p[byte];
+            }
             const auto channel = [v](std::uint32_t mask) { return (v & mask) >> mask_shift(mask); };
             c.rgb.push_back(channel(red_mask) << 16 | channel(green_mask) << 8 | channel(blue_mask));
         }
@@ -222,6 +229,36 @@ int check_picture(int argc, char** argv) {
     return 0;
 }
 
+int check_letterbox(int argc, char** argv) {
+    if (argc != 4) return kFailed;
+    std::string error;
+    const auto shown = read_picture(argv[2], error);
+    const auto wanted = shown ? read_picture(argv[3], error) : std::nullopt;
+    if (!wanted) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kFailed;
+    }
+    const int scale = std::min(shown->width / wanted->width, shown->height / wanted->height);
+    if (scale < 1) {
+        std::fprintf(stderr, "%s is %dx%d, smaller than the picture\n", argv[2], shown->width, shown->height);
+        return kFailed;
+    }
+    const int x0 = (shown->width - wanted->width * scale) / 2, y0 = (shown->height - wanted->height * scale) / 2;
+    for (int y = 0; y < shown->height; ++y) {
+        for (int x = 0; x < shown->width; ++x) {
+            const int wx = x - x0, wy = y - y0;
+            const bool inside = wx >= 0 && wy >= 0 && wx < wanted->width * scale && wy < wanted->height * scale;
+            const std::uint32_t want = inside ? wanted->at(wx / scale, wy / scale) : 0;
+            if (shown->at(x, y) != want) {
+                std::fprintf(stderr, "pixel (%d, %d) is %06X, not %06X (the picture at scale %d from (%d, %d))\n", x,
+                             y, shown->at(x, y), want, scale, x0, y0);
+                return kFailed;
+            }
+        }
+    }
+    return 0;
+}
+
 int check_tones(int argc, char** argv) {
     if (argc != 7) return kFailed;
     const auto samples = tone_analysis::read_samples(argv[2]);
@@ -272,8 +309,9 @@ int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "cells") return check_cells(argc, argv);
     if (what == "picture") return check_picture(argc, argv);
+    if (what == "letterbox") return check_letterbox(argc, argv);
     if (what == "tones") return check_tones(argc, argv);
     if (what == "close") return close_window(argc, argv);
-    std::fprintf(stderr, "usage: window_check cells|picture|tones|close ...\n");
+    std::fprintf(stderr, "usage: window_check cells|picture|letterbox|tones|close ...\n");
     return kFailed;
 }

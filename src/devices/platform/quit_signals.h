@@ -10,4 +10,9 @@ void watch_quit_signals();
 // signal has arrived; devices call it wherever they may wait.
 void end_on_quit_signal();
 
+// Sleeps until `fd` has input, a quit signal arrives (also one that arrived
+// just before the call) or `timeout_ms` pass (-1: no limit); whether `fd`
+// has input. The caller then looks at the signal with end_on_quit_signal().
+bool wait_for_input_or_quit(int fd, int timeout_ms);
+
 }  // namespace console

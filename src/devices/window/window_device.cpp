@@ -24,6 +24,7 @@
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/real_clock.h"
 #include "devices/window/sdl_keys.h"
+#include "devices/window/window_system.h"
 
 namespace console {
 
@@ -35,6 +36,9 @@ constexpr const char* kTitle = "Быки и коровы";
 constexpr int kDesktopMargin = 64;
 // A pause looks at the window this often, so that a close ends it at once.
 constexpr double kPauseSlice = 0.02;
+// Where SDL's events cannot be waited for on the X connection, the longest
+// sleep in SDL: a quit signal sends SDL's wait into polling until it is over.
+constexpr int kSdlWaitLimitMs = 1000;
 // SDL's video drivers that show nothing to anyone: a window there is no
 // window, unless SDL_VIDEODRIVER asked for one of them.
 constexpr std::array<std::string_view, 2> kInvisibleDrivers = {"offscreen", "dummy"};
@@ -83,8 +87,11 @@ public:
         // A game waiting at a menu should not keep the screen saver away.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // Native Wayland where there is one: XWayland windows are scaled
-        // up blurred on HiDPI screens. SDL_VIDEODRIVER still overrides this.
-        if (!environment("WAYLAND_DISPLAY").empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+        // up blurred on HiDPI screens. Otherwise X alone: no Wayland library
+        // complaining on standard error, no driver that shows nothing.
+        // SDL_VIDEODRIVER still overrides this.
+        const bool wayland = !environment("WAYLAND_DISPLAY").empty();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
         // The window's own pixels, filled by the CPU: a 16-colour picture
         // needs no 3D stack (and its hundred megabytes).
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -101,14 +108,15 @@ public:
     // Whether a window would be seen: SDL falls back to drivers that show
     // nothing when the display cannot be reached.
     bool on_a_display(std::string& error) const {
+        const bool driver_asked = !environment("SDL_VIDEODRIVER").empty();
         if (!ok_) {
-            error = display_fault() + ": " + SDL_GetError();
+            error = display_fault() + (driver_asked ? std::string(": ") + SDL_GetError() : "");
             return false;
         }
         const char* driver = SDL_GetCurrentVideoDriver();
         const bool invisible =
             driver && std::find(kInvisibleDrivers.begin(), kInvisibleDrivers.end(), driver) != kInvisibleDrivers.end();
-        if (invisible && environment("SDL_VIDEODRIVER").empty()) {
+        if (invisible && !driver_asked) {
             error = display_fault();
             return false;
         }
@@ -283,12 +291,13 @@ private:
     void draw();
     void draw_on_surface();
     void draw_with_renderer();
-    void toggle_fullscreen();
+    void set_fullscreen(bool full);
     void take_screenshot();
     void show_title_note(const std::string& note);
     void restore_title_when_due();
     void handle_timers();
     int wait_timeout(std::optional<SteadyTime> deadline) const;
+    void sleep_for_events(int timeout_ms);
     bool handle_event(const SDL_Event& event, KeyQueue& keys);
     bool take_queued_events(KeyQueue& keys);
     void handle_window_events();
@@ -297,6 +306,11 @@ private:
 
     SdlVideo video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    int x11_fd_ = -1;  // the X server connection, where SDL's events come from
+    // No window manager: fullscreen is a borderless window over the display.
+    bool own_fullscreen_ = false;
+    bool fullscreen_ = false;
+    int windowed_scale_ = 1;
     // Only where the window has no pixels of its own for the CPU (SDL's
     // Wayland driver): the picture goes through SDL's renderer instead.
     std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
@@ -317,12 +331,13 @@ WindowDevice::WindowDevice(const WindowOptions& options, std::string& error) : t
     if (!open_window(options, error)) window_.reset();
 }
 
+// The window is made hidden, put at its final size and place, and only
+// then shown: it is mapped once, as it stays.
 bool WindowDevice::open_window(const WindowOptions& options, std::string& error) {
-    const int scale = window_scale(options.scale);
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                                   kHeight * scale, flags));
+    windowed_scale_ = window_scale(options.scale);
+    const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * windowed_scale_,
+                                   kHeight * windowed_scale_, flags));
     frame_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), kWidth, kHeight, 32, kFramePitch,
                                                             SDL_PIXELFORMAT_ARGB8888));
     if (!window_ || !frame_surface_) {
@@ -330,9 +345,12 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
         return false;
     }
     SDL_SetSurfaceBlendMode(frame_surface_.get(), SDL_BLENDMODE_NONE);
+    x11_fd_ = x11_connection(window_.get());
+    own_fullscreen_ = !window_manager_runs(window_.get());
     std::fill(frame_.begin(), frame_.end(), kBlack);
+    if (options.fullscreen) set_fullscreen(true);
+    SDL_ShowWindow(window_.get());
     if (!SDL_GetWindowSurface(window_.get()) && !open_renderer(error)) return false;
-    SDL_ShowCursor(options.fullscreen ? SDL_DISABLE : SDL_ENABLE);
     draw();
     return true;
 }
@@ -411,11 +429,26 @@ void WindowDevice::draw_with_renderer() {
     SDL_RenderPresent(renderer_.get());
 }
 
-void WindowDevice::toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-    draw();
+// Fullscreen covers the window's display; the picture stands in its middle
+// at the largest whole scale (draw). Without a window manager the window
+// itself is moved and sized, since nobody else would.
+void WindowDevice::set_fullscreen(bool full) {
+    fullscreen_ = full;
+    SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
+    if (!own_fullscreen_) {
+        SDL_SetWindowFullscreen(window_.get(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    SDL_SetWindowBordered(window_.get(), full ? SDL_FALSE : SDL_TRUE);
+    SDL_Rect display{0, 0, kWidth * windowed_scale_, kHeight * windowed_scale_};
+    const int index = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+    if (full) SDL_GetDisplayBounds(index, &display);
+    SDL_SetWindowSize(window_.get(), display.w, display.h);
+    if (full) {
+        SDL_SetWindowPosition(window_.get(), display.x, display.y);
+    } else {
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(index), SDL_WINDOWPOS_CENTERED_DISPLAY(index));
+    }
 }
 
 // The screen as the window shows it, at its own size (640x480; the text
@@ -483,34 +516,40 @@ bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
         default: return false;
     }
     const EventKeys got = keys_from_event(event);
-    if (got.toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
+    if (got.toggle_fullscreen && event.key.repeat == 0) {
+        set_fullscreen(!fullscreen_);
+        draw();
+    }
     for (std::size_t i = 0; i < got.count; ++i) keys.push(got.keys[i]);
     if (got.count > 0) latency_.key_taken();
     return got.count > 0;
 }
 
-// Sleeps in SDL until an event comes, the wait is over or one of the
-// window's own timers is due; a signal wakes it early, and the loop looks
-// at the signal first. An endless wait returns only with a key.
+// Sleeps until an event comes, the wait is over or one of the window's own
+// timers is due; a quit signal wakes it, and the loop looks at the signal
+// first. An endless wait returns only with a key.
 void WindowDevice::pump_keys(KeyQueue& keys, double max_wait) {
     latency_.forget_key();
     handle_timers();
-    if (max_wait <= 0) {
-        SDL_PumpEvents();
-        take_queued_events(keys);
-        return;
-    }
     std::optional<SteadyTime> deadline;
-    if (max_wait != kWaitForever) deadline = steady_after(max_wait);
+    if (max_wait != kWaitForever) deadline = steady_after(std::max(max_wait, 0.0));
     for (;;) {
-        if (deadline && std::chrono::steady_clock::now() >= *deadline) return;
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, wait_timeout(deadline)) != 0) {
-            const bool got = handle_event(event, keys);
-            if (take_queued_events(keys) || got) return;
-        }
+        SDL_PumpEvents();
+        if (take_queued_events(keys) || (deadline && std::chrono::steady_clock::now() >= *deadline)) return;
+        sleep_for_events(wait_timeout(deadline));
         handle_timers();
     }
+}
+
+// SDL has read all that had come (SDL_PumpEvents): what comes next shows
+// on the X connection. Elsewhere SDL waits, for a second at most.
+void WindowDevice::sleep_for_events(int timeout_ms) {
+    if (x11_fd_ >= 0) {
+        wait_for_input_or_quit(x11_fd_, timeout_ms);
+        return;
+    }
+    const int limited = timeout_ms < 0 ? kSdlWaitLimitMs : std::min(timeout_ms, kSdlWaitLimitMs);
+    SDL_WaitEventTimeout(nullptr, limited);
 }
 
 // Handles the events SDL has already read, without asking the window
