@@ -34,7 +34,7 @@ fuzz:
 bench: build
 	@tools/install-deps bench
 	cmake -S . -B build -DBC_BENCH=ON >/dev/null
-	cmake --build build -j $(JOBS) --target console_bench
+	cmake --build build -j $(JOBS) --target console_bench window_bench
 	./build/bench/console_bench
 
 install: build

@@ -16,7 +16,8 @@ choose_game() {
 
 # Nanoseconds all the game's threads have run (the scheduler's own count,
 # finer than the clock ticks of /proc/PID/stat).
-cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%d", s }'; }
+# (%.0f: awk's %d stops at 2^31.)
+cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%.0f", s }'; }
 
 # Prints the game's share of one core while it waits for $1 seconds, after
 # a second in which it draws its screen and settles.

@@ -9,8 +9,10 @@ set -euo pipefail
 
 game=$1
 
-# shellcheck source=../lib.sh
-source "$(dirname "$0")/../lib.sh"
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+export ASAN_OPTIONS=$window_asan_options
 
 make_work bc-no-window
 trap 'remove_work' EXIT

@@ -15,6 +15,11 @@
 //   window_check tones AUDIO.raw RATE COUNT FREQUENCY SECONDS
 //       the 16-bit mono samples hold COUNT separate tones, each a square
 //       wave of FREQUENCY lasting SECONDS.
+//   window_check await-text X0 Y0 ROW COL COLOUR TEXT SECONDS
+//       waits until the screen shows the first ink pixel of TEXT's first
+//       glyph, in COLOUR, at (ROW, COL) of a picture whose top left is at
+//       (X0, Y0) of the screen; prints the clock of the day (CLOCK_REALTIME,
+//       in nanoseconds) when it does. For measuring the time to the first frame.
 //   window_check close WINDOW_ID
 //       asks the window to close, as a window manager's close button does.
 //
@@ -22,13 +27,16 @@
 // standard error.
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <png.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -284,6 +292,44 @@ int check_tones(int argc, char** argv) {
     return 0;
 }
 
+int await_text(int argc, char** argv) {
+    if (argc != 9) return kFailed;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no display\n");
+        return kFailed;
+    }
+    const int x0 = std::atoi(argv[2]), y0 = std::atoi(argv[3]), row = std::atoi(argv[4]), col = std::atoi(argv[5]);
+    const std::uint32_t want = console::kVgaColours[static_cast<std::size_t>(std::atoi(argv[6]) & 15)] & kRgbMask;
+    const std::string text = console::cp866_from_utf8(argv[7]);
+    const auto& glyph = console::glyphs()[static_cast<unsigned char>(text.empty() ? ' ' : text[0])];
+    int ink_x = -1, ink_y = -1;
+    for (int y = 0; y < console::kCellHeight && ink_x < 0; ++y) {
+        for (int x = 0; x < console::kCellWidth && ink_x < 0; ++x) {
+            if ((glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1) ink_x = x, ink_y = y;
+        }
+    }
+    if (ink_x < 0) return kFailed;
+    const int x = x0 + (col - 1) * console::kCellWidth + ink_x, y = y0 + (row - 1) * console::kCellHeight + ink_y;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::atof(argv[8]));
+    const Window root = DefaultRootWindow(display);
+    while (std::chrono::steady_clock::now() < until) {
+        XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        const std::uint32_t got = image ? static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & kRgbMask : 0;
+        if (image) XDestroyImage(image);
+        if (got == want) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
+            XCloseDisplay(display);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "the screen did not show it at (%d, %d)\n", x, y);
+    XCloseDisplay(display);
+    return kFailed;
+}
+
 int close_window(int argc, char** argv) {
     if (argc != 3) return kFailed;
     Display* display = XOpenDisplay(nullptr);
@@ -312,6 +358,7 @@ int main(int argc, char** argv) {
     if (what == "letterbox") return check_letterbox(argc, argv);
     if (what == "tones") return check_tones(argc, argv);
     if (what == "close") return close_window(argc, argv);
-    std::fprintf(stderr, "usage: window_check cells|picture|letterbox|tones|close ...\n");
+    if (what == "await-text") return await_text(argc, argv);
+    std::fprintf(stderr, "usage: window_check cells|picture|letterbox|tones|close|await-text ...\n");
     return kFailed;
 }

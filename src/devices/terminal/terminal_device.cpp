@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -125,10 +126,18 @@ private:
     }
 
     // Sleeps until input comes, a signal arrives (a quit or a resize) or
-    // the time is up; false when the time ran out.
-    static bool wait_for_input(double seconds) {
+    // the time is up; false when the time ran out. An endless wait lasts
+    // until the audio device is due to close, if it is open.
+    bool wait_for_input(double seconds) {
+        int timeout_ms = -1;
+        if (seconds != kWaitForever) {
+            timeout_ms = static_cast<int>(seconds * 1000.0 + 0.5);
+        } else if (const auto close = tones_.next_event()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*close - std::chrono::steady_clock::now());
+            timeout_ms = static_cast<int>(std::max<long long>(1, left.count()));
+        }
         pollfd in{STDIN_FILENO, POLLIN, 0};
-        return poll(&in, 1, static_cast<int>(seconds * 1000.0 + 0.5)) != 0;
+        return poll(&in, 1, timeout_ms) != 0;
     }
 
     void resized() {
