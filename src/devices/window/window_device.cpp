@@ -306,7 +306,7 @@ private:
 
     SdlVideo video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    int x11_fd_ = -1;  // the X server connection, where SDL's events come from
+    std::optional<X11Events> x11_;  // where SDL's events come from, under X
     // No window manager: fullscreen is a borderless window over the display.
     bool own_fullscreen_ = false;
     bool fullscreen_ = false;
@@ -345,7 +345,7 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
         return false;
     }
     SDL_SetSurfaceBlendMode(frame_surface_.get(), SDL_BLENDMODE_NONE);
-    x11_fd_ = x11_connection(window_.get());
+    x11_.emplace(window_.get());
     own_fullscreen_ = !window_manager_runs(window_.get());
     std::fill(frame_.begin(), frame_.end(), kBlack);
     if (options.fullscreen) set_fullscreen(true);
@@ -544,8 +544,8 @@ void WindowDevice::pump_keys(KeyQueue& keys, double max_wait) {
 // SDL has read all that had come (SDL_PumpEvents): what comes next shows
 // on the X connection. Elsewhere SDL waits, for a second at most.
 void WindowDevice::sleep_for_events(int timeout_ms) {
-    if (x11_fd_ >= 0) {
-        wait_for_input_or_quit(x11_fd_, timeout_ms);
+    if (x11_ && x11_->available()) {
+        x11_->wait(timeout_ms);
         return;
     }
     const int limited = timeout_ms < 0 ? kSdlWaitLimitMs : std::min(timeout_ms, kSdlWaitLimitMs);

@@ -4,21 +4,32 @@
 
 #include <SDL_syswm.h>
 
+#include "devices/platform/quit_signals.h"
+
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #endif
 
 namespace console {
 
-int x11_connection(SDL_Window* window) {
+X11Events::X11Events(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
-        return ConnectionNumber(info.info.x11.display);
+        display_ = info.info.x11.display;
+        fd_ = ConnectionNumber(info.info.x11.display);
     }
+#else
+    (void)window;
 #endif
-    return -1;
+}
+
+void X11Events::wait(int timeout_ms) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0) return;
+#endif
+    wait_for_input_or_quit(fd_, timeout_ms);
 }
 
 bool window_manager_runs(SDL_Window* window) {
