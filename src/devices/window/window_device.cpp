@@ -205,6 +205,16 @@ bool holds_frame_pixels(const SDL_Surface& surface) {
     return f.BytesPerPixel == 4 && f.Rmask == 0x00FF0000 && f.Gmask == 0x0000FF00 && f.Bmask == 0x000000FF;
 }
 
+// One row of the frame, each pixel `scale` times (a constant for the
+// common scales, so that the loop is unrolled).
+template <int kScale>
+void widen_row(const std::uint32_t* in, std::uint32_t* out, int scale) {
+    const int s = kScale > 0 ? kScale : scale;
+    for (int x = 0; x < kWidth; ++x, out += s) {
+        for (int i = 0; i < s; ++i) out[i] = in[x];
+    }
+}
+
 // Writes `rows` rows of the frame into the surface at (x0, y0), each pixel
 // as a scale x scale square: a row is widened once and then copied.
 void blit_scaled(const std::uint32_t* frame, int rows, int scale, SDL_Surface& surface, int x0, int y0) {
@@ -214,7 +224,13 @@ void blit_scaled(const std::uint32_t* frame, int rows, int scale, SDL_Surface& s
         auto* first = base + static_cast<std::ptrdiff_t>(y0 + y * scale) * surface.pitch + x0 * 4;
         auto* out = reinterpret_cast<std::uint32_t*>(first);
         const std::uint32_t* in = frame + static_cast<std::ptrdiff_t>(y) * kWidth;
-        for (int x = 0; x < kWidth; ++x, out += scale) std::fill_n(out, scale, in[x]);
+        switch (scale) {
+            case 1: std::memcpy(out, in, row_bytes); break;
+            case 2: widen_row<2>(in, out, scale); break;
+            case 3: widen_row<3>(in, out, scale); break;
+            case 4: widen_row<4>(in, out, scale); break;
+            default: widen_row<0>(in, out, scale); break;
+        }
         for (int r = 1; r < scale; ++r) std::memcpy(first + static_cast<std::ptrdiff_t>(r) * surface.pitch, first, row_bytes);
     }
 }
@@ -289,7 +305,9 @@ private:
     bool open_window(const WindowOptions& options, std::string& error);
     bool open_renderer(std::string& error);
     void draw();
-    void draw_on_surface();
+    // Only frame rows [first, last) changed since the last draw.
+    void draw_rows(int first, int last);
+    void draw_on_surface(int first, int last);
     void draw_with_renderer();
     void set_fullscreen(bool full);
     void take_screenshot();
@@ -316,6 +334,8 @@ private:
     std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
     std::unique_ptr<SDL_Texture, WindowDeleter> texture_;
     std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
+    // The frame as the window shows it, to find the rows a new one changes.
+    std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
     // The frame as a surface, for SDL's blits where the scaler cannot write.
     std::unique_ptr<SDL_Surface, WindowDeleter> frame_surface_;
     int frame_height_ = kTextScreenHeight;
@@ -371,42 +391,69 @@ bool WindowDevice::open_renderer(std::string& error) {
     return true;
 }
 
+// Only the rows that changed go to the display (a typed key changes one
+// text row), unless the picture's height or its surround changed.
 void WindowDevice::present(const Screen& screen) {
-    frame_height_ = frame_height(screen);
+    const int height = frame_height(screen);
+    // Around the graphics screen shows what colour 0 shows (the EGA palette
+    // value the background setting chose); around the text screen, black.
+    const std::uint32_t surround = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlack;
+    const bool whole = height != frame_height_ || surround != surround_;
+    frame_height_ = height;
+    surround_ = surround;
     render(screen, std::span(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_));
     if (texture_) {
         const SDL_Rect area{0, 0, kWidth, frame_height_};
         SDL_UpdateTexture(texture_.get(), &area, frame_.data(), kFramePitch);
     }
-    // Around the graphics screen shows what colour 0 shows (the EGA palette
-    // value the background setting chose); around the text screen, black.
-    surround_ = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlack;
-    draw();
+    const auto row_changed = [&](int y) {
+        const auto offset = static_cast<std::ptrdiff_t>(y) * kWidth;
+        return std::memcmp(frame_.data() + offset, shown_.data() + offset, kFramePitch) != 0;
+    };
+    int first = 0, last = frame_height_;
+    if (!whole) {
+        while (first < last && !row_changed(first)) ++first;
+        while (last > first && !row_changed(last - 1)) --last;
+    }
+    if (first < last) draw_rows(first, last);
     latency_.presented();
 }
 
-void WindowDevice::draw() {
+void WindowDevice::draw() { draw_rows(0, frame_height_); }
+
+void WindowDevice::draw_rows(int first, int last) {
+    std::copy(frame_.begin() + static_cast<std::ptrdiff_t>(first) * kWidth,
+              frame_.begin() + static_cast<std::ptrdiff_t>(last) * kWidth,
+              shown_.begin() + static_cast<std::ptrdiff_t>(first) * kWidth);
     if (renderer_) {
         draw_with_renderer();
     } else {
-        draw_on_surface();
+        draw_on_surface(first, last);
     }
 }
 
 // The window's surface is asked for each time: SDL makes a new one when the
-// window's size changed.
-void WindowDevice::draw_on_surface() {
+// window's size changed (and then the whole of it is drawn).
+void WindowDevice::draw_on_surface(int first, int last) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) return;
     const Placement at = place(surface->w, surface->h, frame_height_);
     const SDL_Rect& t = at.target;
+    const bool fits = t.x >= 0 && t.y >= 0 && t.x + t.w <= surface->w && t.y + t.h <= surface->h;
+    const bool whole = first == 0 && last == frame_height_;
+    if (!whole && fits && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
+        const std::uint32_t* rows = frame_.data() + static_cast<std::ptrdiff_t>(first) * kWidth;
+        blit_scaled(rows, last - first, at.scale, *surface, t.x, t.y + first * at.scale);
+        const SDL_Rect changed{t.x, t.y + first * at.scale, t.w, (last - first) * at.scale};
+        SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
+        return;
+    }
     const Uint32 surround = SDL_MapRGB(surface->format, red(surround_), green(surround_), blue(surround_));
     const SDL_Rect around[] = {{0, 0, surface->w, t.y},
                                {0, t.y + t.h, surface->w, surface->h - t.y - t.h},
                                {0, t.y, t.x, t.h},
                                {t.x + t.w, t.y, surface->w - t.x - t.w, t.h}};
     SDL_FillRects(surface, around, 4, surround);
-    const bool fits = t.x >= 0 && t.y >= 0 && t.x + t.w <= surface->w && t.y + t.h <= surface->h;
     if (fits && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
         blit_scaled(frame_.data(), frame_height_, at.scale, *surface, t.x, t.y);
     } else {
