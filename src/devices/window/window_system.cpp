@@ -27,7 +27,9 @@ X11Events::X11Events(SDL_Window* window) {
 
 void X11Events::wait(int timeout_ms) const {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    if (XEventsQueued(static_cast<Display*>(display_), QueuedAlready) > 0) return;
+    // Sends what is still buffered, and takes in what has been read from the
+    // connection already (while waiting for a reply), which poll cannot see.
+    if (XEventsQueued(static_cast<Display*>(display_), QueuedAfterFlush) > 0) return;
 #endif
     wait_for_input_or_quit(fd_, timeout_ms);
 }

@@ -13,7 +13,8 @@ public:
     bool available() const { return fd_ >= 0; }
     // Sleeps until the server sends something, a quit signal arrives or
     // `timeout_ms` pass (-1: no limit); at once when Xlib already holds
-    // events SDL has not taken (read while the window was drawn).
+    // events SDL has not taken (read while the window was drawn). What Xlib
+    // has buffered for the server goes out first.
     void wait(int timeout_ms) const;
 
 private:
