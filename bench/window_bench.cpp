@@ -15,20 +15,23 @@ namespace {
 
 constexpr int kScale = 4;
 
-// A full graphics screen of text and lines.
+// A full graphics screen of text and lines, every row of it in a colour
+// and letters of its own.
 struct Fixture {
     console::HeadlessDevice device{console::KeyScript{}};
     console::Console con{device};
-    Fixture() {
+    explicit Fixture(int shift) {
         con.set_screen_mode(12);
         for (int r = 1; r <= 24; ++r) {
+            con.set_colour(1 + (r + shift) % 15, shift);
             con.set_cursor(r, 1);
-            con.print_text(std::string(80, static_cast<char>('A' + r)));
+            con.print_text(std::string(80, static_cast<char>('A' + r + shift)));
         }
         con.draw_box(0, 0, 634, 450);
     }
 };
 
+// Two screens in turn, so that every present changes the whole picture.
 void present_at_scale_4(benchmark::State& state) {
     std::string error;
     auto window = console::open_window({kScale, false, true}, error);
@@ -36,8 +39,12 @@ void present_at_scale_4(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    Fixture f;
-    for (auto _ : state) window->present(f.con.screen());
+    const Fixture screens[] = {Fixture(0), Fixture(1)};
+    int next = 0;
+    for (auto _ : state) {
+        window->present(screens[next].con.screen());
+        next = 1 - next;
+    }
 }
 BENCHMARK(present_at_scale_4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
