@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <string>
@@ -460,6 +461,63 @@ TEST(Input, TypingCellIsShownInverted) {
     }
     ASSERT_TRUE(con.screen().typing_cell);
     EXPECT_EQ(*con.screen().typing_cell, (CellPos{2, 6}));  // after "Q? ab"
+}
+
+namespace {
+
+// The headless device, noting how long each keys call may wait.
+struct WaitLog : HeadlessDevice {
+    using HeadlessDevice::HeadlessDevice;
+    void pump_keys(KeyQueue& keys, double max_wait) override {
+        waits.push_back(max_wait);
+        HeadlessDevice::pump_keys(keys, max_wait);
+    }
+    std::vector<double> waits;
+};
+
+}  // namespace
+
+// A poll that follows an empty poll with nothing in between only waits for a
+// key: the device may sleep until one comes. Anything else the game does in
+// between keeps the short wait. Either way a poll makes two keys calls.
+TEST(IdlePoll, WaitsForeverOnlyRightAfterAnEmptyPoll) {
+    const struct {
+        const char* between;
+        std::function<void(Console&)> call;
+        double wait;
+    } cases[] = {
+        {"nothing", [](Console&) {}, kWaitForever},
+        {"a cursor move", [](Console& c) { c.set_cursor(1, 1); }, 0.05},
+        {"a text", [](Console& c) { c.print_text("x"); }, 0.05},
+        {"a clock reading", [](Console& c) { c.clock_seconds(); }, 0.05},
+        {"a draw", [](Console& c) { c.random_next(); }, 0.05},
+        {"a beep", [](Console& c) { c.beep(); }, 0.05},
+        {"the countdown's pause", [](Console& c) { c.idle_steps(1); }, 0.05},
+        {"a step begun", [](Console& c) { c.set_place(3); }, 0.05},
+    };
+    for (const auto& c : cases) {
+        WaitLog device{KeyScript{}};
+        Console con(device);
+        EXPECT_EQ(con.poll_key(), "");
+        c.call(con);
+        device.waits.clear();
+        EXPECT_EQ(con.poll_key(), "");
+        EXPECT_EQ(device.waits, (std::vector<double>{0, c.wait})) << c.between;
+    }
+}
+
+TEST(IdlePoll, AKeyEndsTheIdleAndLineInputWaitsForeverBetweenKeys) {
+    WaitLog device{KeyScript{}.type("a").wait(0.2).type("b").enter()};
+    Console con(device);
+    EXPECT_EQ(con.poll_key(), "a");
+    EXPECT_EQ(con.poll_key(), "");  // right after a key: the short wait
+    EXPECT_EQ(device.waits, (std::vector<double>{0, 0, 0.05}));
+    device.waits.clear();
+    EXPECT_EQ(con.input_text("P"), "b");
+    // The prompt, then empty polls until "b" (0.2 s of waits of 0.05 s), then Enter.
+    ASSERT_GE(device.waits.size(), 6u);
+    EXPECT_EQ(device.waits[1], 0.05);
+    EXPECT_EQ(device.waits[3], kWaitForever);
 }
 
 TEST(Tones, BeepWaitsOnlyWhenThe32ToneQueueIsFull) {

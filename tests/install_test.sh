@@ -1,7 +1,7 @@
 #!/bin/sh
 # `cmake --install` lays the game out as Debian places games, and what it
 # installs works: the program and its --help, --version and usage faults,
-# the desktop entry, the icons and the manual page.
+# its window module, the desktop entry, the icons and the manual page.
 #   install_test.sh BUILD_DIR
 set -eu
 build=$1
@@ -11,8 +11,15 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
-# Exactly these files, nothing else (no libraries, no headers, no tools).
+# Exactly these files, nothing else (no other libraries, no headers, no
+# tools); the window module in the library folder of the configured prefix.
+module=$(cd "$prefix" && find . -path '*/bulls-cows/bulls-cows-window.so' | sed 's|^\./||')
+case $module in
+    lib*/bulls-cows/bulls-cows-window.so) ;;
+    *) fail "the window module is at '$module'" ;;
+esac
 expected="games/bulls-cows
+$module
 share/applications/bulls-cows.desktop
 share/icons/hicolor/128x128/apps/bulls-cows.png
 share/icons/hicolor/256x256/apps/bulls-cows.png
@@ -20,6 +27,7 @@ share/icons/hicolor/64x64/apps/bulls-cows.png
 share/man/man6/bulls-cows.6
 share/metainfo/org.example.bulls_cows.metainfo.xml"
 found=$(cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+expected=$(echo "$expected" | LC_ALL=C sort)
 [ "$found" = "$expected" ] || fail "installed files:
 $found"
 game="$prefix/games/bulls-cows"
@@ -36,6 +44,13 @@ status=0
 [ ! -s "$prefix/out" ] || fail "an unknown option writes to standard output"
 [ "$(head -n 1 "$prefix/err")" = "bulls-cows: unknown option --no-such-option" ] || fail "error line: $(head -n 1 "$prefix/err")"
 [ "$(sed -n 2p "$prefix/err")" = "$(head -n 1 "$prefix/help")" ] || fail "the usage does not follow the error"
+
+# The installed program finds its window module: without a display the
+# window's own message, not one of a module it cannot load.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY "$game" --window 2>"$prefix/err" || status=$?
+[ "$status" -eq 1 ] || fail "--window without a display exits with $status"
+grep -qx 'bulls-cows: no display for the window: .*' "$prefix/err" || fail "--window says: $(cat "$prefix/err")"
 
 # The desktop entry starts the installed program and names the installed icon.
 entry="$prefix/share/applications/bulls-cows.desktop"

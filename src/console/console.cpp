@@ -16,8 +16,9 @@ namespace {
 constexpr int kZoneWidth = 14;
 constexpr int kLastZoneStart = 57;
 constexpr int kScrollRow = 24;  // end_line from here on scrolls and stays on row 24
-// How long an empty poll may sleep waiting for a key instead of spinning.
-constexpr double kIdleWait = 0.05;
+// How long an empty poll may sleep waiting for a key instead of spinning,
+// when the game did something since its last poll (and may do more).
+constexpr double kPollWait = 0.05;
 // One idle step of the countdown's busy loop: 100000 steps give 0.35 s, in
 // which the quarter-second beep sounds completely and a key can be pressed.
 constexpr double kIdleStepSeconds = 3.5e-6;
@@ -238,16 +239,19 @@ void Console::present() {
     shown_version_ = screen_.version;
 }
 
-std::optional<Key> Console::next_key() {
+// `idle`: the game did nothing since its last poll, which found no key; it
+// only waits for one, so the device may sleep until something happens.
+std::optional<Key> Console::next_key(bool idle) {
     present();
     device_.pump_keys(keys_, 0);
-    if (keys_.empty()) device_.pump_keys(keys_, kIdleWait);
+    if (keys_.empty()) device_.pump_keys(keys_, idle ? kWaitForever : kPollWait);
     if (keys_.empty()) return std::nullopt;
     return keys_.pop();
 }
 
 std::string Console::poll_key() {
-    const auto key = next_key();
+    const auto key = next_key(polled_empty_);
+    polled_empty_ = !key;
     return key ? key->as_string() : std::string{};
 }
 
@@ -260,6 +264,7 @@ std::string Console::read_line(std::string_view prompt) {
     write_text("? ");
     std::string line;
     std::vector<CellPos> typed_at;  // where each typed character stands
+    bool idle = false;              // the last poll found no key
     const auto erase_last = [&] {
         line.pop_back();
         const CellPos at = typed_at.back();
@@ -272,7 +277,8 @@ std::string Console::read_line(std::string_view prompt) {
             screen_.typing_cell = screen_.cursor;
             touch();
         }
-        const auto key = next_key();
+        const auto key = next_key(idle);
+        idle = !key;
         if (!key) continue;
         const int scrolls_before = scrolls_;
         if (key->ch == keys::enter) break;
@@ -306,18 +312,24 @@ float Console::input_number(std::string_view prompt) { return number_item(read_l
 // ---- sound, time, numbers ---------------------------------------------------------
 
 void Console::beep() {
+    busy();
     while (device_.tones_pending() >= kToneQueueLength) device_.pause(kBeepSeconds / 4);
     device_.queue_tone(kBeepFrequency, kBeepSeconds);
 }
 
-double Console::clock_seconds() { return device_.clock_reading(); }
+double Console::clock_seconds() {
+    busy();
+    return device_.clock_reading();
+}
 
 void Console::idle_steps(long steps) {
+    busy();
     present();
     device_.pause(static_cast<double>(steps) * kIdleStepSeconds);
 }
 
 float Console::store(double value) {
+    busy();
     if (!fits_float(value)) error_report(kErrorOverflow);
     return static_cast<float>(value);
 }

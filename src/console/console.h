@@ -75,9 +75,18 @@ public:
     // The countdown's pause: `steps` idle steps of a busy loop, given a fixed
     // real duration since a loop's speed says nothing on today's machines.
     void idle_steps(long steps);
-    void reseed(double x) { chance_.reseed(x); }
-    double random_next() { return chance_.random_next(); }
-    double random_arg(double x) { return chance_.random_arg(x); }
+    void reseed(double x) {
+        busy();
+        chance_.reseed(x);
+    }
+    double random_next() {
+        busy();
+        return chance_.random_next();
+    }
+    double random_arg(double x) {
+        busy();
+        return chance_.random_arg(x);
+    }
 
     // Storing a number into one of the game's 32-bit fields: a magnitude
     // beyond the float range is an overflow (the error report, code 6).
@@ -87,7 +96,10 @@ public:
     [[noreturn]] void end_program(int status = 0);
     [[noreturn]] void error_report(int code);
     // The number the error report shows after " at pgm-ctr:": the step running.
-    void set_place(int place) { place_ = place; }
+    void set_place(int place) {
+        busy();
+        place_ = place;
+    }
 
     const Screen& screen() const { return screen_; }
     const Chance& chance() const { return chance_; }
@@ -101,8 +113,13 @@ private:
     void fit(std::size_t length);
     void scroll();
     void plot(long long x, long long y, std::uint8_t colour);
-    void touch() { ++screen_.version; }
-    std::optional<Key> next_key();
+    void touch() {
+        busy();
+        ++screen_.version;
+    }
+    // Any call but an empty poll: the next poll is not idle.
+    void busy() { polled_empty_ = false; }
+    std::optional<Key> next_key(bool idle);
     std::string read_line(std::string_view prompt);
     [[noreturn]] void finish(int status, std::string report);
 
@@ -113,6 +130,8 @@ private:
     KeyQueue keys_;
     int place_ = 0;
     int scrolls_ = 0;  // scrolls so far, to follow typed characters up the screen
+    // The last call was a poll that found no key, and nothing happened since.
+    bool polled_empty_ = false;
     std::uint64_t shown_version_ = ~std::uint64_t{0};
 };
 

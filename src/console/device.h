@@ -5,11 +5,17 @@
 // keys, plays tones and reads the time.
 
 #include <cstdint>
+#include <limits>
 
 #include "console/key_queue.h"
 #include "console/screen.h"
 
 namespace console {
+
+// The wait of a key poll when the game does nothing but poll (a menu, "press
+// any key", line input): nothing changes until a key comes, so a device
+// need not wake up at all.
+inline constexpr double kWaitForever = std::numeric_limits<double>::infinity();
 
 class Device {
 public:
@@ -21,6 +27,9 @@ public:
     // Moves the keys that have arrived into `keys` (while it has room).
     // When none is available, may wait up to `max_wait` seconds for one, so
     // that a polling loop does not spin a core; returns as soon as one comes.
+    // With kWaitForever a real device sleeps until a key or a quit comes,
+    // handling whatever else wakes it (a resize, a window event, its own
+    // timers) without returning; a virtual clock takes it as a short wait.
     virtual void pump_keys(KeyQueue& keys, double max_wait) = 0;
 
     // Pauses the program for about `seconds` without reading keys.

@@ -18,9 +18,9 @@
 #include "devices/platform/output_file.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/terminal/terminal_device.h"
-#include "devices/window/window_device.h"
 #include "run/options.h"
 #include "run/play.h"
+#include "run/window_loader.h"
 
 namespace {
 
@@ -178,35 +178,47 @@ bool display_available() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::unique_ptr<console::Device> open_device(const Options& options, std::string& error) {
+// The device of an interactive run; `window` is set when it is the window.
+struct Opened {
+    std::unique_ptr<console::Device> device;
+    console::Window* window = nullptr;
+};
+
+// The window; when it was to be chosen by itself and cannot open, the
+// terminal (saying so first only when the window's module is missing or
+// broken: no display is no fault).
+Opened open_device(const Options& options, std::string& error) {
     const console::WindowOptions window{options.scale, options.fullscreen, options.mute};
     const console::TerminalOptions terminal{options.mute, options.theme_colours};
-    switch (options.display) {
-        case Options::Display::window:
-            return console::open_window(window, error);
-        case Options::Display::terminal:
-            return console::open_terminal(terminal, error);
-        default:
-            break;
+    const bool automatic = options.display == Options::Display::automatic;
+    if (options.display == Options::Display::window || (automatic && display_available())) {
+        auto load = console::load_window(window);
+        if (load.window) {
+            console::Window* shown = load.window.get();
+            return {std::move(load.window), shown};
+        }
+        error = load.error;
+        if (!automatic) return {};
+        if (!load.loaded) say(error);
     }
-    if (display_available()) {
-        if (auto device = console::open_window(window, error)) return device;
-    }
-    return console::open_terminal(terminal, error);
+    return {console::open_terminal(terminal, error)};
 }
 
 // A run in the window or the terminal. The device is closed (the terminal
-// given back) before anything goes to standard error.
+// given back) before anything goes to standard error; the window keeps the
+// error report on show until a key first.
 int run_interactive(const Options& options, Session& session) {
     std::string error;
     console::watch_quit_signals();
-    auto device = open_device(options, error);
-    if (!device) {
+    auto opened = open_device(options, error);
+    if (!opened.device) {
         say(error);
         return kFailureStatus;
     }
-    const console::Outcome outcome = play(*device, session, [](console::Console&) { return std::optional<std::string>{}; });
-    device.reset();
+    const console::Outcome outcome =
+        play(*opened.device, session, [](console::Console&) { return std::optional<std::string>{}; });
+    if (opened.window && !outcome.end.report.empty()) opened.window->hold_until_key();
+    opened.device.reset();
     return report(outcome);
 }
 

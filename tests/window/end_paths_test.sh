@@ -8,7 +8,8 @@
 #   end_paths_test.sh GAME WINDOW_CHECK END
 #     farewell  the exit countdown runs out, the farewell, a key: status 0
 #     error     a number beyond the float range at the first digit prompt:
-#               status 6 and the error report's line on standard error
+#               the report stays in the window until a key, then status 6
+#               and the error report's line on standard error
 #     close     the window closed during the countdown: status 0
 #     SIGINT (Ctrl+C in the launching terminal), SIGQUIT (Ctrl+\ there),
 #     SIGTERM, SIGHUP, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
@@ -164,6 +165,10 @@ end_error() {
     expect_screen "the first digit prompt" 1 40 14 "Первая цифра:"
     xdotool type --delay 20 1e39  # beyond the float range
     press Return
+    expect_screen "the error report in the window" 3 1 15 "Error 6  at pgm-ctr: 7 "
+    sleep 0.5
+    capture_shows 3 1 15 "Error 6  at pgm-ctr: 7 " || fail "the error report did not stay"
+    press space
     expect_end
     ((status == 6)) || fail "the error report ended with status $status"
     [[ $(cat "$work/stderr") == "Error 6  at pgm-ctr: 7 " && $(wc -l <"$work/stderr") == 1 ]] ||

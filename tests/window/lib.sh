@@ -20,8 +20,10 @@ main_menu=(12 30 15 "1.Начать Игру!" 14 30 15 "  2.Об Игре" 16 3
 
 # Starts an X server on a free display (it names the display on a descriptor)
 # and sends SDL there, even where a Wayland desktop runs the script.
+# The screen's size: $xvfb_screen, or 1024x768.
 start_x() {
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768}x24" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     retry_for 10 test -s "$work/display" || fail "the X server did not start"
     DISPLAY=":$(head -n 1 "$work/display")"

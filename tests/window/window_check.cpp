@@ -9,9 +9,17 @@
 //       the pictures (each a window dump .xwd or a .png) are the same, pixel
 //       for pixel; a 640x400 WANTED (the text screen) may stand centred in a
 //       640x480 SHOWN on black.
+//   window_check letterbox SHOWN WANTED
+//       SHOWN (a capture of the whole screen) holds the 640x480 picture
+//       WANTED at the largest whole scale that fits, centred, on black.
 //   window_check tones AUDIO.raw RATE COUNT FREQUENCY SECONDS
 //       the 16-bit mono samples hold COUNT separate tones, each a square
 //       wave of FREQUENCY lasting SECONDS.
+//   window_check await-text X0 Y0 ROW COL COLOUR TEXT SECONDS
+//       waits until the screen shows the first ink pixel of TEXT's first
+//       glyph, in COLOUR, at (ROW, COL) of a picture whose top left is at
+//       (X0, Y0) of the screen; prints the clock of the day (CLOCK_REALTIME,
+//       in nanoseconds) when it does. For measuring the time to the first frame.
 //   window_check close WINDOW_ID
 //       asks the window to close, as a window manager's close button does.
 //
@@ -19,12 +27,16 @@
 // standard error.
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -61,8 +73,8 @@ int mask_shift(std::uint32_t mask) {
     return shift;
 }
 
-// Reads a window dump of 32-bit TrueColor pixels (what xwd writes for a
-// 24-bit X screen).
+// Reads a window dump of 32- or 24-bit TrueColor pixels (what xwd writes
+// for a 24-bit X screen's windows and its root).
 std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
@@ -77,7 +89,8 @@ std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
     const std::uint32_t bits_per_pixel = field(11), bytes_per_line = field(12);
     const std::uint32_t red_mask = field(14), green_mask = field(15), blue_mask = field(16), colours = field(19);
     const std::size_t start = header_size + colours * kColourEntrySize;
-    if (bits_per_pixel != 32 || bytes.size() < start + std::size_t{bytes_per_line} * height) {
+    const std::size_t pixel_bytes = bits_per_pixel / 8;
+    if ((bits_per_pixel != 32 && bits_per_pixel != 24) || bytes.size() < start + std::size_t{bytes_per_line} * height) {
         error = "unexpected window dump layout (bits per pixel " + std::to_string(bits_per_pixel) + ")";
         return std::nullopt;
     }
@@ -85,10 +98,12 @@ std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
     c.rgb.reserve(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y) {
         for (std::uint32_t x = 0; x < width; ++x) {
-            const unsigned char* p = data + start + std::size_t{y} * bytes_per_line + 4 * x;
-            const std::uint32_t v = byte_order == 1 ? big_endian(p)
-                                                    : std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 |
-                                                          std::uint32_t{p[1]} << 8 | p[0];
+            const unsigned char* p = data + start + std::size_t{y} * bytes_per_line + pixel_bytes * x;
+            std::uint32_t v = 0;
+            for (std::size_t i = 0; i < pixel_bytes; ++i) {
+                const std::size_t byte = byte_order == 1 ? i : pixel_bytes - 1 - i;  // most significant first
+                v = v << 8 | p[byte];
+            }
             const auto channel = [v](std::uint32_t mask) { return (v & mask) >> mask_shift(mask); };
             c.rgb.push_back(channel(red_mask) << 16 | channel(green_mask) << 8 | channel(blue_mask));
         }
@@ -222,6 +237,36 @@ int check_picture(int argc, char** argv) {
     return 0;
 }
 
+int check_letterbox(int argc, char** argv) {
+    if (argc != 4) return kFailed;
+    std::string error;
+    const auto shown = read_picture(argv[2], error);
+    const auto wanted = shown ? read_picture(argv[3], error) : std::nullopt;
+    if (!wanted) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kFailed;
+    }
+    const int scale = std::min(shown->width / wanted->width, shown->height / wanted->height);
+    if (scale < 1) {
+        std::fprintf(stderr, "%s is %dx%d, smaller than the picture\n", argv[2], shown->width, shown->height);
+        return kFailed;
+    }
+    const int x0 = (shown->width - wanted->width * scale) / 2, y0 = (shown->height - wanted->height * scale) / 2;
+    for (int y = 0; y < shown->height; ++y) {
+        for (int x = 0; x < shown->width; ++x) {
+            const int wx = x - x0, wy = y - y0;
+            const bool inside = wx >= 0 && wy >= 0 && wx < wanted->width * scale && wy < wanted->height * scale;
+            const std::uint32_t want = inside ? wanted->at(wx / scale, wy / scale) : 0;
+            if (shown->at(x, y) != want) {
+                std::fprintf(stderr, "pixel (%d, %d) is %06X, not %06X (the picture at scale %d from (%d, %d))\n", x,
+                             y, shown->at(x, y), want, scale, x0, y0);
+                return kFailed;
+            }
+        }
+    }
+    return 0;
+}
+
 int check_tones(int argc, char** argv) {
     if (argc != 7) return kFailed;
     const auto samples = tone_analysis::read_samples(argv[2]);
@@ -245,6 +290,44 @@ int check_tones(int argc, char** argv) {
         }
     }
     return 0;
+}
+
+int await_text(int argc, char** argv) {
+    if (argc != 9) return kFailed;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "no display\n");
+        return kFailed;
+    }
+    const int x0 = std::atoi(argv[2]), y0 = std::atoi(argv[3]), row = std::atoi(argv[4]), col = std::atoi(argv[5]);
+    const std::uint32_t want = console::kVgaColours[static_cast<std::size_t>(std::atoi(argv[6]) & 15)] & kRgbMask;
+    const std::string text = console::cp866_from_utf8(argv[7]);
+    const auto& glyph = console::glyphs()[static_cast<unsigned char>(text.empty() ? ' ' : text[0])];
+    int ink_x = -1, ink_y = -1;
+    for (int y = 0; y < console::kCellHeight && ink_x < 0; ++y) {
+        for (int x = 0; x < console::kCellWidth && ink_x < 0; ++x) {
+            if ((glyph[static_cast<std::size_t>(y)] >> (7 - x)) & 1) ink_x = x, ink_y = y;
+        }
+    }
+    if (ink_x < 0) return kFailed;
+    const int x = x0 + (col - 1) * console::kCellWidth + ink_x, y = y0 + (row - 1) * console::kCellHeight + ink_y;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(std::atof(argv[8]));
+    const Window root = DefaultRootWindow(display);
+    while (std::chrono::steady_clock::now() < until) {
+        XImage* image = XGetImage(display, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        const std::uint32_t got = image ? static_cast<std::uint32_t>(XGetPixel(image, 0, 0)) & kRgbMask : 0;
+        if (image) XDestroyImage(image);
+        if (got == want) {
+            timespec now{};
+            clock_gettime(CLOCK_REALTIME, &now);
+            std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec);
+            XCloseDisplay(display);
+            return 0;
+        }
+    }
+    std::fprintf(stderr, "the screen did not show it at (%d, %d)\n", x, y);
+    XCloseDisplay(display);
+    return kFailed;
 }
 
 int close_window(int argc, char** argv) {
@@ -272,8 +355,10 @@ int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "cells") return check_cells(argc, argv);
     if (what == "picture") return check_picture(argc, argv);
+    if (what == "letterbox") return check_letterbox(argc, argv);
     if (what == "tones") return check_tones(argc, argv);
     if (what == "close") return close_window(argc, argv);
-    std::fprintf(stderr, "usage: window_check cells|picture|tones|close ...\n");
+    if (what == "await-text") return await_text(argc, argv);
+    std::fprintf(stderr, "usage: window_check cells|picture|letterbox|tones|close|await-text ...\n");
     return kFailed;
 }

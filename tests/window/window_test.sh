@@ -9,6 +9,10 @@
 #     ends       closing the window (status 0), SIGTERM and SIGINT
 #     screenshot the screenshot keys: a PNG of the screen in the game's folder,
 #                a note in the title, nothing for the game
+#     fullscreen --fullscreen and Alt+Enter on a 1600x1200 screen without a
+#                window manager: the picture centred at scale 2 on black, the
+#                window at its own size in between, and a --scale too large
+#                for the screen reduced with a note
 #
 # Each run has its own X server on a free display; every wait is bounded and
 # the server and the game are killed on any way out.
@@ -31,12 +35,14 @@ fail() {
     exit 1
 }
 
-# Starts the game at scale 1 in the folder $work/run and waits for its
-# window; sets $window.
+# Starts the game at scale 1 (or with the options given) in the folder
+# $work/run and waits for its window; sets $window.
 start_game() {
     mkdir -p "$work/run"
+    local options=("$@")
+    ((${#options[@]} > 0)) || options=(--scale 1)
     (cd "$work/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
-        exec "$game" --window --scale 1 >"$work/game.log" 2>&1) &
+        exec "$game" --window "${options[@]}" >"$work/game.log" 2>&1) &
     game_pid=$!
     find_window
 }
@@ -137,6 +143,40 @@ scenario_screenshot() {
     kill -0 "$game_pid" 2>/dev/null || fail "the game ended on a failed screenshot"
 }
 
+# The main menu as the headless device shows it, in $work/headless/screen.png.
+headless_main_menu() {
+    mkdir -p "$work/headless"
+    : >"$work/keys"
+    "$game" --headless --keys "$work/keys" --dump "$work/headless" || fail "the headless run"
+}
+
+screen_is_letterboxed() { xwd -silent -root -out "$work/root.xwd" && "$check" letterbox "$work/root.xwd" "$1"; }
+
+scenario_fullscreen() {
+    headless_main_menu
+    local menu=$work/headless/screen.png
+    start_game --fullscreen --scale 1
+    retry_for 5 screen_is_letterboxed "$menu" || fail "--fullscreen: the menu is not centred at scale 2"
+    press alt+Return
+    retry_for 5 capture_is "$menu" || fail "Alt+Enter: the window does not show the menu at scale 1"
+    press alt+Return
+    retry_for 5 screen_is_letterboxed "$menu" || fail "Alt+Enter again: the menu is not centred at scale 2"
+    press 2
+    expect_screen_fullscreen() { xwd -silent -root -out "$work/root.xwd" && ! "$check" letterbox "$work/root.xwd" "$menu"; }
+    retry_for 5 expect_screen_fullscreen || fail "the game does not go on in fullscreen"
+    kill -TERM "$game_pid"
+    expect_end
+    # A scale the screen cannot hold: the largest that fits, and a note.
+    start_game --scale 16
+    retry_for 5 capture_window || fail "no capture of the window"
+    local size
+    size=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
+    [[ $size == 1280x960 ]] || fail "--scale 16 made a window of $size"
+    grep -qx 'bulls-cows: --scale 16 does not fit the display (1600 x 1200): scale 2' "$work/game.log" ||
+        fail "no note of the reduced scale: $(cat "$work/game.log")"
+}
+
+[[ $scenario == fullscreen ]] && xvfb_screen=1600x1200
 start_x
 "scenario_$scenario"
 echo "window test $scenario: ok"

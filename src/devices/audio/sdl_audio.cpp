@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <alsa/error.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -21,22 +22,74 @@ constexpr auto kQuietBeforeClose = std::chrono::seconds(1);
 // How often drain() looks at the queue.
 constexpr auto kDrainStep = std::chrono::milliseconds(5);
 
+// The libraries opened at the first tone. They stay loaded until the
+// program ends (SDL keeps threads and handlers of its own).
+constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+constexpr const char* kAlsaLibrary = "libasound.so.2";
+
 // ALSA writes its complaints (no sound card, say) straight to standard
 // error, where they would land on the terminal's screen; a game without
 // sound just plays silently, so they are dropped.
 void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
 
+// Before SDL opens ALSA (if it uses it at all): ALSA's complaints are dropped.
+void silence_alsa() {
+    void* alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using SetHandler = int (*)(snd_lib_error_handler_t);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignore_alsa_message);
+}
+
+template <typename F>
+bool find(void* library, const char* name, F*& function) {
+    function = reinterpret_cast<F*>(dlsym(library, name));
+    return function != nullptr;
+}
+
 }  // namespace
+
+// The SDL functions the player uses, from the library loaded at run time.
+struct TonePlayer::Sdl {
+    decltype(&SDL_SetHint) set_hint = nullptr;
+    decltype(&SDL_InitSubSystem) init_subsystem = nullptr;
+    decltype(&SDL_QuitSubSystem) quit_subsystem = nullptr;
+    decltype(&SDL_OpenAudioDevice) open_audio_device = nullptr;
+    decltype(&SDL_CloseAudioDevice) close_audio_device = nullptr;
+    decltype(&SDL_PauseAudioDevice) pause_audio_device = nullptr;
+    decltype(&SDL_LockAudioDevice) lock_audio_device = nullptr;
+    decltype(&SDL_UnlockAudioDevice) unlock_audio_device = nullptr;
+
+    // Nothing when SDL is not installed (the tones then go unheard).
+    static std::unique_ptr<Sdl> load() {
+        void* library = dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        auto sdl = std::make_unique<Sdl>();
+        const bool found = find(library, "SDL_SetHint", sdl->set_hint) &&
+                           find(library, "SDL_InitSubSystem", sdl->init_subsystem) &&
+                           find(library, "SDL_QuitSubSystem", sdl->quit_subsystem) &&
+                           find(library, "SDL_OpenAudioDevice", sdl->open_audio_device) &&
+                           find(library, "SDL_CloseAudioDevice", sdl->close_audio_device) &&
+                           find(library, "SDL_PauseAudioDevice", sdl->pause_audio_device) &&
+                           find(library, "SDL_LockAudioDevice", sdl->lock_audio_device) &&
+                           find(library, "SDL_UnlockAudioDevice", sdl->unlock_audio_device);
+        if (!found) return nullptr;
+        return sdl;
+    }
+};
 
 TonePlayer::TonePlayer(bool mute) : silent_(mute) {}
 
 TonePlayer::~TonePlayer() { close_device(); }
 
 bool TonePlayer::open_device() {
+    if (!sdl_) {
+        silence_alsa();
+        sdl_ = Sdl::load();
+        if (!sdl_) return false;
+    }
     // Our own SIGINT/SIGTERM handlers stay in place.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    snd_lib_error_set_handler(&ignore_alsa_message);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    sdl_->set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (sdl_->init_subsystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{};
     want.freq = kWantedRate;
     want.format = AUDIO_S16SYS;
@@ -45,14 +98,14 @@ bool TonePlayer::open_device() {
     want.callback = &TonePlayer::fill_callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                                  SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    device_ = sdl_->open_audio_device(nullptr, 0, &want, &have,
+                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
     if (device_ == 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        sdl_->quit_subsystem(SDL_INIT_AUDIO);
         return false;
     }
     rate_ = have.freq;
-    SDL_PauseAudioDevice(device_, 0);
+    sdl_->pause_audio_device(device_, 0);
     return true;
 }
 
@@ -61,8 +114,8 @@ bool TonePlayer::open_device() {
 // while nothing sounds.
 void TonePlayer::close_device() {
     if (device_ == 0) return;
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    sdl_->close_audio_device(device_);
+    sdl_->quit_subsystem(SDL_INIT_AUDIO);
     device_ = 0;
     tones_.clear();
     phase_ = 0;
@@ -81,16 +134,16 @@ void TonePlayer::queue_tone(double frequency, double seconds) {
         return;
     }
     const Tone tone{rate_ / (2.0 * frequency), std::llround(seconds * rate_)};
-    SDL_LockAudioDevice(device_);
+    sdl_->lock_audio_device(device_);
     tones_.push_back(tone);
-    SDL_UnlockAudioDevice(device_);
+    sdl_->unlock_audio_device(device_);
 }
 
 int TonePlayer::pending_in_device() {
     if (device_ == 0) return 0;
-    SDL_LockAudioDevice(device_);
+    sdl_->lock_audio_device(device_);
     const int n = static_cast<int>(tones_.size());
-    SDL_UnlockAudioDevice(device_);
+    sdl_->unlock_audio_device(device_);
     return n;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The PC-speaker tones through SDL audio: square waves queued one after the
 // other and played in the background, gaplessly. Usable without a window
-// (it opens SDL's audio subsystem alone).
+// (it opens SDL's audio subsystem alone). SDL itself is loaded at the first
+// tone (dlopen), so that a run that never sounds never maps it and the
+// libraries behind it; without SDL the tones are silent.
 //
 // Muted, or when no audio device opens, the player keeps the same timing:
 // each tone still "sounds" for its length on the real clock, so
@@ -45,6 +47,8 @@ public:
 
     // False once the tones are known to go unheard (muted, or no device).
     bool audible() const { return !silent_; }
+    // Whether a real audio device is open and playing the tones.
+    bool device_open() const { return device_ != 0; }
     // The sample rate of the device last opened (0 before the first tone).
     int sample_rate() const { return rate_; }
 
@@ -64,6 +68,8 @@ private:
     int pending_in_device();
     int pending_on_clock();
 
+    struct Sdl;                 // SDL's audio functions, once loaded
+    std::unique_ptr<Sdl> sdl_;
     bool silent_ = false;       // timing on the clock alone
     std::uint32_t device_ = 0;  // SDL_AudioDeviceID while open, else 0
     int rate_ = 0;

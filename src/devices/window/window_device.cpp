@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -12,6 +13,8 @@
 #include <ctime>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 #include "console/end.h"
@@ -21,6 +24,7 @@
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/real_clock.h"
 #include "devices/window/sdl_keys.h"
+#include "devices/window/window_system.h"
 
 namespace console {
 
@@ -32,6 +36,12 @@ constexpr const char* kTitle = "Быки и коровы";
 constexpr int kDesktopMargin = 64;
 // A pause looks at the window this often, so that a close ends it at once.
 constexpr double kPauseSlice = 0.02;
+// Where SDL's events cannot be waited for on the X connection, the longest
+// sleep in SDL: a quit signal sends SDL's wait into polling until it is over.
+constexpr int kSdlWaitLimitMs = 1000;
+// SDL's video drivers that show nothing to anyone: a window there is no
+// window, unless SDL_VIDEODRIVER asked for one of them.
+constexpr std::array<std::string_view, 2> kInvisibleDrivers = {"offscreen", "dummy"};
 // Set to a file name, the window appends one line per key that changed the
 // screen: the microseconds from taking the key to presenting its frame.
 constexpr const char* kLatencyLogVariable = "BC_LATENCY_LOG";
@@ -50,7 +60,23 @@ struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
+
+void say(const std::string& message) { std::fprintf(stderr, "bulls-cows: %s\n", message.c_str()); }
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The display the window was to open on, for the message when it cannot.
+std::string display_fault() {
+    const std::string wayland = environment("WAYLAND_DISPLAY");
+    const std::string x11 = environment("DISPLAY");
+    if (wayland.empty() && x11.empty()) return "no display for the window: DISPLAY and WAYLAND_DISPLAY are not set";
+    return "cannot open the display " + (wayland.empty() ? x11 : wayland);
+}
 
 // SDL's video subsystem for the lifetime of the window.
 class SdlVideo {
@@ -61,9 +87,14 @@ public:
         // A game waiting at a menu should not keep the screen saver away.
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         // Native Wayland where there is one: XWayland windows are scaled
-        // up blurred on HiDPI screens. SDL_VIDEODRIVER still overrides this.
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if (wayland && *wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+        // up blurred on HiDPI screens. Otherwise X alone: no Wayland library
+        // complaining on standard error, no driver that shows nothing.
+        // SDL_VIDEODRIVER still overrides this.
+        const bool wayland = !environment("WAYLAND_DISPLAY").empty();
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
+        // The window's own pixels, filled by the CPU: a 16-colour picture
+        // needs no 3D stack (and its hundred megabytes).
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
@@ -73,20 +104,44 @@ public:
     }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
-    bool ok() const { return ok_; }
+
+    // Whether a window would be seen: SDL falls back to drivers that show
+    // nothing when the display cannot be reached.
+    bool on_a_display(std::string& error) const {
+        const bool driver_asked = !environment("SDL_VIDEODRIVER").empty();
+        if (!ok_) {
+            error = display_fault() + (driver_asked ? std::string(": ") + SDL_GetError() : "");
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const bool invisible =
+            driver && std::find(kInvisibleDrivers.begin(), kInvisibleDrivers.end(), driver) != kInvisibleDrivers.end();
+        if (invisible && !driver_asked) {
+            error = display_fault();
+            return false;
+        }
+        return true;
+    }
 
 private:
     bool ok_ = false;
 };
 
-// The largest whole scale at which the 640x480 screen fits the desktop with
-// room to spare; at least 1.
-int default_scale() {
+// The largest whole scale at which the 640x480 screen fits `width` x `height`; at least 1.
+int scale_to_fit(int width, int height) { return std::max(1, std::min(width / kWidth, height / kHeight)); }
+
+// The scale asked for, or by default the largest at which the screen fits
+// the desktop with room to spare. A scale asked for that the desktop cannot
+// hold becomes the largest it can, with a note.
+int window_scale(int asked) {
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    const int by_width = (usable.w - kDesktopMargin) / kWidth;
-    const int by_height = (usable.h - kDesktopMargin) / kHeight;
-    return std::max(1, std::min(by_width, by_height));
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(asked, 1);
+    if (asked <= 0) return scale_to_fit(usable.w - kDesktopMargin, usable.h - kDesktopMargin);
+    const int largest = scale_to_fit(usable.w, usable.h);
+    if (asked <= largest) return asked;
+    say("--scale " + std::to_string(asked) + " does not fit the display (" + std::to_string(usable.w) + " x " +
+        std::to_string(usable.h) + "): scale " + std::to_string(largest));
+    return largest;
 }
 
 // The window's own screenshot keys, which the game never sees: Print Screen,
@@ -131,12 +186,12 @@ std::optional<std::string> create_screenshot_file(std::string& error) {
 }
 
 // Writes the picture as a PNG in the current folder; returns the file's
-// name, or nothing with the reason in `error`.
+// name, or nothing with the reason in `error` (and no file left behind).
 std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels, int height, std::string& error) {
     auto name = create_screenshot_file(error);
     if (!name) return std::nullopt;
     if (!write_png(*name, pixels, kWidth, height, error)) {
-        std::remove(name->c_str());
+        unlink(name->c_str());
         return std::nullopt;
     }
     return name;
@@ -145,6 +200,59 @@ std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels
 std::uint8_t red(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 16); }
 std::uint8_t green(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 8); }
 std::uint8_t blue(std::uint32_t argb) { return static_cast<std::uint8_t>(argb); }
+
+// Whether the surface keeps its pixels as the frame does (0x..RRGGBB in 32
+// bits), so that the scaler can write them unchanged.
+bool holds_frame_pixels(const SDL_Surface& surface) {
+    const SDL_PixelFormat& f = *surface.format;
+    return f.BytesPerPixel == 4 && f.Rmask == 0x00FF0000 && f.Gmask == 0x0000FF00 && f.Bmask == 0x000000FF;
+}
+
+// One row of the frame, each pixel `scale` times (a constant for the
+// common scales, so that the loop is unrolled).
+template <int kScale>
+void widen_row(const std::uint32_t* in, std::uint32_t* out, int scale) {
+    const int s = kScale > 0 ? kScale : scale;
+    for (int x = 0; x < kWidth; ++x, out += s) {
+        for (int i = 0; i < s; ++i) out[i] = in[x];
+    }
+}
+
+// Writes `rows` rows of the frame into the surface at (x0, y0), each pixel
+// as a scale x scale square: a row is widened once and then copied.
+void blit_scaled(const std::uint32_t* frame, int rows, int scale, SDL_Surface& surface, int x0, int y0) {
+    auto* base = static_cast<std::uint8_t*>(surface.pixels);
+    const std::size_t row_bytes = static_cast<std::size_t>(kWidth) * scale * sizeof(std::uint32_t);
+    for (int y = 0; y < rows; ++y) {
+        auto* first = base + static_cast<std::ptrdiff_t>(y0 + y * scale) * surface.pitch + x0 * 4;
+        auto* out = reinterpret_cast<std::uint32_t*>(first);
+        const std::uint32_t* in = frame + static_cast<std::ptrdiff_t>(y) * kWidth;
+        switch (scale) {
+            case 1: std::memcpy(out, in, row_bytes); break;
+            case 2: widen_row<2>(in, out, scale); break;
+            case 3: widen_row<3>(in, out, scale); break;
+            case 4: widen_row<4>(in, out, scale); break;
+            default: widen_row<0>(in, out, scale); break;
+        }
+        for (int r = 1; r < scale; ++r) std::memcpy(first + static_cast<std::ptrdiff_t>(r) * surface.pitch, first, row_bytes);
+    }
+}
+
+// Where the picture stands in an output of w x h pixels: the largest whole
+// scale that fits, centred. The text screen's 640x400 stands in the middle of
+// the 640x480 picture, as a VGA monitor shows the text mode with a border
+// above and below.
+struct Placement {
+    int scale;
+    SDL_Rect target;  // the frame's rows on the output
+};
+
+Placement place(int w, int h, int frame_height) {
+    const int scale = scale_to_fit(w, h);
+    const int x0 = (w - kWidth * scale) / 2;
+    const int y0 = (h - kHeight * scale) / 2 + (kHeight - frame_height) / 2 * scale;
+    return {scale, {x0, y0, kWidth * scale, frame_height * scale}};
+}
 
 // Timestamps of keys taken from the window, for the key-to-present log.
 class LatencyLog {
@@ -182,10 +290,10 @@ private:
     bool waiting_ = false;
 };
 
-class WindowDevice final : public Device {
+class WindowDevice final : public Window {
 public:
     WindowDevice(const WindowOptions& options, std::string& error);
-    bool opened() const { return texture_ != nullptr; }
+    bool opened() const { return window_ != nullptr; }
 
     void present(const Screen& screen) override;
     void pump_keys(KeyQueue& keys, double max_wait) override;
@@ -194,14 +302,23 @@ public:
     void queue_tone(double frequency, double seconds) override { tones_.queue_tone(frequency, seconds); }
     int tones_pending() override { return tones_.tones_pending(); }
     void drain_tones() override;
+    void hold_until_key() override;
 
 private:
     bool open_window(const WindowOptions& options, std::string& error);
+    bool open_renderer(std::string& error);
     void draw();
-    void toggle_fullscreen();
+    // Only frame rows [first, last) changed since the last draw.
+    void draw_rows(int first, int last);
+    void draw_on_surface(int first, int last);
+    void draw_with_renderer();
+    void set_fullscreen(bool full);
     void take_screenshot();
     void show_title_note(const std::string& note);
     void restore_title_when_due();
+    void handle_timers();
+    int wait_timeout(std::optional<SteadyTime> deadline) const;
+    void sleep_for_events(int timeout_ms);
     bool handle_event(const SDL_Event& event, KeyQueue& keys);
     bool take_queued_events(KeyQueue& keys);
     void handle_window_events();
@@ -210,9 +327,20 @@ private:
 
     SdlVideo video_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
+    std::optional<X11Events> x11_;  // where SDL's events come from, under X
+    // No window manager: fullscreen is a borderless window over the display.
+    bool own_fullscreen_ = false;
+    bool fullscreen_ = false;
+    int windowed_scale_ = 1;
+    // Only where the window has no pixels of its own for the CPU (SDL's
+    // Wayland driver): the picture goes through SDL's renderer instead.
     std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
     std::unique_ptr<SDL_Texture, WindowDeleter> texture_;
     std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
+    // The frame as the window shows it, to find the rows a new one changes.
+    std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
+    // The frame as a surface, for SDL's blits where the scaler cannot write.
+    std::unique_ptr<SDL_Surface, WindowDeleter> frame_surface_;
     int frame_height_ = kTextAreaHeight;
     std::uint32_t surround_ = kBlack;
     // When the title's note about a screenshot gives way to the plain title.
@@ -222,20 +350,36 @@ private:
 };
 
 WindowDevice::WindowDevice(const WindowOptions& options, std::string& error) : tones_(options.mute) {
-    if (!video_.ok()) {
-        error = std::string("no window: ") + SDL_GetError();
-        return;
-    }
-    if (!open_window(options, error)) texture_.reset();
+    if (!video_.on_a_display(error)) return;
+    if (!open_window(options, error)) window_.reset();
 }
 
+// The window is made hidden, put at its final size and place, and only
+// then shown: it is mapped once, as it stays.
 bool WindowDevice::open_window(const WindowOptions& options, std::string& error) {
-    const int scale = options.scale > 0 ? options.scale : default_scale();
-    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * scale,
-                                   kHeight * scale, flags));
-    if (window_) renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
+    windowed_scale_ = window_scale(options.scale);
+    const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * windowed_scale_,
+                                   kHeight * windowed_scale_, flags));
+    frame_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), kWidth, kHeight, 32, kFramePitch,
+                                                            SDL_PIXELFORMAT_ARGB8888));
+    if (!window_ || !frame_surface_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetSurfaceBlendMode(frame_surface_.get(), SDL_BLENDMODE_NONE);
+    x11_.emplace(window_.get());
+    own_fullscreen_ = !window_manager_runs(window_.get());
+    std::fill(frame_.begin(), frame_.end(), kBlack);
+    if (options.fullscreen) set_fullscreen(true);
+    SDL_ShowWindow(window_.get());
+    if (!SDL_GetWindowSurface(window_.get()) && !open_renderer(error)) return false;
+    draw();
+    return true;
+}
+
+bool WindowDevice::open_renderer(std::string& error) {
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (renderer_) {
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                          kWidth, kHeight));
@@ -246,56 +390,126 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
     }
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-    std::fill(frame_.begin(), frame_.end(), kBlack);
     SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), kFramePitch);
-    SDL_ShowCursor(options.fullscreen ? SDL_DISABLE : SDL_ENABLE);
-    draw();
     return true;
 }
 
+// Only the rows that changed go to the display (a typed key changes one
+// text row), unless the picture's height or its surround changed.
 void WindowDevice::present(const Screen& screen) {
-    frame_height_ = frame_height(screen);
-    render(screen, std::span(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_));
-    const SDL_Rect area{0, 0, kWidth, frame_height_};
-    SDL_UpdateTexture(texture_.get(), &area, frame_.data(), kFramePitch);
+    const int height = frame_height(screen);
     // Around the graphics screen shows what colour 0 shows (the EGA palette
     // value the background setting chose); around the text screen, black.
-    surround_ = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlack;
-    draw();
+    const std::uint32_t surround = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlack;
+    const bool whole = height != frame_height_ || surround != surround_;
+    frame_height_ = height;
+    surround_ = surround;
+    render(screen, std::span(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_));
+    if (texture_) {
+        const SDL_Rect area{0, 0, kWidth, frame_height_};
+        SDL_UpdateTexture(texture_.get(), &area, frame_.data(), kFramePitch);
+    }
+    const auto row_changed = [&](int y) {
+        const auto offset = static_cast<std::ptrdiff_t>(y) * kWidth;
+        return std::memcmp(frame_.data() + offset, shown_.data() + offset, kFramePitch) != 0;
+    };
+    int first = 0, last = frame_height_;
+    if (!whole) {
+        while (first < last && !row_changed(first)) ++first;
+        while (last > first && !row_changed(last - 1)) --last;
+    }
+    if (first < last) draw_rows(first, last);
     latency_.presented();
 }
 
-// The screen at the largest whole scale that fits the window's pixels,
-// centred. The text screen's 640x400 stands in the middle of the 640x480
-// picture, as a VGA monitor shows the text mode with a border above and below.
-void WindowDevice::draw() {
+void WindowDevice::draw() { draw_rows(0, frame_height_); }
+
+void WindowDevice::draw_rows(int first, int last) {
+    std::copy(frame_.begin() + static_cast<std::ptrdiff_t>(first) * kWidth,
+              frame_.begin() + static_cast<std::ptrdiff_t>(last) * kWidth,
+              shown_.begin() + static_cast<std::ptrdiff_t>(first) * kWidth);
+    if (renderer_) {
+        draw_with_renderer();
+    } else {
+        draw_on_surface(first, last);
+    }
+}
+
+// The window's surface is asked for each time: SDL makes a new one when the
+// window's size changed (and then the whole of it is drawn).
+void WindowDevice::draw_on_surface(int first, int last) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface) return;
+    const Placement at = place(surface->w, surface->h, frame_height_);
+    const SDL_Rect& t = at.target;
+    const bool fits = t.x >= 0 && t.y >= 0 && t.x + t.w <= surface->w && t.y + t.h <= surface->h;
+    const bool whole = first == 0 && last == frame_height_;
+    if (!whole && fits && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
+        const std::uint32_t* rows = frame_.data() + static_cast<std::ptrdiff_t>(first) * kWidth;
+        blit_scaled(rows, last - first, at.scale, *surface, t.x, t.y + first * at.scale);
+        const SDL_Rect changed{t.x, t.y + first * at.scale, t.w, (last - first) * at.scale};
+        SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
+        return;
+    }
+    const Uint32 surround = SDL_MapRGB(surface->format, red(surround_), green(surround_), blue(surround_));
+    const SDL_Rect around[] = {{0, 0, surface->w, t.y},
+                               {0, t.y + t.h, surface->w, surface->h - t.y - t.h},
+                               {0, t.y, t.x, t.h},
+                               {t.x + t.w, t.y, surface->w - t.x - t.w, t.h}};
+    SDL_FillRects(surface, around, 4, surround);
+    if (fits && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
+        blit_scaled(frame_.data(), frame_height_, at.scale, *surface, t.x, t.y);
+    } else {
+        // A window smaller than the screen shows its middle; SDL clips.
+        SDL_Rect source{0, 0, kWidth, frame_height_};
+        SDL_Rect target = t;
+        SDL_BlitScaled(frame_surface_.get(), &source, surface, &target);
+    }
+    SDL_UpdateWindowSurface(window_.get());
+}
+
+void WindowDevice::draw_with_renderer() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const int scale = std::max(1, std::min(w / kWidth, h / kHeight));
-    const int x0 = (w - kWidth * scale) / 2;
-    const int y0 = (h - kHeight * scale) / 2 + (kHeight - frame_height_) / 2 * scale;
+    const Placement at = place(w, h, frame_height_);
     const SDL_Rect source{0, 0, kWidth, frame_height_};
-    const SDL_Rect target{x0, y0, kWidth * scale, frame_height_ * scale};
     SDL_SetRenderDrawColor(renderer_.get(), red(surround_), green(surround_), blue(surround_), 255);
     SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &target);
+    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &at.target);
     SDL_RenderPresent(renderer_.get());
 }
 
-void WindowDevice::toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
-    draw();
+// Fullscreen covers the window's display; the picture stands in its middle
+// at the largest whole scale (draw). Without a window manager the window
+// itself is moved and sized, since nobody else would.
+void WindowDevice::set_fullscreen(bool full) {
+    fullscreen_ = full;
+    SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
+    if (!own_fullscreen_) {
+        SDL_SetWindowFullscreen(window_.get(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+    }
+    SDL_SetWindowBordered(window_.get(), full ? SDL_FALSE : SDL_TRUE);
+    SDL_Rect display{0, 0, kWidth * windowed_scale_, kHeight * windowed_scale_};
+    const int index = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
+    if (full) SDL_GetDisplayBounds(index, &display);
+    SDL_SetWindowSize(window_.get(), display.w, display.h);
+    if (full) {
+        SDL_SetWindowPosition(window_.get(), display.x, display.y);
+    } else {
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(index), SDL_WINDOWPOS_CENTERED_DISPLAY(index));
+    }
 }
 
 // The screen as the window shows it, at its own size (640x480; the text
 // screen 640x400, as the headless dumps have it): the same picture a
-// headless dump of that screen holds.
+// headless dump of that screen holds. A failure shows in the title and on
+// standard error; the game goes on.
 void WindowDevice::take_screenshot() {
     std::string error;
     const auto pixels = std::span<const std::uint32_t>(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_);
     const auto name = save_screenshot(pixels, frame_height_, error);
+    if (!name) say(error);
     show_title_note(name ? "screenshot " + *name : "no screenshot: " + error);
 }
 
@@ -310,6 +524,26 @@ void WindowDevice::restore_title_when_due() {
     if (!title_reset_ || std::chrono::steady_clock::now() < *title_reset_) return;
     SDL_SetWindowTitle(window_.get(), kTitle);
     title_reset_.reset();
+}
+
+// What the window does on its own while the game waits: a quit signal ends
+// the run; the title's note and the idle audio device go when due.
+void WindowDevice::handle_timers() {
+    end_on_quit_signal();
+    restore_title_when_due();
+    tones_.release_if_quiet();
+}
+
+// Milliseconds SDL may sleep for an event: until `deadline` or the window's
+// own next timer, whichever comes first; -1 (no limit) when there is neither.
+int WindowDevice::wait_timeout(std::optional<SteadyTime> deadline) const {
+    std::optional<SteadyTime> wake = deadline;
+    for (const auto timer : {title_reset_, tones_.next_event()}) {
+        if (timer && (!wake || *timer < *wake)) wake = timer;
+    }
+    if (!wake) return -1;
+    const auto left = std::chrono::duration<double, std::milli>(*wake - std::chrono::steady_clock::now());
+    return std::max(1, static_cast<int>(std::ceil(std::min(left.count(), 1e9))));
 }
 
 // Returns whether the event brought a key. Keys that find the keyboard
@@ -332,38 +566,40 @@ bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
         default: return false;
     }
     const EventKeys got = keys_from_event(event);
-    if (got.toggle_fullscreen && event.key.repeat == 0) toggle_fullscreen();
+    if (got.toggle_fullscreen && event.key.repeat == 0) {
+        set_fullscreen(!fullscreen_);
+        draw();
+    }
     for (std::size_t i = 0; i < got.count; ++i) keys.push(got.keys[i]);
     if (got.count > 0) latency_.key_taken();
     return got.count > 0;
 }
 
+// Sleeps until an event comes, the wait is over or one of the window's own
+// timers is due; a quit signal wakes it, and the loop looks at the signal
+// first. An endless wait returns only with a key.
 void WindowDevice::pump_keys(KeyQueue& keys, double max_wait) {
-    end_on_quit_signal();
     latency_.forget_key();
-    tones_.release_if_quiet();
-    restore_title_when_due();
-    SDL_Event event;
-    if (max_wait <= 0) {
+    handle_timers();
+    std::optional<SteadyTime> deadline;
+    if (max_wait != kWaitForever) deadline = steady_after(std::max(max_wait, 0.0));
+    for (;;) {
         SDL_PumpEvents();
-        take_queued_events(keys);
+        if (take_queued_events(keys) || (deadline && std::chrono::steady_clock::now() >= *deadline)) return;
+        sleep_for_events(wait_timeout(deadline));
+        handle_timers();
+    }
+}
+
+// SDL has read all that had come (SDL_PumpEvents): what comes next shows
+// on the X connection. Elsewhere SDL waits, for a second at most.
+void WindowDevice::sleep_for_events(int timeout_ms) {
+    if (x11_ && x11_->available()) {
+        x11_->wait(timeout_ms);
         return;
     }
-    const auto deadline = steady_after(max_wait);
-    // Sleeps in SDL until an event comes, the wait is over or the title is
-    // due back; a signal wakes it early, and the loop looks at the signal first.
-    for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now >= deadline) return;
-        const auto wake = title_reset_ ? std::min(deadline, *title_reset_) : deadline;
-        const auto left = std::chrono::duration<double, std::milli>(wake - now);
-        if (SDL_WaitEventTimeout(&event, std::max(1, static_cast<int>(std::ceil(left.count())))) != 0) {
-            const bool got = handle_event(event, keys);
-            if (take_queued_events(keys) || got) return;
-        }
-        end_on_quit_signal();
-        restore_title_when_due();
-    }
+    const int limited = timeout_ms < 0 ? kSdlWaitLimitMs : std::min(timeout_ms, kSdlWaitLimitMs);
+    SDL_WaitEventTimeout(nullptr, limited);
 }
 
 // Handles the events SDL has already read, without asking the window
@@ -407,9 +643,22 @@ void WindowDevice::check_events() {
     handle_window_events();
 }
 
+// Keys typed before the screen came are not an answer to it. Window events
+// and the window's own keys (screenshots, fullscreen) are handled as ever.
+void WindowDevice::hold_until_key() {
+    try {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+        KeyQueue keys;
+        pump_keys(keys, kWaitForever);
+    } catch (const ProgramEnd&) {
+        // closed, or a quit signal: the run ends as the error report ended it
+    }
+}
+
 }  // namespace
 
-std::unique_ptr<Device> open_window(const WindowOptions& options, std::string& error) {
+std::unique_ptr<Window> open_window(const WindowOptions& options, std::string& error) {
     auto device = std::make_unique<WindowDevice>(options, error);
     if (!device->opened()) return nullptr;
     return device;

@@ -1,6 +1,8 @@
 #pragma once
 // The window: the console in an SDL2 window, with the keyboard and the
-// PC-speaker tones played through SDL audio.
+// PC-speaker tones played through SDL audio. Built as a module of its own
+// (bulls-cows-window.so, see window_module.h), so that a run without a
+// window never loads SDL and the libraries behind it.
 
 #include <memory>
 #include <string>
@@ -15,8 +17,16 @@ struct WindowOptions {
     bool mute = false;
 };
 
+class Window : public Device {
+public:
+    // Keeps the last screen on show until a key, a close or a quit signal
+    // (after the error report, which would otherwise vanish with the window).
+    virtual void hold_until_key() = 0;
+};
+
 // Opens the window; nothing, with the reason in `error`, when there is no
-// display or the window cannot be opened.
-std::unique_ptr<Device> open_window(const WindowOptions& options, std::string& error);
+// display or the window cannot be opened. A display SDL can only fake (its
+// offscreen or dummy driver) counts as none, unless SDL_VIDEODRIVER asks for it.
+std::unique_ptr<Window> open_window(const WindowOptions& options, std::string& error);
 
 }  // namespace console

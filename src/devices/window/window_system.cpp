@@ -1,0 +1,60 @@
+// Apart from the rest of the window: Xlib's header defines names such as
+// None and Status as macros.
+#include "devices/window/window_system.h"
+
+#include <SDL_syswm.h>
+
+#include "devices/platform/quit_signals.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
+
+namespace console {
+
+X11Events::X11Events(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
+        display_ = info.info.x11.display;
+        fd_ = ConnectionNumber(info.info.x11.display);
+    }
+#else
+    (void)window;
+#endif
+}
+
+void X11Events::wait(int timeout_ms) const {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // Sends what is still buffered, and takes in what has been read from the
+    // connection already (while waiting for a reply), which poll cannot see.
+    if (XEventsQueued(static_cast<Display*>(display_), QueuedAfterFlush) > 0) return;
+#endif
+    wait_for_input_or_quit(fd_, timeout_ms);
+}
+
+bool window_manager_runs(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    // A window manager names its own window on the root window.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    if (data) XFree(data);
+    return status == Success && type == XA_WINDOW && count == 1;
+#else
+    (void)window;
+    return true;
+#endif
+}
+
+}  // namespace console
