@@ -21,7 +21,7 @@ struct Fixture {
     console::HeadlessDevice device{console::KeyScript{}};
     console::Console con{device};
     explicit Fixture(int shift) {
-        con.set_screen_mode(12);
+        con.set_screen_mode(console::Mode::graphics);
         for (int r = 1; r <= 24; ++r) {
             con.set_colour(1 + (r + shift) % 15, shift);
             con.set_cursor(r, 1);

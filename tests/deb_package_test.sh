@@ -33,7 +33,9 @@ newer=$(find "$source_dir/src" "$source_dir/data" "$source_dir/cmake" "$source_d
 [[ -z $newer ]] || fail "$newer is newer than $deb: run 'make deb' again"
 
 # Exactly these files, owned by root, with these modes; every folder 0755.
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expected="-rwxr-xr-x ./usr/games/bulls-cows
+-rw-r--r-- ./usr/lib/$multiarch/bulls-cows/bulls-cows-window.so
 -rw-r--r-- ./usr/share/applications/bulls-cows.desktop
 -rw-r--r-- ./usr/share/doc/bulls-cows/changelog.gz
 -rw-r--r-- ./usr/share/doc/bulls-cows/copyright

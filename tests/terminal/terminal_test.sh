@@ -49,6 +49,10 @@ make_work bc-terminal
 # the game as it ends a build without sanitizers: by the signal.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}log_path=$work/sanitizer"
 ASAN_OPTIONS+=":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
+# No leak check at exit: a game whose terminal is taken away as it exits
+# (the tmux server killed at the end of a scenario) can leave LeakSanitizer's
+# stop-the-world spinning for ever. The unit tests check for leaks.
+ASAN_OPTIONS+=":detect_leaks=0"
 socket="bc-terminal-$scenario-$$"
 trap 'stop_tmux; remove_work' EXIT
 
