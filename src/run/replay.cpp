@@ -21,8 +21,6 @@ constexpr double kLongestWait = 0.05;
 // times a second while it waits, so this is about four weeks. A damaged
 // point beyond it would keep a headless replay polling for hours.
 constexpr std::int64_t kMaxPoint = 100'000'000;
-// Seconds a replayed idle poll waits in the watching device.
-constexpr double kReplayPollWait = 0.05;
 
 constexpr std::array<std::pair<DeviceCall, std::string_view>, 5> kCallNames = {{
     {DeviceCall::keys, "keys"},
