@@ -58,11 +58,12 @@ void picture_text(const Screen& s, const Glyphs& glyphs, Picture& out) {
     }
 }
 
-// Whether two screens look the same on the terminal. The line input marks
-// its typing cell on every poll, so this runs about 20 times a second while
-// the game waits: it reads only what the terminal shows. With the same
-// cells, pixels can differ only in the cells that hold lines and below the
-// text rows; every other cell shows its character.
+// Whether two screens look the same on the terminal. The screen's version
+// moves on every change, also on those the terminal does not show (a colour
+// chosen, the cursor moved on the graphics screen), so this reads only what
+// the terminal shows. With the same cells, pixels can differ only in the
+// cells that hold lines and below the text rows; every other cell shows its
+// character.
 bool same_look(const Screen& a, const Screen& b) {
     if (a.mode != b.mode || a.typing_cell != b.typing_cell) return false;
     if (a.mode == Mode::text) {
