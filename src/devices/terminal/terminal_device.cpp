@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -92,19 +91,6 @@ bool remote_session() {
     return false;
 }
 
-// Milliseconds for poll() until `when`: nothing waits forever (-1).
-int poll_timeout(std::optional<Clock::time_point> when) {
-    if (!when) return -1;
-    const double ms = std::chrono::duration<double, std::milli>(*when - Clock::now()).count();
-    return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 1e9));  // a due timer is handled first
-}
-
-std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a, std::optional<Clock::time_point> b) {
-    if (!a) return b;
-    if (!b) return a;
-    return std::min(*a, *b);
-}
-
 // The terminal shows console row r, column c at its line r, column c, from
 // the top left whatever its size; lines 26..30 show pixel rows 400..479 when
 // it has them. Cells are written only when they change, and ncurses sends
@@ -168,7 +154,7 @@ public:
     // device's idle close are handled meanwhile without returning.
     void pump_keys(KeyQueue& keys, double max_wait) override {
         const std::optional<Clock::time_point> deadline =
-            max_wait >= kEndlessWait ? std::nullopt : std::optional(Clock::now() + to_duration(std::max(max_wait, 0.0)));
+            max_wait >= kEndlessWait ? std::nullopt : std::optional(steady_after(std::max(max_wait, 0.0)));
         for (;;) {
             look_around();
             read_keys(keys);
@@ -198,10 +184,6 @@ public:
     }
 
 private:
-    static Clock::duration to_duration(double seconds) {
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    }
-
     // What every call does first: end the run on a quit signal, ring the
     // bells that are due, close the audio device after a silence.
     void look_around() {
@@ -216,7 +198,7 @@ private:
 
     std::optional<Clock::time_point> next_timer() const {
         auto next = earliest(bells_.next(), tones_.next_event());
-        if (signal_wake_fd() < 0) next = earliest(next, Clock::now() + to_duration(kUnwokenWaitSlice));
+        if (signal_wake_fd() < 0) next = earliest(next, steady_after(kUnwokenWaitSlice));
         return next;
     }
 
@@ -254,7 +236,7 @@ private:
     void wait_for_input(std::optional<Clock::time_point> until) {
         std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}}};
         const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
-        const int ready = poll(fds.data(), count, poll_timeout(until));
+        const int ready = poll(fds.data(), count, milliseconds_until(until));
         if (ready < 0 && errno != EINTR) {
             say_once("cannot wait for keys");
             pause_checked(kUnwokenWaitSlice, [] {});

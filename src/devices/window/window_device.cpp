@@ -6,7 +6,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -537,13 +536,7 @@ void WindowDevice::handle_timers() {
 // Milliseconds SDL may sleep for an event: until `deadline` or the window's
 // own next timer, whichever comes first; -1 (no limit) when there is neither.
 int WindowDevice::wait_timeout(std::optional<SteadyTime> deadline) const {
-    std::optional<SteadyTime> wake = deadline;
-    for (const auto timer : {title_reset_, tones_.next_event()}) {
-        if (timer && (!wake || *timer < *wake)) wake = timer;
-    }
-    if (!wake) return -1;
-    const auto left = std::chrono::duration<double, std::milli>(*wake - std::chrono::steady_clock::now());
-    return std::max(1, static_cast<int>(std::ceil(std::min(left.count(), 1e9))));
+    return milliseconds_until(earliest(deadline, earliest(title_reset_, tones_.next_event())));
 }
 
 // Returns whether the event brought a key. Keys that find the keyboard
