@@ -384,7 +384,7 @@ private:
     TonePlayer tones_;
     BellTimes bells_;
     Palette palette_;
-    std::array<wchar_t, 256> glyphs_;
+    Glyphs glyphs_;
     std::unique_ptr<Screen> last_;     // the screen last presented
     Picture wanted_{};                 // what the terminal should show
     Picture shown_{};                  // what it shows
