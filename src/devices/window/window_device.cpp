@@ -44,7 +44,6 @@ constexpr std::array<std::string_view, 2> kInvisibleDrivers = {"offscreen", "dum
 // Set to a file name, the window appends one line per key that changed the
 // screen: the microseconds from taking the key to presenting its frame.
 constexpr const char* kLatencyLogVariable = "BC_LATENCY_LOG";
-constexpr std::uint32_t kBlack = 0xFF000000;
 // How long the title tells where a screenshot went before it is the plain
 // title again.
 constexpr double kTitleNoteSeconds = 2.0;
@@ -196,10 +195,6 @@ std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels
     return name;
 }
 
-std::uint8_t red(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 16); }
-std::uint8_t green(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 8); }
-std::uint8_t blue(std::uint32_t argb) { return static_cast<std::uint8_t>(argb); }
-
 // Whether the surface keeps its pixels as the frame does (0x..RRGGBB in 32
 // bits), so that the scaler can write them unchanged.
 bool holds_frame_pixels(const SDL_Surface& surface) {
@@ -341,7 +336,7 @@ private:
     // The frame as a surface, for SDL's blits where the scaler cannot write.
     std::unique_ptr<SDL_Surface, WindowDeleter> frame_surface_;
     int frame_height_ = kTextAreaHeight;
-    std::uint32_t surround_ = kBlack;
+    std::uint32_t surround_ = kBlackPixel;
     // When the title's note about a screenshot gives way to the plain title.
     std::optional<SteadyTime> title_reset_;
     TonePlayer tones_;
@@ -369,7 +364,7 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
     SDL_SetSurfaceBlendMode(frame_surface_.get(), SDL_BLENDMODE_NONE);
     x11_.emplace(window_.get());
     own_fullscreen_ = !window_manager_runs(window_.get());
-    std::fill(frame_.begin(), frame_.end(), kBlack);
+    std::fill(frame_.begin(), frame_.end(), kBlackPixel);
     if (options.fullscreen) set_fullscreen(true);
     SDL_ShowWindow(window_.get());
     if (!SDL_GetWindowSurface(window_.get()) && !open_renderer(error)) return false;
@@ -399,7 +394,7 @@ void WindowDevice::present(const Screen& screen) {
     const int height = frame_height(screen);
     // Around the graphics screen shows what colour 0 shows (the EGA palette
     // value the background setting chose); around the text screen, black.
-    const std::uint32_t surround = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlack;
+    const std::uint32_t surround = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlackPixel;
     const bool whole = height != frame_height_ || surround != surround_;
     frame_height_ = height;
     surround_ = surround;
@@ -450,7 +445,7 @@ void WindowDevice::draw_on_surface(int first, int last) {
         SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
         return;
     }
-    const Uint32 surround = SDL_MapRGB(surface->format, red(surround_), green(surround_), blue(surround_));
+    const Uint32 surround = SDL_MapRGB(surface->format, red_of(surround_), green_of(surround_), blue_of(surround_));
     const SDL_Rect around[] = {{0, 0, surface->w, t.y},
                                {0, t.y + t.h, surface->w, surface->h - t.y - t.h},
                                {0, t.y, t.x, t.h},
@@ -472,7 +467,7 @@ void WindowDevice::draw_with_renderer() {
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     const Placement at = place(w, h, frame_height_);
     const SDL_Rect source{0, 0, kWidth, frame_height_};
-    SDL_SetRenderDrawColor(renderer_.get(), red(surround_), green(surround_), blue(surround_), 255);
+    SDL_SetRenderDrawColor(renderer_.get(), red_of(surround_), green_of(surround_), blue_of(surround_), 255);
     SDL_RenderClear(renderer_.get());
     SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &at.target);
     SDL_RenderPresent(renderer_.get());
