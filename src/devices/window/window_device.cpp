@@ -249,11 +249,15 @@ Placement place(int w, int h, int frame_height) {
 }
 
 // Timestamps of keys taken from the window, for the key-to-present log.
+// Appended to, so that a script may empty the file while the game runs.
 class LatencyLog {
 public:
     LatencyLog() {
         const char* path = std::getenv(kLatencyLogVariable);
-        if (path && *path) file_ = std::fopen(path, "a");
+        if (!path || !*path) return;
+        path_ = path;
+        file_ = std::fopen(path, "a");
+        if (!file_) say_failure();
     }
     ~LatencyLog() {
         if (file_) std::fclose(file_);
@@ -273,12 +277,18 @@ public:
         if (!file_ || !waiting_) return;
         const double us = 1e6 * static_cast<double>(SDL_GetPerformanceCounter() - taken_) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
-        std::fprintf(file_, "%.0f\n", us);
-        std::fflush(file_);
         waiting_ = false;
+        if (std::fprintf(file_, "%.0f\n", us) < 0 || std::fflush(file_) != 0) {
+            say_failure();
+            std::fclose(file_);
+            file_ = nullptr;
+        }
     }
 
 private:
+    void say_failure() const { say("cannot write " + path_ + ": " + std::strerror(errno)); }
+
+    std::string path_;
     std::FILE* file_ = nullptr;
     std::uint64_t taken_ = 0;
     bool waiting_ = false;
