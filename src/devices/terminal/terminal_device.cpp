@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -45,9 +44,8 @@ constexpr int kMinLines = kRows;
 constexpr int kMinColumns = kColumns;
 // A run whose terminal hangs up ends as on SIGHUP.
 constexpr int kHangUpStatus = 128 + SIGHUP;
-// Without the signal pipe a wait cannot be woken by a signal: it is cut
-// into pieces this long.
-constexpr double kUnwokenWaitSlice = 0.05;
+// After a wait that failed, the pause before the next one.
+constexpr double kFailedWaitPause = 0.05;
 // A wait this long (a day) or longer, infinity above all, has no end.
 constexpr double kEndlessWait = 86400;
 // How often a pause looks for a bell that is due.
@@ -196,11 +194,7 @@ private:
         for (int n = bells_.take_due(Clock::now()); n > 0; --n) beep();
     }
 
-    std::optional<Clock::time_point> next_timer() const {
-        auto next = earliest(bells_.next(), tones_.next_event());
-        if (signal_wake_fd() < 0) next = earliest(next, steady_after(kUnwokenWaitSlice));
-        return next;
-    }
+    std::optional<Clock::time_point> next_timer() const { return earliest(bells_.next(), tones_.next_event()); }
 
     bool fits() const { return getmaxy(stdscr) >= kMinLines && getmaxx(stdscr) >= kMinColumns; }
 
@@ -234,16 +228,13 @@ private:
     // Sleeps until input comes, a signal arrives (a quit or a resize) or
     // `until` (nothing: no end). A terminal that has hung up ends the run.
     void wait_for_input(std::optional<Clock::time_point> until) {
-        std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}}};
-        const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
-        const int ready = poll(fds.data(), count, milliseconds_until(until));
-        if (ready < 0 && errno != EINTR) {
+        const int seen = wait_for_input_or_quit(STDIN_FILENO, milliseconds_until(until));
+        if (seen < 0) {
             say_once("cannot wait for keys");
-            pause_checked(kUnwokenWaitSlice, [] {});
+            pause_checked(kFailedWaitPause, [] {});
             return;
         }
-        if (count == 2 && (fds[1].revents & POLLIN) != 0) clear_signal_wakes();
-        if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) hang_up();
+        if ((seen & (POLLHUP | POLLERR | POLLNVAL)) != 0) hang_up();
     }
 
     // The terminal is gone (a closed pseudo-terminal, a line dropped) but no
