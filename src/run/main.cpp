@@ -17,6 +17,7 @@
 #include "devices/headless/headless_device.h"
 #include "devices/platform/output_file.h"
 #include "devices/platform/quit_signals.h"
+#include "devices/platform/say.h"
 #include "devices/terminal/terminal_device.h"
 #include "run/options.h"
 #include "run/play.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr std::string_view kStandardStream = "-";
 
-void say(const std::string& message) { std::fprintf(stderr, "bulls-cows: %s\n", message.c_str()); }
+using console::say;
 
 // Everything `file` holds, read to its end; `name` is for the messages.
 std::optional<std::string> read_all(std::FILE* file, const std::string& name, std::string& error) {

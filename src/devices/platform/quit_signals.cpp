@@ -7,10 +7,11 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/end.h"
+#include "devices/platform/say.h"
 
 namespace console {
 
@@ -47,8 +48,7 @@ void make_wake_pipe() {
     if (wake_read >= 0) return;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::fprintf(stderr, "bulls-cows: cannot make the pipe that wakes the game on a signal: %s\n",
-                     std::strerror(errno));
+        say(std::string("cannot make the pipe that wakes the game on a signal: ") + std::strerror(errno));
         return;
     }
     wake_read = ends[0];

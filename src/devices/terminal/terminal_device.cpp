@@ -26,6 +26,7 @@
 #include "devices/audio/sdl_audio.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/real_clock.h"
+#include "devices/platform/say.h"
 #include "devices/terminal/terminal_bells.h"
 #include "devices/terminal/terminal_description.h"
 #include "devices/terminal/terminal_keys.h"
@@ -247,7 +248,7 @@ private:
     void say_once(const char* what) {
         if (said_) return;
         said_ = true;
-        std::fprintf(stderr, "bulls-cows: %s: %s\n", what, std::strerror(errno));
+        say(std::string(what) + ": " + std::strerror(errno));
     }
 
     static void discard_output() {
@@ -277,7 +278,7 @@ private:
         }
         if (out.empty()) return;
         if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "bulls-cows: cannot write the last screen to the terminal: %s\n", std::strerror(errno));
+            say(std::string("cannot write the last screen to the terminal: ") + std::strerror(errno));
         }
     }
 

@@ -22,6 +22,7 @@
 #include "devices/platform/png_writer.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/real_clock.h"
+#include "devices/platform/say.h"
 #include "devices/window/sdl_keys.h"
 #include "devices/window/window_system.h"
 
@@ -60,8 +61,6 @@ struct WindowDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-
-void say(const std::string& message) { std::fprintf(stderr, "bulls-cows: %s\n", message.c_str()); }
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
