@@ -1,6 +1,7 @@
 # shellcheck shell=bash disable=SC2034,SC2154  # variables shared with the sourcing script
-# Pieces of the measurement scripts: the game to measure and the CPU time it
-# takes. Sourced by bench/*.sh after tests/window/lib.sh or tests/terminal/lib.sh.
+# Pieces of the measurement scripts: the game to measure, the CPU time it
+# takes and how often it wakes. Sourced by bench/*.sh after tests/window/lib.sh
+# or tests/terminal/lib.sh.
 
 # Says what went wrong, after the script's name, and stops.
 fail() {
@@ -19,6 +20,10 @@ choose_game() {
 # awk sums in doubles (exact to 2^53 ns) and prints them with %.0f: its %d
 # stops at 2^31, some 2.1 s of CPU.
 cpu_ns() { cat /proc/"$game_pid"/task/*/schedstat | awk '{ s += $1 } END { printf "%.0f", s }'; }
+
+# Times all the game's threads went to sleep of their own accord (their
+# voluntary context switches), summed as cpu_ns sums.
+wakeups() { cat /proc/"$game_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { printf "%.0f", s }'; }
 
 # Prints the game's share of one core while it waits for $1 seconds, after
 # a second in which it draws its screen and settles.

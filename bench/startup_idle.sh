@@ -53,9 +53,6 @@ now_us() { echo $((${EPOCHREALTIME/./})); }
 # The median of the numbers on standard input, in milliseconds from microseconds.
 median_ms() { sort -n | awk '{ t[NR] = $1 } END { m = NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2; printf "%.1f ms", m / 1000 }'; }
 
-# Voluntary context switches of all threads of $game_pid.
-wakeups() { cat /proc/"$game_pid"/task/*/status 2>/dev/null | awk '/^voluntary_ctxt_switches/ { s += $2 } END { printf "%.0f", s }'; }
-
 peak_memory() { awk '/^VmHWM/ { printf "%.1f MB", $2 / 1024 }' "/proc/$game_pid/status"; }
 
 # "CPU %, wake-ups/s" of $game_pid over $idle_seconds, after a second to settle.

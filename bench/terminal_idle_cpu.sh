@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Measures the game waiting in a terminal (tmux, 80 x 30): its CPU share and
 # how often it wakes up (voluntary context switches of all its threads), at
-# the main menu and while it waits for a typed line (whose typing cell the
-# game marks on every poll).
+# the main menu and while it waits in line input for the next typed key.
 #
 #   bench/terminal_idle_cpu.sh [GAME] [SECONDS]
 #     GAME     the game to measure (default: build/bulls-cows, the release build)
@@ -28,9 +27,6 @@ write_tmux_conf
 
 open_pane game "sh -c 'echo \$\$ >$work/pid; exec $game --terminal --mute'"
 await_game_pid
-
-# Times all the game's threads went to sleep of their own accord.
-wakeups() { cat /proc/"$game_pid"/task/*/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'; }
 
 measure() {
     local start_cpu start_ns start_wakeups end_cpu end_ns end_wakeups

@@ -20,6 +20,7 @@
 #include "console/number_format.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
+#include "game_run.h"
 #include "run/options.h"
 
 using namespace console;
@@ -462,20 +463,6 @@ TEST(Input, TypingCellIsShownInverted) {
     ASSERT_TRUE(con.screen().typing_cell);
     EXPECT_EQ(*con.screen().typing_cell, (CellPos{2, 6}));  // after "Q? ab"
 }
-
-namespace {
-
-// The headless device, noting how long each keys call may wait.
-struct WaitLog : HeadlessDevice {
-    using HeadlessDevice::HeadlessDevice;
-    void pump_keys(KeyQueue& keys, double max_wait) override {
-        waits.push_back(max_wait);
-        HeadlessDevice::pump_keys(keys, max_wait);
-    }
-    std::vector<double> waits;
-};
-
-}  // namespace
 
 // A poll that follows an empty poll with nothing in between only waits for a
 // key: the device may sleep until one comes. Anything else the game does in

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/cp866.h"
@@ -31,6 +32,16 @@ inline game::FourDigits digits(float a, float b, float c, float d) {
     f[4] = d;
     return f;
 }
+
+// The headless device, noting how long each keys call may wait.
+struct WaitLog : console::HeadlessDevice {
+    using HeadlessDevice::HeadlessDevice;
+    void pump_keys(console::KeyQueue& keys, double max_wait) override {
+        waits.push_back(max_wait);
+        HeadlessDevice::pump_keys(keys, max_wait);
+    }
+    std::vector<double> waits;
+};
 
 struct GameRun {
     explicit GameRun(console::KeyScript script, console::HeadlessOptions options = {})

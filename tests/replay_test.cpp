@@ -348,17 +348,6 @@ TEST(Replay, ARunThatPartsFromItsRecordingStopsAtTheLineWhereItDid) {
     EXPECT_EQ(replay_fault(flood).substr(0, 55), "line 67: the run has no room for a key in keys call 1, ");
 }
 
-// A watching device that notes how long each keys call may wait.
-class WaitsNoted : public console::HeadlessDevice {
-public:
-    WaitsNoted() : HeadlessDevice(KeyScript{}) {}
-    void pump_keys(console::KeyQueue& keys, double max_wait) override {
-        waits.push_back(max_wait);
-        HeadlessDevice::pump_keys(keys, max_wait);
-    }
-    std::vector<double> waits;
-};
-
 // An idle poll's endless wait would keep a real device asleep until the
 // player pressed a key: while the recording still has keys to come, the
 // watching device waits as long as an ordinary poll at most.
@@ -367,7 +356,7 @@ TEST(Replay, IdlePollsNeverWaitForeverWhileTheRecordingGoesOn) {
     std::string error;
     auto script = ReplayScript::parse(recording, error);
     ASSERT_TRUE(script) << error;
-    WaitsNoted watching;
+    WaitLog watching{KeyScript{}};
     console::ReplayDevice replay(watching, std::move(*script));
     console::Console con(replay);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(con.poll_key(), "");  // keys calls 1 to 4

@@ -16,9 +16,6 @@ namespace {
 constexpr int kZoneWidth = 14;
 constexpr int kLastZoneStart = 57;
 constexpr int kScrollRow = 24;  // end_line from here on scrolls and stays on row 24
-// How long an empty poll may sleep waiting for a key instead of spinning,
-// when the game did something since its last poll (and may do more).
-constexpr double kPollWait = 0.05;
 // One idle step of the countdown's busy loop: 100000 steps give 0.35 s, in
 // which the quarter-second beep sounds completely and a key can be pressed.
 constexpr double kIdleStepSeconds = 3.5e-6;

@@ -16,6 +16,9 @@ namespace console {
 // any key", line input): nothing changes until a key comes, so a device
 // need not wake up at all.
 inline constexpr double kWaitForever = std::numeric_limits<double>::infinity();
+// The wait of a key poll when the game did something since its last poll
+// (and may do more): short enough to go on soon, long enough not to spin.
+inline constexpr double kPollWait = 0.05;
 
 class Device {
 public:

@@ -14,6 +14,12 @@ namespace console {
 inline constexpr std::array<std::uint32_t, 16> kVgaColours = {
     0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
     0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+inline constexpr std::uint32_t kBlackPixel = kVgaColours[number_of(Colour::black)];
+
+// The channels of a pixel 0xAARRGGBB.
+constexpr std::uint8_t red_of(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 16); }
+constexpr std::uint8_t green_of(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 8); }
+constexpr std::uint8_t blue_of(std::uint32_t argb) { return static_cast<std::uint8_t>(argb); }
 
 // One of the 64 EGA palette values (bits 0-2: blue, green, red at 2/3;
 // bits 3-5: the same at 1/3).

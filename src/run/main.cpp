@@ -17,6 +17,7 @@
 #include "devices/headless/headless_device.h"
 #include "devices/platform/output_file.h"
 #include "devices/platform/quit_signals.h"
+#include "devices/platform/say.h"
 #include "devices/terminal/terminal_device.h"
 #include "run/options.h"
 #include "run/play.h"
@@ -25,10 +26,9 @@
 namespace {
 
 constexpr int kUsageStatus = 2;
-constexpr int kFailureStatus = 1;
 constexpr std::string_view kStandardStream = "-";
 
-void say(const std::string& message) { std::fprintf(stderr, "bulls-cows: %s\n", message.c_str()); }
+using console::say;
 
 // Everything `file` holds, read to its end; `name` is for the messages.
 std::optional<std::string> read_all(std::FILE* file, const std::string& name, std::string& error) {
@@ -95,7 +95,7 @@ int open_session(const Options& options, Session& session, std::string& error) {
         console::write_recording_header(session.record_file->stream());
         if (!session.record_file->ok()) {
             error = session.record_file->error();
-            return kFailureStatus;
+            return console::kFailureStatus;
         }
         session.setup.record = &session.record_file->stream();
     }
@@ -105,7 +105,7 @@ int open_session(const Options& options, Session& session, std::string& error) {
                                       : std::make_unique<console::OutputFile>(options.transcript_file);
         if (!session.transcript_file->ok()) {
             error = session.transcript_file->error();
-            return kFailureStatus;
+            return console::kFailureStatus;
         }
         session.transcript = std::make_unique<console::Transcript>(session.transcript_file->stream());
         session.setup.transcript = session.transcript.get();
@@ -213,7 +213,7 @@ int run_interactive(const Options& options, Session& session) {
     auto opened = open_device(options, error);
     if (!opened.device) {
         say(error);
-        return kFailureStatus;
+        return console::kFailureStatus;
     }
     const console::Outcome outcome =
         play(*opened.device, session, [](console::Console&) { return std::optional<std::string>{}; });

@@ -9,8 +9,6 @@ namespace console {
 
 namespace {
 
-constexpr int kFailureStatus = 1;
-
 Outcome failure(std::string fault) {
     Outcome outcome;
     outcome.end.status = kFailureStatus;

@@ -33,8 +33,12 @@ struct Outcome {
 // transcript has its last line; adds to `faults` what it could not write.
 using AtEnd = std::function<void(Console& con, std::vector<std::string>& faults)>;
 
+// The exit status of a run with faults (a file not written, a recording not
+// followed, a device that could not open).
+inline constexpr int kFailureStatus = 1;
+
 // Plays the game on `device` as `setup` asks (its replay is used up). A run
-// with faults ends with status 1.
+// with faults ends with kFailureStatus.
 Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end = {});
 
 }  // namespace console

@@ -15,8 +15,6 @@ namespace {
 constexpr std::string_view kHeader = "bulls-cows replay 1";
 constexpr int kMaxStatus = 255;
 constexpr double kSecondsPerDay = 86400.0;
-// The longest a replay lets the watching device wait in one keys call.
-constexpr double kLongestWait = 0.05;
 // The longest run a recording may hold: the game asks for keys some 40
 // times a second while it waits, so this is about four weeks. A damaged
 // point beyond it would keep a headless replay polling for hours.
@@ -339,9 +337,10 @@ void ReplayDevice::pump_keys(KeyQueue& keys, double max_wait) {
     const bool keys_due = item && item->kind == ReplayItem::Kind::key && item->point == point_;
     // The watching device is pumped too, so that its window stays alive; an
     // empty call waits there as long as the recorded run's did, at most, and
-    // never without end: no key of the watching device ends the wait.
+    // never longer than an ordinary poll: no key of the watching device ends
+    // the wait.
     ignored_.clear();
-    watched([&] { inner().pump_keys(ignored_, keys_due ? 0 : std::min(max_wait, kLongestWait)); });
+    watched([&] { inner().pump_keys(ignored_, keys_due ? 0 : std::min(max_wait, kPollWait)); });
     deliver(keys);
 }
 

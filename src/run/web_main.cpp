@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kFaultStatus = 1;  // the status of a run that could not follow its recording
-
 // The recording the page asked for, read; a damaged one is the run's fault.
 std::optional<console::ReplayScript> read_replay(const console::page::Recording& recording, std::string& fault) {
     std::string error;
@@ -39,7 +37,7 @@ console::Outcome run_once(console::WebDevice& device, std::optional<console::pag
     if (recording) {
         std::string fault;
         setup.replay = read_replay(*recording, fault);
-        if (!setup.replay) return {{kFaultStatus, {}}, {fault}};
+        if (!setup.replay) return {{console::kFailureStatus, {}}, {fault}};
         setup.replay_name = recording->name;
     }
     auto outcome = console::play(device, setup);

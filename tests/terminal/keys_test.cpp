@@ -9,9 +9,7 @@
 #include "console/key_queue.h"
 #include "devices/terminal/terminal_keys.h"
 
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
+#include "devices/terminal/curses_wide.h"
 
 namespace {
 

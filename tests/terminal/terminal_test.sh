@@ -121,9 +121,9 @@ expect_blank_except() {
 }
 
 # The terminal colours (foreground/background: a palette number, R,G,B for
-# 24-bit colour, "d" for the default) of the character at line $1, column $2, read from the escape sequences that
-# capture-pane -e writes: each changes what the cells after it show, also on
-# the lines after it.
+# 24-bit colour, "d" for the default) of the character at line $1, column
+# $2, read from the escape sequences that capture-pane -e writes: each
+# changes what the cells after it show, also on the lines after it.
 colours_at() {
     local fg=d bg=d n=0 raw col i params code k
     local -a codes

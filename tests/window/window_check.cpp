@@ -41,6 +41,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/cp866.h"
@@ -208,28 +209,42 @@ int check_cells(int argc, char** argv) {
     return 0;
 }
 
-int check_picture(int argc, char** argv) {
-    if (argc != 4) return kFailed;
+// The two pictures a comparison names, SHOWN and WANTED; says why on
+// standard error when either cannot be read.
+struct Pictures {
+    Capture shown, wanted;
+};
+
+std::optional<Pictures> read_shown_and_wanted(char** argv) {
     std::string error;
-    const auto shown = read_picture(argv[2], error);
-    const auto wanted = shown ? read_picture(argv[3], error) : std::nullopt;
+    auto shown = read_picture(argv[2], error);
+    auto wanted = shown ? read_picture(argv[3], error) : std::nullopt;
     if (!wanted) {
         std::fprintf(stderr, "%s\n", error.c_str());
+        return std::nullopt;
+    }
+    return Pictures{std::move(*shown), std::move(*wanted)};
+}
+
+int check_picture(int argc, char** argv) {
+    if (argc != 4) return kFailed;
+    const auto pictures = read_shown_and_wanted(argv);
+    if (!pictures) return kFailed;
+    const Capture& shown = pictures->shown;
+    const Capture& wanted = pictures->wanted;
+    const bool text_in_window = shown.height == console::kHeight && wanted.height == console::kTextAreaHeight;
+    if (shown.width != wanted.width || (shown.height != wanted.height && !text_in_window)) {
+        std::fprintf(stderr, "%s is %dx%d, %s is %dx%d\n", argv[2], shown.width, shown.height, argv[3],
+                     wanted.width, wanted.height);
         return kFailed;
     }
-    const bool text_in_window = shown->height == console::kHeight && wanted->height == console::kTextAreaHeight;
-    if (shown->width != wanted->width || (shown->height != wanted->height && !text_in_window)) {
-        std::fprintf(stderr, "%s is %dx%d, %s is %dx%d\n", argv[2], shown->width, shown->height, argv[3],
-                     wanted->width, wanted->height);
-        return kFailed;
-    }
-    const int top = (shown->height - wanted->height) / 2;
-    for (int y = 0; y < shown->height; ++y) {
-        for (int x = 0; x < shown->width; ++x) {
-            const bool inside = y >= top && y < top + wanted->height;
-            const std::uint32_t want = inside ? wanted->at(x, y - top) : 0;
-            if (shown->at(x, y) != want) {
-                std::fprintf(stderr, "pixel (%d, %d) is %06X, not %06X\n", x, y, shown->at(x, y), want);
+    const int top = (shown.height - wanted.height) / 2;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            const bool inside = y >= top && y < top + wanted.height;
+            const std::uint32_t want = inside ? wanted.at(x, y - top) : 0;
+            if (shown.at(x, y) != want) {
+                std::fprintf(stderr, "pixel (%d, %d) is %06X, not %06X\n", x, y, shown.at(x, y), want);
                 return kFailed;
             }
         }
@@ -239,27 +254,24 @@ int check_picture(int argc, char** argv) {
 
 int check_letterbox(int argc, char** argv) {
     if (argc != 4) return kFailed;
-    std::string error;
-    const auto shown = read_picture(argv[2], error);
-    const auto wanted = shown ? read_picture(argv[3], error) : std::nullopt;
-    if (!wanted) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return kFailed;
-    }
-    const int scale = std::min(shown->width / wanted->width, shown->height / wanted->height);
+    const auto pictures = read_shown_and_wanted(argv);
+    if (!pictures) return kFailed;
+    const Capture& shown = pictures->shown;
+    const Capture& wanted = pictures->wanted;
+    const int scale = std::min(shown.width / wanted.width, shown.height / wanted.height);
     if (scale < 1) {
-        std::fprintf(stderr, "%s is %dx%d, smaller than the picture\n", argv[2], shown->width, shown->height);
+        std::fprintf(stderr, "%s is %dx%d, smaller than the picture\n", argv[2], shown.width, shown.height);
         return kFailed;
     }
-    const int x0 = (shown->width - wanted->width * scale) / 2, y0 = (shown->height - wanted->height * scale) / 2;
-    for (int y = 0; y < shown->height; ++y) {
-        for (int x = 0; x < shown->width; ++x) {
+    const int x0 = (shown.width - wanted.width * scale) / 2, y0 = (shown.height - wanted.height * scale) / 2;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
             const int wx = x - x0, wy = y - y0;
-            const bool inside = wx >= 0 && wy >= 0 && wx < wanted->width * scale && wy < wanted->height * scale;
-            const std::uint32_t want = inside ? wanted->at(wx / scale, wy / scale) : 0;
-            if (shown->at(x, y) != want) {
+            const bool inside = wx >= 0 && wy >= 0 && wx < wanted.width * scale && wy < wanted.height * scale;
+            const std::uint32_t want = inside ? wanted.at(wx / scale, wy / scale) : 0;
+            if (shown.at(x, y) != want) {
                 std::fprintf(stderr, "pixel (%d, %d) is %06X, not %06X (the picture at scale %d from (%d, %d))\n", x,
-                             y, shown->at(x, y), want, scale, x0, y0);
+                             y, shown.at(x, y), want, scale, x0, y0);
                 return kFailed;
             }
         }

@@ -47,8 +47,6 @@ public:
 
     // False once the tones are known to go unheard (muted, or no device).
     bool audible() const { return !silent_; }
-    // Whether a real audio device is open and playing the tones.
-    bool device_open() const { return device_ != 0; }
     // The sample rate of the device last opened (0 before the first tone).
     int sample_rate() const { return rate_; }
 

@@ -14,10 +14,6 @@ constexpr double kSecondsPerDay = 86400.0;
 // Virtual time that passes on a clock read and on a poll that finds a key:
 // busy loops always move time on, so waiting for the clock cannot hang.
 constexpr double kReadStep = 0.001;
-// An idle poll's endless wait, in virtual time: the time every poll waited
-// before idle polls could sleep, so that runs and their dumps, tone logs and
-// recordings stay as they were.
-constexpr double kIdlePollWait = 0.05;
 }  // namespace
 
 HeadlessDevice::HeadlessDevice(KeyScript script, HeadlessOptions options)
@@ -51,7 +47,9 @@ void HeadlessDevice::deliver(KeyQueue& keys) {
 }
 
 void HeadlessDevice::pump_keys(KeyQueue& keys, double max_wait) {
-    if (max_wait == kWaitForever) max_wait = kIdlePollWait;
+    // In virtual time an idle poll waits as long as any other: a run's
+    // dumps, tone logs and recordings do not depend on which polls were idle.
+    if (max_wait == kWaitForever) max_wait = kPollWait;
     deliver(keys);
     if (!keys.empty() || max_wait <= 0) {
         advance(kReadStep / 10);

@@ -7,10 +7,11 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "console/end.h"
+#include "devices/platform/say.h"
 
 namespace console {
 
@@ -23,6 +24,14 @@ constexpr std::array<int, 11> kQuitSignals = {SIGINT,  SIGTERM,   SIGHUP,  SIGQU
 volatile std::sig_atomic_t received = 0;
 int wake_read = -1;
 int wake_write = -1;
+
+// Reads away what woke the pipe, before a device waits again.
+void clear_signal_wakes() {
+    if (wake_read < 0) return;
+    char drained[64];
+    while (read(wake_read, drained, sizeof drained) > 0) {
+    }
+}
 
 // A write of our own to a closed pipe raises SIGPIPE with our own process id.
 bool broken_pipe_of_ours(int signal, const siginfo_t* info) {
@@ -39,8 +48,7 @@ void make_wake_pipe() {
     if (wake_read >= 0) return;
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::fprintf(stderr, "bulls-cows: cannot make the pipe that wakes the game on a signal: %s\n",
-                     std::strerror(errno));
+        say(std::string("cannot make the pipe that wakes the game on a signal: ") + std::strerror(errno));
         return;
     }
     wake_read = ends[0];
@@ -62,15 +70,6 @@ void end_on_quit_signal() {
     if (received != 0) throw ProgramEnd{128 + received, {}};
 }
 
-int signal_wake_fd() { return wake_read; }
-
-void clear_signal_wakes() {
-    if (wake_read < 0) return;
-    char drained[64];
-    while (read(wake_read, drained, sizeof drained) > 0) {
-    }
-}
-
 void wake_signal_waits() {
     if (wake_write < 0) return;
     const int saved = errno;
@@ -79,15 +78,16 @@ void wake_signal_waits() {
     errno = saved;
 }
 
-bool wait_for_input_or_quit(int fd, int timeout_ms) {
-    if (received != 0) return false;
+int wait_for_input_or_quit(int fd, int timeout_ms) {
+    if (received != 0) return 0;
     // Without the pipe a signal may come unseen just before poll(): look again soon.
     constexpr int kUnwokenWaitMs = 50;
     if (wake_read < 0 && (timeout_ms < 0 || timeout_ms > kUnwokenWaitMs)) timeout_ms = kUnwokenWaitMs;
     std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {wake_read, POLLIN, 0}}};
     const int ready = poll(fds.data(), wake_read < 0 ? 1 : 2, timeout_ms);
+    if (ready < 0) return errno == EINTR ? 0 : -1;
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) clear_signal_wakes();
-    return ready > 0 && (fds[0].revents & POLLIN) != 0;
+    return ready > 0 ? fds[0].revents : 0;
 }
 
 }  // namespace console

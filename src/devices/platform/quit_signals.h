@@ -23,21 +23,17 @@ void watch_quit_signals();
 // signal has arrived; devices call it wherever they may wait.
 void end_on_quit_signal();
 
-// A descriptor that becomes readable when a quit signal has arrived (or
-// wake_signal_waits() was called), for a device that waits in poll(): the
-// handler may run on any of the program's threads, and a signal that comes
-// just before the wait starts still ends it. -1 when it could not be made
-// (said on standard error); such a device should not wait long.
-int signal_wake_fd();
-// Reads away what woke the descriptor, before a device waits again.
-void clear_signal_wakes();
-// Makes the descriptor readable; async-signal-safe, for a device's own
-// handlers (a resize).
+// Wakes the waits of wait_for_input_or_quit(), as a quit signal does;
+// async-signal-safe, for a device's own handlers (a resize).
 void wake_signal_waits();
 
-// Sleeps until `fd` has input, a quit signal arrives (also one that arrived
-// just before the call) or `timeout_ms` pass (-1: no limit); whether `fd`
-// has input. The caller then looks at the signal with end_on_quit_signal().
-bool wait_for_input_or_quit(int fd, int timeout_ms);
+// Sleeps until `fd` has input (or is hung up), a quit signal arrives (also
+// one that arrived just before the call, on any of the program's threads),
+// wake_signal_waits() is called or `timeout_ms` pass (-1: no limit).
+// Returns what poll() saw on `fd` (its revents; 0 for any other wake-up),
+// or -1 when poll() failed, errno saying why. The caller then looks at the
+// signal with end_on_quit_signal(). Where the wake-up pipe could not be
+// made (said on standard error), no wait lasts longer than a moment.
+int wait_for_input_or_quit(int fd, int timeout_ms);
 
 }  // namespace console

@@ -1,6 +1,7 @@
 #include "devices/platform/real_clock.h"
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 
 #include "console/device.h"
@@ -10,6 +11,18 @@ namespace console {
 SteadyTime steady_after(double seconds) {
     return std::chrono::steady_clock::now() +
            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
+std::optional<SteadyTime> earliest(std::optional<SteadyTime> a, std::optional<SteadyTime> b) {
+    if (!a) return b;
+    if (!b) return a;
+    return std::min(*a, *b);
+}
+
+int milliseconds_until(std::optional<SteadyTime> when) {
+    if (!when) return -1;
+    const double ms = std::chrono::duration<double, std::milli>(*when - std::chrono::steady_clock::now()).count();
+    return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 1e9));
 }
 
 double clock_of_the_day() {

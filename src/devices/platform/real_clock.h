@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace console {
 
@@ -11,6 +12,13 @@ using SteadyTime = std::chrono::steady_clock::time_point;
 
 // The monotonic clock `seconds` from now.
 SteadyTime steady_after(double seconds);
+
+// The earlier of two times, either of which may be missing.
+std::optional<SteadyTime> earliest(std::optional<SteadyTime> a, std::optional<SteadyTime> b);
+
+// Milliseconds from now until `when`, for a wait in poll() or SDL: at least
+// 1, so that a timer already due is handled first; -1 (no limit) without one.
+int milliseconds_until(std::optional<SteadyTime> when);
 
 // Seconds since midnight by the local clock of the day, in whole ticks.
 double clock_of_the_day();

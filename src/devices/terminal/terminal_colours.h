@@ -22,10 +22,6 @@ enum class ColourDepth {
 
 namespace colour_table {
 
-constexpr int red(std::uint32_t argb) { return static_cast<int>(argb >> 16 & 0xFF); }
-constexpr int green(std::uint32_t argb) { return static_cast<int>(argb >> 8 & 0xFF); }
-constexpr int blue(std::uint32_t argb) { return static_cast<int>(argb & 0xFF); }
-
 // The first 256-colour palette entries that no theme changes, and the
 // levels of the 6 x 6 x 6 cube's channels and the grey ramp's.
 constexpr int kCubeStart = 16;
@@ -45,7 +41,7 @@ constexpr std::uint32_t palette_entry(int index) {
 }
 
 constexpr int distance(std::uint32_t a, std::uint32_t b) {
-    const int r = red(a) - red(b), g = green(a) - green(b), bl = blue(a) - blue(b);
+    const int r = red_of(a) - red_of(b), g = green_of(a) - green_of(b), bl = blue_of(a) - blue_of(b);
     return r * r + g * g + bl * bl;
 }
 

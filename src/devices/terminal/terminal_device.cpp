@@ -8,11 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +26,7 @@
 #include "devices/audio/sdl_audio.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/real_clock.h"
+#include "devices/platform/say.h"
 #include "devices/terminal/terminal_bells.h"
 #include "devices/terminal/terminal_description.h"
 #include "devices/terminal/terminal_keys.h"
@@ -46,9 +45,8 @@ constexpr int kMinLines = kRows;
 constexpr int kMinColumns = kColumns;
 // A run whose terminal hangs up ends as on SIGHUP.
 constexpr int kHangUpStatus = 128 + SIGHUP;
-// Without the signal pipe a wait cannot be woken by a signal: it is cut
-// into pieces this long.
-constexpr double kUnwokenWaitSlice = 0.05;
+// After a wait that failed, the pause before the next one.
+constexpr double kFailedWaitPause = 0.05;
 // A wait this long (a day) or longer, infinity above all, has no end.
 constexpr double kEndlessWait = 86400;
 // How often a pause looks for a bell that is due.
@@ -90,19 +88,6 @@ bool remote_session() {
         if (value != nullptr && *value != '\0') return true;
     }
     return false;
-}
-
-// Milliseconds for poll() until `when`: nothing waits forever (-1).
-int poll_timeout(std::optional<Clock::time_point> when) {
-    if (!when) return -1;
-    const double ms = std::chrono::duration<double, std::milli>(*when - Clock::now()).count();
-    return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 1e9));  // a due timer is handled first
-}
-
-std::optional<Clock::time_point> earliest(std::optional<Clock::time_point> a, std::optional<Clock::time_point> b) {
-    if (!a) return b;
-    if (!b) return a;
-    return std::min(*a, *b);
 }
 
 // The terminal shows console row r, column c at its line r, column c, from
@@ -168,7 +153,7 @@ public:
     // device's idle close are handled meanwhile without returning.
     void pump_keys(KeyQueue& keys, double max_wait) override {
         const std::optional<Clock::time_point> deadline =
-            max_wait >= kEndlessWait ? std::nullopt : std::optional(Clock::now() + to_duration(std::max(max_wait, 0.0)));
+            max_wait >= kEndlessWait ? std::nullopt : std::optional(steady_after(std::max(max_wait, 0.0)));
         for (;;) {
             look_around();
             read_keys(keys);
@@ -198,10 +183,6 @@ public:
     }
 
 private:
-    static Clock::duration to_duration(double seconds) {
-        return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    }
-
     // What every call does first: end the run on a quit signal, ring the
     // bells that are due, close the audio device after a silence.
     void look_around() {
@@ -214,11 +195,7 @@ private:
         for (int n = bells_.take_due(Clock::now()); n > 0; --n) beep();
     }
 
-    std::optional<Clock::time_point> next_timer() const {
-        auto next = earliest(bells_.next(), tones_.next_event());
-        if (signal_wake_fd() < 0) next = earliest(next, Clock::now() + to_duration(kUnwokenWaitSlice));
-        return next;
-    }
+    std::optional<Clock::time_point> next_timer() const { return earliest(bells_.next(), tones_.next_event()); }
 
     bool fits() const { return getmaxy(stdscr) >= kMinLines && getmaxx(stdscr) >= kMinColumns; }
 
@@ -252,16 +229,13 @@ private:
     // Sleeps until input comes, a signal arrives (a quit or a resize) or
     // `until` (nothing: no end). A terminal that has hung up ends the run.
     void wait_for_input(std::optional<Clock::time_point> until) {
-        std::array<pollfd, 2> fds{{{STDIN_FILENO, POLLIN, 0}, {signal_wake_fd(), POLLIN, 0}}};
-        const nfds_t count = fds[1].fd >= 0 ? 2 : 1;
-        const int ready = poll(fds.data(), count, poll_timeout(until));
-        if (ready < 0 && errno != EINTR) {
+        const int seen = wait_for_input_or_quit(STDIN_FILENO, milliseconds_until(until));
+        if (seen < 0) {
             say_once("cannot wait for keys");
-            pause_checked(kUnwokenWaitSlice, [] {});
+            pause_checked(kFailedWaitPause, [] {});
             return;
         }
-        if (count == 2 && (fds[1].revents & POLLIN) != 0) clear_signal_wakes();
-        if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) hang_up();
+        if ((seen & (POLLHUP | POLLERR | POLLNVAL)) != 0) hang_up();
     }
 
     // The terminal is gone (a closed pseudo-terminal, a line dropped) but no
@@ -274,7 +248,7 @@ private:
     void say_once(const char* what) {
         if (said_) return;
         said_ = true;
-        std::fprintf(stderr, "bulls-cows: %s: %s\n", what, std::strerror(errno));
+        say(std::string(what) + ": " + std::strerror(errno));
     }
 
     static void discard_output() {
@@ -304,7 +278,7 @@ private:
         }
         if (out.empty()) return;
         if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-            std::fprintf(stderr, "bulls-cows: cannot write the last screen to the terminal: %s\n", std::strerror(errno));
+            say(std::string("cannot write the last screen to the terminal: ") + std::strerror(errno));
         }
     }
 
@@ -402,7 +376,7 @@ private:
     TonePlayer tones_;
     BellTimes bells_;
     Palette palette_;
-    std::array<wchar_t, 256> glyphs_;
+    Glyphs glyphs_;
     std::unique_ptr<Screen> last_;     // the screen last presented
     Picture wanted_{};                 // what the terminal should show
     Picture shown_{};                  // what it shows

@@ -2,10 +2,7 @@
 
 #include "console/cp866.h"
 
-// Last: curses defines many short macro names.
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
+#include "devices/terminal/curses_wide.h"
 
 namespace console {
 

@@ -5,10 +5,7 @@
 
 #include "devices/terminal/terminal_colours.h"
 
-// Last: curses defines many short macro names.
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
+#include "devices/terminal/curses_wide.h"
 
 namespace console {
 

@@ -20,7 +20,7 @@ namespace {
 
 ShownCell shown(wchar_t ch, int fg, int bg) {
     // A blank looks the same in every foreground: one form, fewer rewrites.
-    if (ch == L' ' && bg == 0) return kBlank;
+    if (ch == L' ' && bg == number_of(Colour::black)) return kBlank;
     return ShownCell{ch, static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg)};
 }
 
@@ -31,10 +31,10 @@ void picture_graphics(const Screen& s, const Glyphs& glyphs, Picture& out) {
         for (int col = 1; col <= kColumns; ++col) {
             ShownCell& cell = out[picture_index(row, col)];
             if (const auto box = box_char(s, row, col)) {
-                cell = shown(static_cast<wchar_t>(box->ch), box->colour, 0);
+                cell = shown(static_cast<wchar_t>(box->ch), box->colour, number_of(Colour::black));
             } else if (row <= kRows) {
                 const GraphicsCell& written = s.cell(row, col);
-                cell = shown(glyphs[written.ch], written.fg, 0);
+                cell = shown(glyphs[written.ch], written.fg, number_of(Colour::black));
             } else {
                 cell = kBlank;
             }
@@ -43,8 +43,9 @@ void picture_graphics(const Screen& s, const Glyphs& glyphs, Picture& out) {
     if (s.typing_cell) {
         const CellPos at = *s.typing_cell;
         ShownCell& cell = out[picture_index(at.row, at.col)];
-        const int fg = cell == kBlank ? 0 : cell.fg;
-        cell = ShownCell{cell.ch, static_cast<std::uint8_t>(15 - fg), 15};
+        const int fg = cell == kBlank ? number_of(Colour::black) : cell.fg;
+        const std::uint8_t white = number_of(Colour::white);
+        cell = ShownCell{cell.ch, static_cast<std::uint8_t>(white - fg), white};
     }
 }
 
@@ -58,11 +59,12 @@ void picture_text(const Screen& s, const Glyphs& glyphs, Picture& out) {
     }
 }
 
-// Whether two screens look the same on the terminal. The line input marks
-// its typing cell on every poll, so this runs about 20 times a second while
-// the game waits: it reads only what the terminal shows. With the same
-// cells, pixels can differ only in the cells that hold lines and below the
-// text rows; every other cell shows its character.
+// Whether two screens look the same on the terminal. The screen's version
+// moves on every change, also on those the terminal does not show (a colour
+// chosen, the cursor moved on the graphics screen), so this reads only what
+// the terminal shows. With the same cells, pixels can differ only in the
+// cells that hold lines and below the text rows; every other cell shows its
+// character.
 bool same_look(const Screen& a, const Screen& b) {
     if (a.mode != b.mode || a.typing_cell != b.typing_cell) return false;
     if (a.mode == Mode::text) {

@@ -15,12 +15,12 @@ namespace console {
 // What one terminal cell shows: a character and console colours.
 struct ShownCell {
     wchar_t ch = 0;  // 0 only for a cell not known to be on the terminal
-    std::uint8_t fg = 7;
-    std::uint8_t bg = 0;
+    std::uint8_t fg = number_of(Colour::light_grey);
+    std::uint8_t bg = number_of(Colour::black);
     bool operator==(const ShownCell&) const = default;
 };
 
-inline constexpr ShownCell kBlank{L' ', 7, 0};
+inline constexpr ShownCell kBlank{L' ', number_of(Colour::light_grey), number_of(Colour::black)};
 inline constexpr ShownCell kUnknown{0, 0, 0};
 using Picture = std::array<ShownCell, static_cast<std::size_t>(kColumns) * kPictureRows>;
 using Glyphs = std::array<wchar_t, 256>;

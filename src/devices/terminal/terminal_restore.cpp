@@ -12,10 +12,7 @@
 #include <cstring>
 #include <string>
 
-// Last: curses defines many short macro names.
-#define NCURSES_NOMACROS
-#define NCURSES_WIDECHAR 1
-#include <curses.h>
+#include "devices/terminal/curses_wide.h"
 #include <term.h>
 
 namespace console {

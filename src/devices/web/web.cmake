@@ -8,17 +8,6 @@ bc_library(web devices/web/web_device.cpp)
 target_link_libraries(web PUBLIC console)
 bc_room(web devices/web "console;devices/web" "SDL|curses|ncurses|term\\.h|png\\.h")
 
-# emscripten's libc++ reads no decimals into floating point (from_chars):
-# the system's header-only fast_float does, copied beside the build so that
-# the rest of /usr/include stays out of the compiler's sight.
-find_path(BC_FAST_FLOAT_DIR fast_float/fast_float.h PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-if(NOT BC_FAST_FLOAT_DIR)
-  message(FATAL_ERROR "fast_float/fast_float.h not found: install the Debian package libfast-float-dev "
-                      "(tools/install-deps web does).")
-endif()
-file(COPY ${BC_FAST_FLOAT_DIR}/fast_float DESTINATION ${CMAKE_CURRENT_BINARY_DIR}/fast_float_include)
-target_include_directories(console SYSTEM PUBLIC ${CMAKE_CURRENT_BINARY_DIR}/fast_float_include)
-
 set(BC_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(BC_PAGE_FILES index.html page.js page.css)
 

@@ -47,8 +47,6 @@ namespace console {
 
 namespace {
 
-constexpr std::uint32_t kBlack = 0xFF000000;
-
 // What the page's key queue holds: a character (its Unicode code point), a
 // control key (its ASCII code) or a key without a character (its scan code).
 enum KeyKind : int { kCharacter = 0, kControl = 1, kExtended = 2 };
@@ -82,7 +80,7 @@ std::optional<std::string> replay_part(int part) {
 
 }  // namespace
 
-WebDevice::WebDevice() : frame_(static_cast<std::size_t>(kWidth) * kHeight, kBlack) {}
+WebDevice::WebDevice() : frame_(static_cast<std::size_t>(kWidth) * kHeight, kBlackPixel) {}
 
 // The page draws the frame 1:1 into its 640x480 canvas; the text screen's
 // 640x400 stands in the middle, black above and below, as in the window.

@@ -6,7 +6,6 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +22,7 @@
 #include "devices/platform/png_writer.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/real_clock.h"
+#include "devices/platform/say.h"
 #include "devices/window/sdl_keys.h"
 #include "devices/window/window_system.h"
 
@@ -45,7 +45,6 @@ constexpr std::array<std::string_view, 2> kInvisibleDrivers = {"offscreen", "dum
 // Set to a file name, the window appends one line per key that changed the
 // screen: the microseconds from taking the key to presenting its frame.
 constexpr const char* kLatencyLogVariable = "BC_LATENCY_LOG";
-constexpr std::uint32_t kBlack = 0xFF000000;
 // How long the title tells where a screenshot went before it is the plain
 // title again.
 constexpr double kTitleNoteSeconds = 2.0;
@@ -62,8 +61,6 @@ struct WindowDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-
-void say(const std::string& message) { std::fprintf(stderr, "bulls-cows: %s\n", message.c_str()); }
 
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
@@ -197,10 +194,6 @@ std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels
     return name;
 }
 
-std::uint8_t red(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 16); }
-std::uint8_t green(std::uint32_t argb) { return static_cast<std::uint8_t>(argb >> 8); }
-std::uint8_t blue(std::uint32_t argb) { return static_cast<std::uint8_t>(argb); }
-
 // Whether the surface keeps its pixels as the frame does (0x..RRGGBB in 32
 // bits), so that the scaler can write them unchanged.
 bool holds_frame_pixels(const SDL_Surface& surface) {
@@ -255,11 +248,15 @@ Placement place(int w, int h, int frame_height) {
 }
 
 // Timestamps of keys taken from the window, for the key-to-present log.
+// Appended to, so that a script may empty the file while the game runs.
 class LatencyLog {
 public:
     LatencyLog() {
         const char* path = std::getenv(kLatencyLogVariable);
-        if (path && *path) file_ = std::fopen(path, "a");
+        if (!path || !*path) return;
+        path_ = path;
+        file_ = std::fopen(path, "a");
+        if (!file_) say_failure();
     }
     ~LatencyLog() {
         if (file_) std::fclose(file_);
@@ -279,12 +276,18 @@ public:
         if (!file_ || !waiting_) return;
         const double us = 1e6 * static_cast<double>(SDL_GetPerformanceCounter() - taken_) /
                           static_cast<double>(SDL_GetPerformanceFrequency());
-        std::fprintf(file_, "%.0f\n", us);
-        std::fflush(file_);
         waiting_ = false;
+        if (std::fprintf(file_, "%.0f\n", us) < 0 || std::fflush(file_) != 0) {
+            say_failure();
+            std::fclose(file_);
+            file_ = nullptr;
+        }
     }
 
 private:
+    void say_failure() const { say("cannot write " + path_ + ": " + std::strerror(errno)); }
+
+    std::string path_;
     std::FILE* file_ = nullptr;
     std::uint64_t taken_ = 0;
     bool waiting_ = false;
@@ -342,7 +345,7 @@ private:
     // The frame as a surface, for SDL's blits where the scaler cannot write.
     std::unique_ptr<SDL_Surface, WindowDeleter> frame_surface_;
     int frame_height_ = kTextAreaHeight;
-    std::uint32_t surround_ = kBlack;
+    std::uint32_t surround_ = kBlackPixel;
     // When the title's note about a screenshot gives way to the plain title.
     std::optional<SteadyTime> title_reset_;
     TonePlayer tones_;
@@ -370,7 +373,7 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
     SDL_SetSurfaceBlendMode(frame_surface_.get(), SDL_BLENDMODE_NONE);
     x11_.emplace(window_.get());
     own_fullscreen_ = !window_manager_runs(window_.get());
-    std::fill(frame_.begin(), frame_.end(), kBlack);
+    std::fill(frame_.begin(), frame_.end(), kBlackPixel);
     if (options.fullscreen) set_fullscreen(true);
     SDL_ShowWindow(window_.get());
     if (!SDL_GetWindowSurface(window_.get()) && !open_renderer(error)) return false;
@@ -400,7 +403,7 @@ void WindowDevice::present(const Screen& screen) {
     const int height = frame_height(screen);
     // Around the graphics screen shows what colour 0 shows (the EGA palette
     // value the background setting chose); around the text screen, black.
-    const std::uint32_t surround = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlack;
+    const std::uint32_t surround = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlackPixel;
     const bool whole = height != frame_height_ || surround != surround_;
     frame_height_ = height;
     surround_ = surround;
@@ -451,7 +454,7 @@ void WindowDevice::draw_on_surface(int first, int last) {
         SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
         return;
     }
-    const Uint32 surround = SDL_MapRGB(surface->format, red(surround_), green(surround_), blue(surround_));
+    const Uint32 surround = SDL_MapRGB(surface->format, red_of(surround_), green_of(surround_), blue_of(surround_));
     const SDL_Rect around[] = {{0, 0, surface->w, t.y},
                                {0, t.y + t.h, surface->w, surface->h - t.y - t.h},
                                {0, t.y, t.x, t.h},
@@ -473,7 +476,7 @@ void WindowDevice::draw_with_renderer() {
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
     const Placement at = place(w, h, frame_height_);
     const SDL_Rect source{0, 0, kWidth, frame_height_};
-    SDL_SetRenderDrawColor(renderer_.get(), red(surround_), green(surround_), blue(surround_), 255);
+    SDL_SetRenderDrawColor(renderer_.get(), red_of(surround_), green_of(surround_), blue_of(surround_), 255);
     SDL_RenderClear(renderer_.get());
     SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &at.target);
     SDL_RenderPresent(renderer_.get());
@@ -537,13 +540,7 @@ void WindowDevice::handle_timers() {
 // Milliseconds SDL may sleep for an event: until `deadline` or the window's
 // own next timer, whichever comes first; -1 (no limit) when there is neither.
 int WindowDevice::wait_timeout(std::optional<SteadyTime> deadline) const {
-    std::optional<SteadyTime> wake = deadline;
-    for (const auto timer : {title_reset_, tones_.next_event()}) {
-        if (timer && (!wake || *timer < *wake)) wake = timer;
-    }
-    if (!wake) return -1;
-    const auto left = std::chrono::duration<double, std::milli>(*wake - std::chrono::steady_clock::now());
-    return std::max(1, static_cast<int>(std::ceil(std::min(left.count(), 1e9))));
+    return milliseconds_until(earliest(deadline, earliest(title_reset_, tones_.next_event())));
 }
 
 // Returns whether the event brought a key. Keys that find the keyboard
