@@ -34,17 +34,22 @@ double clock_of_the_day() {
     return tick_clock(seconds);
 }
 
-void pause_checked(double seconds, const std::function<void()>& check, double slice) {
+void pause_checked(double seconds, const PauseCheck& check) {
     const SteadyTime until = steady_after(seconds);
     for (;;) {
-        check();
-        const double left = std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count();
-        if (left <= 0) return;
-        const double wait = std::min(left, slice);
-        const auto ns = static_cast<long long>(wait * 1e9) + 1;
+        const std::optional<SteadyTime> next = check();
+        const SteadyTime now = std::chrono::steady_clock::now();
+        if (now >= until) return;
+        const SteadyTime wake = next ? std::min(*next, until) : until;
+        const double wait = std::chrono::duration<double>(wake - now).count();
+        const auto ns = static_cast<long long>(std::max(wait, 0.0) * 1e9) + 1;
         const timespec span{static_cast<std::time_t>(ns / 1'000'000'000), static_cast<long>(ns % 1'000'000'000)};
         nanosleep(&span, nullptr);  // a signal cuts it short
     }
+}
+
+void pause_plain(double seconds) {
+    pause_checked(seconds, [] { return std::optional<SteadyTime>{}; });
 }
 
 }  // namespace console

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <functional>
-#include <limits>
 #include <optional>
 
 namespace console {
@@ -23,10 +22,14 @@ int milliseconds_until(std::optional<SteadyTime> when);
 // Seconds since midnight by the local clock of the day, in whole ticks.
 double clock_of_the_day();
 
-// Sleeps for `seconds`, calling `check` first and then at least every
-// `slice` seconds (and after every signal, which cuts a sleep short), so
-// that `check` can end the pause at once by throwing.
-void pause_checked(double seconds, const std::function<void()>& check,
-                   double slice = std::numeric_limits<double>::infinity());
+// Sleeps for `seconds`. `check` is called first, after every signal (which
+// cuts a sleep short) and at the time it last returned: it may end the pause
+// by throwing, and says when it wants to look again (nothing: not before the
+// pause is over).
+using PauseCheck = std::function<std::optional<SteadyTime>()>;
+void pause_checked(double seconds, const PauseCheck& check);
+
+// Sleeps for `seconds`, looking at nothing.
+void pause_plain(double seconds);
 
 }  // namespace console

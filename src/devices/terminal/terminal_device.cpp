@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,10 +46,6 @@ constexpr int kMinColumns = kColumns;
 constexpr int kHangUpStatus = 128 + SIGHUP;
 // After a wait that failed, the pause before the next one.
 constexpr double kFailedWaitPause = 0.05;
-// A wait this long (a day) or longer, infinity above all, has no end.
-constexpr double kEndlessWait = 86400;
-// How often a pause looks for a bell that is due.
-constexpr double kBellSlice = 0.005;
 
 using Clock = std::chrono::steady_clock;
 
@@ -153,7 +148,7 @@ public:
     // device's idle close are handled meanwhile without returning.
     void pump_keys(KeyQueue& keys, double max_wait) override {
         const std::optional<Clock::time_point> deadline =
-            max_wait >= kEndlessWait ? std::nullopt : std::optional(steady_after(std::max(max_wait, 0.0)));
+            max_wait == kWaitForever ? std::nullopt : std::optional(steady_after(std::max(max_wait, 0.0)));
         for (;;) {
             look_around();
             read_keys(keys);
@@ -162,9 +157,12 @@ public:
         }
     }
 
+    // Wakes for each bell that falls within the pause, at its time.
     void pause(double seconds) override {
-        const double slice = bells_.next() ? kBellSlice : std::numeric_limits<double>::infinity();
-        pause_checked(seconds, [this] { look_around(); }, slice);
+        pause_checked(seconds, [this] {
+            look_around();
+            return bells_.next();
+        });
     }
 
     double clock_reading() override {
@@ -232,7 +230,7 @@ private:
         const int seen = wait_for_input_or_quit(STDIN_FILENO, milliseconds_until(until));
         if (seen < 0) {
             say_once("cannot wait for keys");
-            pause_checked(kFailedWaitPause, [] {});
+            pause_plain(kFailedWaitPause);
             return;
         }
         if ((seen & (POLLHUP | POLLERR | POLLNVAL)) != 0) hang_up();

@@ -624,7 +624,12 @@ void WindowDevice::handle_window_events() {
     if (redraw) draw();
 }
 
-void WindowDevice::pause(double seconds) { pause_checked(seconds, [this] { check_events(); }, kPauseSlice); }
+void WindowDevice::pause(double seconds) {
+    pause_checked(seconds, [this] {
+        check_events();
+        return std::optional(steady_after(kPauseSlice));
+    });
+}
 
 double WindowDevice::clock_reading() {
     end_on_quit_signal();
