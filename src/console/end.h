@@ -1,6 +1,7 @@
 #pragma once
 // How a run ends, thrown from wherever it ends and caught by its runner.
 
+#include <stdexcept>
 #include <string>
 
 namespace console {
@@ -18,5 +19,16 @@ struct ProgramEnd {
 // Thrown when a key script has run out and the game has waited long enough
 // for a key: the run is over, the screen stays as it is.
 struct ScriptEnded {};
+
+// Thrown when a file the run reads as it goes (a key script, a recording)
+// holds a line it cannot take: the run stops there with kInputFaultStatus,
+// and the message names the file and the line.
+struct InputFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// The exit status of a run refused for what it was given to read, as for
+// an option that cannot be used.
+inline constexpr int kInputFaultStatus = 2;
 
 }  // namespace console

@@ -55,8 +55,11 @@ float leading_number(std::string_view item) {
 
     std::string digits(item.substr(int_begin, int_end - int_begin));
     digits += item.substr(frac_begin, frac_end - frac_begin);
+    // A zero keeps the sign it is typed with, as any other value does: -0
+    // and -0.0 are minus zero, as -1e-50 is once rounded.
+    const float zero = negative ? -0.0f : 0.0f;
     const auto first_significant = digits.find_first_not_of('0');
-    if (first_significant == std::string::npos) return 0;
+    if (first_significant == std::string::npos) return zero;
     if (digits.size() - first_significant > kMaxDigits) return 0;
     const long integer_digits = static_cast<long>(int_end - int_begin);
     const long decimal_exponent = integer_digits - 1 - static_cast<long>(first_significant) + exponent;

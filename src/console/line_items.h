@@ -18,9 +18,10 @@ std::string text_item(std::string_view line);
 // optional sign, digits, optionally a point and digits, optionally an
 // exponent (E or D, either case, optional sign, digits). The typed digits
 // are rounded once, to the nearest 32-bit float; a magnitude beyond the
-// float range gives the infinity of its sign. No number at the start gives
-// 0, and so do more than 18 digits or a decimal exponent beyond 306 either
-// way.
+// float range gives the infinity of its sign, and a zero keeps its sign
+// (-0, -0.0 and -1e-50 are minus zero). No number at the start gives 0 (plus
+// zero), and so do more than 18 digits or a decimal exponent beyond 306
+// either way.
 float number_item(std::string_view line);
 
 }  // namespace console

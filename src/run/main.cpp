@@ -1,6 +1,8 @@
 // bulls-cows: starts the console on the chosen device and runs the game.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,12 +17,15 @@
 
 #include "console/cp866.h"
 #include "devices/headless/headless_device.h"
+#include "devices/platform/file_identity.h"
+#include "devices/platform/line_reader.h"
 #include "devices/platform/output_file.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/say.h"
 #include "devices/terminal/terminal_device.h"
 #include "run/options.h"
 #include "run/play.h"
+#include "run/replay_file.h"
 #include "run/window_loader.h"
 
 namespace {
@@ -30,40 +35,141 @@ constexpr std::string_view kStandardStream = "-";
 
 using console::say;
 
-// Everything `file` holds, read to its end; `name` is for the messages.
-std::optional<std::string> read_all(std::FILE* file, const std::string& name, std::string& error) {
+// A closed standard stream would be taken by the next file the program
+// opens (the pipe that wakes waits, say), and messages meant for the user
+// would go into it: each closed one is opened on /dev/null. Returns whether
+// standard output was closed.
+bool reopen_closed_standard_streams() {
+    bool output_closed = false;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        output_closed = output_closed || fd == STDOUT_FILENO;
+        // The lowest free descriptor: this one, as the lower ones are open.
+        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
+            say(std::string("cannot open /dev/null for a closed standard stream: ") + std::strerror(errno));
+        }
+    }
+    return output_closed;
+}
+
+// Writes `text` (the help, the version) on standard output, to the end;
+// false, said in one line, when it cannot.
+bool write_standard_output(std::string_view text, std::string_view what, bool closed) {
+    errno = closed ? EBADF : 0;
+    if (!closed && std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) {
+        return true;
+    }
+    say("cannot write the " + std::string(what) + " to standard output: " + std::strerror(errno != 0 ? errno : EIO));
+    return false;
+}
+
+// ---- the files of a run, checked before anything is opened for writing -------
+
+// A file the run names: what names it (for the messages), where it is, and
+// whether the run writes it.
+struct NamedFile {
+    std::string named_as;     // "--record game.txt", "the dump out/screen.png"
+    std::string path;         // empty for a standard stream
+    int descriptor = -1;      // a standard stream's
+    bool written = false;
+};
+
+std::vector<NamedFile> files_of(const Options& options) {
+    std::vector<NamedFile> files;
+    const auto add = [&](const std::string& option, const std::string& path, int stream, bool written) {
+        if (path.empty()) return;
+        if (path == kStandardStream) {
+            files.push_back({stream == STDIN_FILENO ? "standard input (" + option + " -)" : "standard error (" + option + " -)",
+                             {}, stream, written});
+        } else {
+            files.push_back({option + " " + path, path, -1, written});
+        }
+    };
+    add("--keys", options.keys_file, STDIN_FILENO, false);
+    add("--replay", options.replay_file, -1, false);
+    add("--record", options.record_file, -1, true);
+    add("--transcript", options.transcript_file, STDERR_FILENO, true);
+    if (!options.dump_dir.empty()) {
+        for (const char* name : {"screen.txt", "screen.colours.txt", "screen.png", "tones.txt"}) {
+            const std::string path = options.dump_dir + "/" + name;
+            files.push_back({"the dump " + path, path, -1, true});
+        }
+    }
+    return files;
+}
+
+std::optional<console::FileIdentity> identity_of(const NamedFile& file) {
+    return file.path.empty() ? console::identity_of_descriptor(file.descriptor) : console::identity_of(file.path);
+}
+
+// Whether two names stand for one file: the same file where both are
+// there (a terminal or /dev/null is no file one stream can spoil for
+// another), the same place by their resolved paths where one is not yet.
+bool same_file(const NamedFile& a, const NamedFile& b) {
+    const auto first = identity_of(a);
+    const auto second = identity_of(b);
+    if (first && second) return *first == *second && !first->shared;
+    if (a.path.empty() || b.path.empty()) return false;
+    return console::resolved_path(a.path) == console::resolved_path(b.path);
+}
+
+// A file named twice where the run writes it: the run would write over its
+// own input, or two outputs into one file.
+std::optional<std::string> named_twice(const std::vector<NamedFile>& files) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        for (std::size_t j = i + 1; j < files.size(); ++j) {
+            const NamedFile& a = files[i];
+            const NamedFile& b = files[j];
+            if (!(a.written || b.written) || !same_file(a, b)) continue;
+            if (a.written && b.written) {
+                return a.named_as + " and " + b.named_as + " are one file: each output needs a file of its own";
+            }
+            return a.named_as + " and " + b.named_as + " are one file: the run would write over what it reads";
+        }
+    }
+    return std::nullopt;
+}
+
+// The dump folder, looked at before the run rather than after it: one that
+// is missing, not a folder or not writable is said as the first dump would
+// say it.
+std::optional<std::string> dump_folder_fault(const std::string& dir) {
     struct stat status {};
-    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
-        error = name + ": is a folder, not a file";
-        return std::nullopt;
+    int reason = 0;
+    if (stat(dir.c_str(), &status) != 0) {
+        reason = errno;
+    } else if (!S_ISDIR(status.st_mode)) {
+        reason = ENOTDIR;
+    } else if (access(dir.c_str(), W_OK | X_OK) != 0) {
+        reason = errno;
     }
-    std::string text;
-    char buffer[65536];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, got);
-    if (std::ferror(file)) {
-        error = "cannot read " + name + ": " + std::strerror(errno);
-        return std::nullopt;
-    }
-    return text;
+    if (reason == 0) return std::nullopt;
+    return "cannot write " + dir + "/screen.txt: " + std::strerror(reason);
 }
 
-std::optional<std::string> read_file(const std::string& path, std::string& error) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file) {
-        error = "cannot read " + path + ": " + std::strerror(errno);
-        return std::nullopt;
+// The key script, read as the run goes; its first line is read here, so
+// that a file that is no script is refused before the run.
+std::unique_ptr<console::ScriptSource> open_script(const std::string& path, std::string& error) {
+    if (path.empty()) return std::make_unique<console::KeyScript>();
+    std::unique_ptr<console::LineReader> lines;
+    if (path == kStandardStream) {
+        struct stat status {};
+        if (fstat(STDIN_FILENO, &status) == 0 && S_ISDIR(status.st_mode)) {
+            error = "standard input: is a folder, not a file";
+            return nullptr;
+        }
+        lines = std::make_unique<console::LineReader>(stdin, "standard input", false);
+    } else {
+        lines = console::LineReader::open(path, error);
+        if (!lines) return nullptr;
     }
-    return read_all(file.get(), path, error);
-}
-
-std::optional<console::KeyScript> load_script(const std::string& path, std::string& error) {
-    if (path.empty()) return console::KeyScript{};
-    const bool from_stdin = path == kStandardStream;
-    const std::string name = from_stdin ? "standard input" : path;
-    const auto text = from_stdin ? read_all(stdin, name, error) : read_file(path, error);
-    if (!text) return std::nullopt;
-    auto script = console::KeyScript::parse(*text, error);
-    if (!script) error = name + ": " + error;
+    auto script = std::make_unique<console::KeyScriptFile>(std::move(lines));
+    try {
+        script->head();
+    } catch (const console::InputFault& fault) {
+        error = fault.what();
+        return nullptr;
+    }
     return script;
 }
 
@@ -82,13 +188,8 @@ struct Session {
 int open_session(const Options& options, Session& session, std::string& error) {
     if (!options.replay_file.empty()) {
         session.setup.replay_name = options.replay_file;
-        const auto text = read_file(options.replay_file, error);
-        if (!text) return kUsageStatus;
-        session.setup.replay = console::ReplayScript::parse(*text, error);
-        if (!session.setup.replay) {
-            error = options.replay_file + ": " + error;
-            return kUsageStatus;
-        }
+        session.setup.replay = console::ReplayFile::open(options.replay_file, error);
+        if (!session.setup.replay) return kUsageStatus;
     }
     if (!options.record_file.empty()) {
         session.record_file = std::make_unique<console::OutputFile>(options.record_file);
@@ -113,9 +214,12 @@ int open_session(const Options& options, Session& session, std::string& error) {
     return 0;
 }
 
-// Closes a file the run wrote; says in `faults` when any of it did not reach the file.
-void close_output(std::unique_ptr<console::OutputFile>& file, std::vector<std::string>& faults) {
-    if (file && !file->close()) faults.push_back(file->error());
+// Closes a file the run wrote; says in `faults` when any of it did not
+// reach the file, and removes a recording cut short that the run made.
+void close_output(std::unique_ptr<console::OutputFile>& file, std::vector<std::string>& faults, bool keep_cut) {
+    if (!file || file->close()) return;
+    faults.push_back(file->error());
+    if (!keep_cut) file->discard();
 }
 
 // Plays the game on `device`, recorded or replayed as the session asks; the
@@ -124,8 +228,8 @@ void close_output(std::unique_ptr<console::OutputFile>& file, std::vector<std::s
 template <typename AtEnd>
 console::Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
     return console::play(device, session.setup, [&](console::Console& con, std::vector<std::string>& faults) {
-        close_output(session.record_file, faults);
-        close_output(session.transcript_file, faults);
+        close_output(session.record_file, faults, false);
+        close_output(session.transcript_file, faults, true);  // what reached it was read out already
         if (auto fault = at_end(con)) faults.push_back(std::move(*fault));
     });
 }
@@ -146,19 +250,17 @@ bool write_tone_log(const std::string& path, const console::HeadlessDevice& devi
 
 // A run on the headless device: the script's keys (or the replay's) in
 // virtual time; at the end the last screen and the tones go to the dump folder.
-int run_headless(const Options& options, Session& session) {
-    std::string error;
-    auto script = load_script(options.keys_file, error);
-    if (!script) {
-        say(error);
-        return kUsageStatus;
-    }
+int run_headless(const Options& options, Session& session, std::unique_ptr<console::ScriptSource> script) {
     console::HeadlessOptions headless;
     headless.dump_dir = options.dump_dir;
+    if (const auto identity = options.keys_file == kStandardStream ? console::identity_of_descriptor(STDIN_FILENO)
+                                                                   : console::identity_of(options.keys_file)) {
+        headless.script_files.push_back(*identity);
+    }
     if (options.clock) headless.start_clock = *options.clock;
     // A replay says itself where the run ends; waiting never ends it.
     if (session.setup.replay) headless.idle_limit = std::numeric_limits<double>::infinity();
-    console::HeadlessDevice device(std::move(*script), headless);
+    console::HeadlessDevice device(std::move(script), headless);
     const auto outcome = play(device, session, [&](console::Console& con) -> std::optional<std::string> {
         if (options.dump_dir.empty()) return std::nullopt;
         device.present(con.screen());  // straight to the device: the run is over
@@ -224,7 +326,33 @@ int run_interactive(const Options& options, Session& session) {
 
 }  // namespace
 
+// What the options name, checked before anything is opened for writing:
+// the files the run reads and writes, the dump folder, the key script's
+// first line. Returns 0, or the exit status of a fault said in `error`.
+int check_run(const Options& options, std::unique_ptr<console::ScriptSource>& script, std::string& error) {
+    if (const auto pointless = pointless_run(options)) {
+        error = *pointless;
+        return kUsageStatus;
+    }
+    if (const auto clash = named_twice(files_of(options))) {
+        error = *clash;
+        return kUsageStatus;
+    }
+    if (!options.dump_dir.empty()) {
+        if (const auto fault = dump_folder_fault(options.dump_dir)) {
+            error = *fault;
+            return console::kFailureStatus;
+        }
+    }
+    if (options.display == Options::Display::headless) {
+        script = open_script(options.keys_file, error);
+        if (!script) return kUsageStatus;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    const bool output_closed = reopen_closed_standard_streams();
     std::string error;
     const auto options = parse_options(argc, argv, error);
     if (!options) {
@@ -233,19 +361,19 @@ int main(int argc, char** argv) {
         std::fputs("Try 'bulls-cows --help' for more.\n", stderr);
         return kUsageStatus;
     }
-    if (options->help) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return 0;
-    }
+    if (options->help) return write_standard_output(kUsage, "help", output_closed) ? 0 : console::kFailureStatus;
     if (options->version) {
-        std::puts("bulls-cows " BC_VERSION);
-        return 0;
+        return write_standard_output("bulls-cows " BC_VERSION "\n", "version", output_closed) ? 0
+                                                                                            : console::kFailureStatus;
     }
+    std::unique_ptr<console::ScriptSource> script;
     Session session;
-    if (const int status = open_session(*options, session, error); status != 0) {
+    int status = check_run(*options, script, error);
+    if (status == 0) status = open_session(*options, session, error);
+    if (status != 0) {
         say(error);
         return status;
     }
-    if (options->display == Options::Display::headless) return run_headless(*options, session);
+    if (options->display == Options::Display::headless) return run_headless(*options, session, std::move(script));
     return run_interactive(*options, session);
 }

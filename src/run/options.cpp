@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/decimal.h"
+#include "console/printable.h"
 
 namespace {
 
@@ -163,10 +164,18 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         } else if (const auto device = device_named(arg)) {
             if (!set_device(o, *device, error)) return std::nullopt;
         } else if (!set_flag(o, arg)) {
-            error = "unknown option " + std::string(arg);
+            error = "unknown option " + console::shortened(arg);
             return std::nullopt;
         }
     }
     if (!consistent(o, error)) return std::nullopt;
     return o;
+}
+
+std::optional<std::string> pointless_run(const Options& o) {
+    const bool plays = !o.keys_file.empty() || !o.replay_file.empty();
+    const bool shows = !o.dump_dir.empty() || !o.record_file.empty() || !o.transcript_file.empty();
+    if (o.display != Options::Display::headless || plays || shows) return std::nullopt;
+    return "--headless needs --keys or --replay to play, or --dump, --record or --transcript to show the run: "
+           "alone it shows nothing";
 }

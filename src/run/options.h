@@ -26,6 +26,11 @@ struct Options {
 // Parses argv; on a fault returns nothing and says why in `error` (one line).
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 
+// Why the run the options ask for would be pointless, if it would: a
+// headless one with nothing to play (no --keys, no --replay) and nothing to
+// show (no --dump, --record or --transcript) always ends with 0, unseen.
+std::optional<std::string> pointless_run(const Options& o);
+
 // The help text, and its first line: the usage.
 inline constexpr std::string_view kUsage =
     "usage: bulls-cows [--window | --terminal | --headless] [options]\n"

@@ -22,13 +22,13 @@ Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
     std::optional<ReplayDevice> replay;
     std::optional<RecordingDevice> recording;
     Device* top = &device;
-    if (setup.replay) top = &replay.emplace(device, std::move(*setup.replay));
-    setup.replay.reset();
+    if (setup.replay) top = &replay.emplace(device, std::move(setup.replay));
     if (setup.record) top = &recording.emplace(*top, *setup.record);
     Console con(*top);
     if (setup.transcript) con.set_listener(setup.transcript);
     game::GameState state;
     Outcome outcome;
+    bool input_fault = false;
     try {
         try {
             outcome.end = game::run_game(state, con);
@@ -39,12 +39,19 @@ Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
         if (recording) recording->finish(outcome.end.status);
     } catch (const ReplayMismatch& e) {
         outcome = failure(setup.replay_name + ": " + e.what());
+    } catch (const InputFault& e) {
+        outcome = failure(e.what());
+        input_fault = true;
     } catch (const std::runtime_error& e) {
         outcome = failure(e.what());
     }
     if (setup.transcript) setup.transcript->finish();
     if (at_end) at_end(con, outcome.faults);
-    if (!outcome.faults.empty()) outcome.end.status = kFailureStatus;
+    if (input_fault) {
+        outcome.end.status = kInputFaultStatus;
+    } else if (!outcome.faults.empty()) {
+        outcome.end.status = kFailureStatus;
+    }
     return outcome;
 }
 

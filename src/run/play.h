@@ -4,6 +4,7 @@
 // game does (the native one and the page).
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -18,7 +19,7 @@ namespace console {
 
 // What a run reads and writes beside the screen.
 struct RunSetup {
-    std::optional<ReplayScript> replay;  // the recording the run follows, if any
+    std::unique_ptr<ReplaySource> replay;  // the recording the run follows, if any
     std::string replay_name;             // where it came from, for the messages
     std::ostream* record = nullptr;      // where the run is recorded (its header written), if anywhere
     Transcript* transcript = nullptr;    // the transcript it writes, if any
@@ -38,7 +39,8 @@ using AtEnd = std::function<void(Console& con, std::vector<std::string>& faults)
 inline constexpr int kFailureStatus = 1;
 
 // Plays the game on `device` as `setup` asks (its replay is used up). A run
-// with faults ends with kFailureStatus.
+// with faults ends with kFailureStatus; one stopped by a line of its key
+// script or recording that it cannot take, with kInputFaultStatus.
 Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end = {});
 
 }  // namespace console

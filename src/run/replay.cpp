@@ -6,6 +6,7 @@
 
 #include "console/decimal.h"
 #include "console/end.h"
+#include "console/printable.h"
 #include "console/text_file.h"
 
 namespace console {
@@ -70,14 +71,6 @@ std::string describe(const ReplayItem& item) {
     return "an item";
 }
 
-// 'word', in quotes.
-std::string quoted(std::string_view word) {
-    std::string text = "'";
-    text += word;
-    text += '\'';
-    return text;
-}
-
 // A whole number that is the whole word, or `none` (a value no item takes)
 // when it is missing or not a number.
 template <typename T>
@@ -137,14 +130,14 @@ bool is_last(const ReplayItem& item) {
     return item.kind == ReplayItem::Kind::stop || item.kind == ReplayItem::Kind::end;
 }
 
-// Says what is wrong with `item` coming after `items`, if anything.
-std::optional<std::string> out_of_order(const std::vector<ReplayItem>& items, const ReplayItem& item) {
+// Says what is wrong with `item` coming after `last` (if any), if anything.
+std::optional<std::string> out_of_order(const std::optional<ReplayItem>& last, const ReplayItem& item) {
     if (item.point > kMaxPoint) {
         return "the point " + std::to_string(item.point) + " lies beyond the longest run a recording holds (" +
                std::to_string(kMaxPoint) + " keys calls)";
     }
-    if (items.empty()) return std::nullopt;
-    const ReplayItem& before = items.back();
+    if (!last) return std::nullopt;
+    const ReplayItem& before = *last;
     if (is_last(before)) return "nothing may follow the end of the run (line " + std::to_string(before.line) + ")";
     if (item.point < before.point) {
         return "the point " + std::to_string(item.point) + " comes after the point " + std::to_string(before.point);
@@ -159,37 +152,47 @@ std::optional<std::string> out_of_order(const std::vector<ReplayItem>& items, co
 
 // ---- the file ---------------------------------------------------------------
 
+std::optional<ReplayItem> ReplayLines::take(std::string_view line, bool ended) {
+    ++line_number_;
+    if (!ended) fail("cut short (the file ends within the line)");
+    if (!header_seen_) {
+        if (line != kHeader) fail("not a bulls-cows replay (its first line must be '" + std::string(kHeader) + "')");
+        header_seen_ = true;
+        return std::nullopt;
+    }
+    const auto words = words_of(line);
+    if (words.empty() || words[0].front() == '#') return std::nullopt;
+    ReplayItem item;
+    item.line = line_number_;
+    if (const auto fault = read_item(words, item)) fail(*fault);
+    if (const auto fault = out_of_order(last_, item)) fail(*fault);
+    last_ = item;
+    return item;
+}
+
+void ReplayLines::finish() const {
+    if (!header_seen_) fail("the file is empty, not a bulls-cows replay");
+    if (!last_ || !is_last(*last_)) {
+        fail("the recording ends here without its last line ('end' or 'stop'): it was cut short");
+    }
+}
+
+void ReplayLines::fail(const std::string& why) const {
+    throw InputFault("line " + std::to_string(line_number_) + ": " + why);
+}
+
 std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::string& error) {
     ReplayScript script;
-    int line_number = 0;
-    bool header_seen = false;
-    const auto fail = [&](const std::string& why) {
-        error = "line " + std::to_string(line_number) + ": " + why;
-        return std::nullopt;
-    };
-    while (!text.empty()) {
-        const bool ended = text.find('\n') != std::string_view::npos;
-        std::string_view line = take_line(text);
-        ++line_number;
-        if (!ended) return fail("cut short (the file ends within the line)");
-        if (!header_seen) {
-            if (line != kHeader)
-                return fail("not a bulls-cows replay (its first line must be '" + std::string(kHeader) + "')");
-            header_seen = true;
-            continue;
+    ReplayLines lines;
+    try {
+        while (!text.empty()) {
+            const bool ended = text.find('\n') != std::string_view::npos;
+            if (auto item = lines.take(take_line(text), ended)) script.items_.push_back(*item);
         }
-        const auto words = words_of(line);
-        if (words.empty() || words[0].front() == '#') continue;
-        ReplayItem item;
-        item.line = line_number;
-        if (const auto fault = read_item(words, item)) return fail(*fault);
-        if (const auto fault = out_of_order(script.items_, item)) return fail(*fault);
-        script.items_.push_back(item);
-    }
-    if (!header_seen) return fail("the file is empty, not a bulls-cows replay");
-    const auto& items = script.items_;
-    if (items.empty() || !is_last(items.back())) {
-        return fail("the recording ends here without its last line ('end' or 'stop'): it was cut short");
+        lines.finish();
+    } catch (const InputFault& fault) {
+        error = fault.what();
+        return std::nullopt;
     }
     return script;
 }
@@ -222,6 +225,9 @@ auto RecordingDevice::guarded(DeviceCall call, F&& f) {
         throw;
     } catch (const ScriptEnded&) {
         write_stop(0);
+        throw;
+    } catch (const InputFault&) {
+        write_stop(kInputFaultStatus);  // a key script read as it goes held a line it cannot take
         throw;
     }
 }
@@ -287,7 +293,22 @@ void RecordingDevice::finish(int status) {
 
 // ---- replaying -------------------------------------------------------------------
 
-ReplayDevice::ReplayDevice(Device& inner, ReplayScript script) : ForwardingDevice(inner), items_(script.items()) {}
+ReplayDevice::ReplayDevice(Device& inner, ReplayScript script)
+    : ReplayDevice(inner, std::make_unique<ReplayScript>(std::move(script))) {}
+
+ReplayDevice::ReplayDevice(Device& inner, std::unique_ptr<ReplaySource> recording)
+    : ForwardingDevice(inner), recording_(std::move(recording)) {}
+
+const ReplayItem* ReplayDevice::head() {
+    const ReplayItem* item = recording_->head();
+    if (item) last_line_ = item->line;
+    return item;
+}
+
+void ReplayDevice::take() {
+    last_taken_ = recording_->head()->kind;
+    recording_->pop();
+}
 
 // The device being watched may still end the replay (its window closed).
 template <typename F>
@@ -300,9 +321,9 @@ auto ReplayDevice::watched(F&& f) {
     }
 }
 
-void ReplayDevice::mismatch(const std::string& run_does) const {
+void ReplayDevice::mismatch(const std::string& run_does) {
     const ReplayItem* item = head();
-    const int line = item ? item->line : (items_.empty() ? 1 : items_.back().line);
+    const int line = last_line_;
     throw ReplayMismatch("line " + std::to_string(line) + ": the run " + run_does + ", but the recording has " +
                          (item ? describe(*item) : std::string("nothing more")) + " here");
 }
@@ -310,8 +331,9 @@ void ReplayDevice::mismatch(const std::string& run_does) const {
 void ReplayDevice::stop_if_due(DeviceCall call) {
     const ReplayItem* item = head();
     if (!item || item->kind != ReplayItem::Kind::stop || item->point != point_ || item->call != call) return;
-    ++next_;
-    throw ProgramEnd{item->status, {}};
+    const int status = item->status;
+    take();
+    throw ProgramEnd{status, {}};
 }
 
 void ReplayDevice::present(const Screen& screen) {
@@ -323,7 +345,7 @@ void ReplayDevice::deliver(KeyQueue& keys) {
     for (const ReplayItem* item = head(); item && item->kind == ReplayItem::Kind::key && item->point == point_;
          item = head()) {
         if (!keys.push(item->key)) mismatch("has no room for a key in keys call " + std::to_string(point_));
-        ++next_;
+        take();
     }
 }
 
@@ -355,11 +377,12 @@ double ReplayDevice::clock_reading() {
     if (!item || item->kind != ReplayItem::Kind::clock || item->point != point_) {
         mismatch("reads the clock after " + std::to_string(point_) + " keys calls");
     }
+    const double seconds = item->seconds;
     if (++taken_ == item->times) {
         taken_ = 0;
-        ++next_;
+        take();
     }
-    return item->seconds;
+    return seconds;
 }
 
 void ReplayDevice::drain_tones() {
@@ -367,11 +390,17 @@ void ReplayDevice::drain_tones() {
     watched([&] { inner().drain_tones(); });
 }
 
-void ReplayDevice::check_end(int status) const {
+// A recording read as it goes is read to its end here: what follows its
+// last item is a fault, as it is in one read whole.
+void ReplayDevice::check_end(int status) {
     if (stopped_by_inner_) return;
     const ReplayItem* item = head();
-    if (next_ > 0 && items_[next_ - 1].kind == ReplayItem::Kind::stop) return;  // the recording's own stop
-    if (item && item->kind == ReplayItem::Kind::end && item->point == point_ && item->status == status) return;
+    if (last_taken_ == ReplayItem::Kind::stop) return;  // the recording's own stop
+    if (item && item->kind == ReplayItem::Kind::end && item->point == point_ && item->status == status) {
+        take();
+        head();
+        return;
+    }
     mismatch("ended with status " + std::to_string(status) + " after " + std::to_string(point_) + " keys calls");
 }
 

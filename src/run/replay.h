@@ -34,6 +34,7 @@
 // was cut short.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
@@ -66,14 +67,47 @@ struct ReplayItem {
     int status = 0;                      // stop, end
 };
 
-class ReplayScript {
+// The items of a recording in order, as a replay takes them.
+class ReplaySource {
+public:
+    virtual ~ReplaySource() = default;
+    // The next item not yet taken; nothing once the recording is used up. A
+    // recording read as it goes throws InputFault at a line it cannot take.
+    virtual const ReplayItem* head() = 0;
+    virtual void pop() = 0;
+};
+
+// Reads a recording line by line, the header first: what each line holds.
+class ReplayLines {
+public:
+    // The item the next line holds, if any (the header, comments and blank
+    // lines hold none); `ended` is whether the line ended in a newline.
+    // Throws InputFault ("line N: WHY") for a line it cannot take.
+    std::optional<ReplayItem> take(std::string_view line, bool ended);
+    // The file ended: throws InputFault unless its last item ends the run.
+    void finish() const;
+
+private:
+    [[noreturn]] void fail(const std::string& why) const;
+
+    int line_number_ = 0;
+    bool header_seen_ = false;
+    std::optional<ReplayItem> last_;
+};
+
+// A recording held whole (the page's, a test's).
+class ReplayScript final : public ReplaySource {
 public:
     // Reads the file format above; on a fault, says which line in `error`.
     static std::optional<ReplayScript> parse(std::string_view text, std::string& error);
     const std::vector<ReplayItem>& items() const { return items_; }
 
+    const ReplayItem* head() override { return next_ < items_.size() ? &items_[next_] : nullptr; }
+    void pop() override { ++next_; }
+
 private:
     std::vector<ReplayItem> items_;
+    std::size_t next_ = 0;
 };
 
 // Writes the first lines of a recording (the file format's line and a
@@ -109,6 +143,7 @@ private:
 class ReplayDevice : public ForwardingDevice {
 public:
     ReplayDevice(Device& inner, ReplayScript script);
+    ReplayDevice(Device& inner, std::unique_ptr<ReplaySource> recording);
 
     // The clock comes from the recording; the other calls go on to the
     // device being watched, unless the recording ends the run in them.
@@ -121,18 +156,20 @@ public:
     // Once the run is over with `status`: throws ReplayMismatch unless the
     // recording ended at the same point with the same status. A run that the
     // device being watched ended (its window closed) is not checked.
-    void check_end(int status) const;
+    void check_end(int status);
 
 private:
-    const ReplayItem* head() const { return next_ < items_.size() ? &items_[next_] : nullptr; }
+    const ReplayItem* head();
+    void take();
     void stop_if_due(DeviceCall call);
     void deliver(KeyQueue& keys);
-    [[noreturn]] void mismatch(const std::string& run_does) const;
+    [[noreturn]] void mismatch(const std::string& run_does);
     template <typename F>
     auto watched(F&& f);
 
-    std::vector<ReplayItem> items_;
-    std::size_t next_ = 0;
+    std::unique_ptr<ReplaySource> recording_;
+    int last_line_ = 1;  // the line of the last item seen, for a run that goes on past them
+    std::optional<ReplayItem::Kind> last_taken_;
     std::int64_t taken_ = 0;  // readings of the current clock item already given
     std::int64_t point_ = 0;
     bool stopped_by_inner_ = false;

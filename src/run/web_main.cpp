@@ -2,6 +2,7 @@
 // recording the address names (?replay=FILE), with its transcript read out
 // to screen readers; when a run ends, the page says how and offers another.
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,11 +15,14 @@
 namespace {
 
 // The recording the page asked for, read; a damaged one is the run's fault.
-std::optional<console::ReplayScript> read_replay(const console::page::Recording& recording, std::string& fault) {
+std::unique_ptr<console::ReplaySource> read_replay(const console::page::Recording& recording, std::string& fault) {
     std::string error;
     auto script = console::ReplayScript::parse(recording.text, error);
-    if (!script) fault = recording.name + ": " + error;
-    return script;
+    if (!script) {
+        fault = recording.name + ": " + error;
+        return nullptr;
+    }
+    return std::make_unique<console::ReplayScript>(std::move(*script));
 }
 
 std::string joined(const std::vector<std::string>& faults) {

@@ -17,6 +17,9 @@ constexpr double kReadStep = 0.001;
 }  // namespace
 
 HeadlessDevice::HeadlessDevice(KeyScript script, HeadlessOptions options)
+    : HeadlessDevice(std::make_unique<KeyScript>(std::move(script)), std::move(options)) {}
+
+HeadlessDevice::HeadlessDevice(std::unique_ptr<ScriptSource> script, HeadlessOptions options)
     : script_(std::move(script)), options_(std::move(options)) {}
 
 void HeadlessDevice::present(const Screen& screen) {
@@ -26,9 +29,8 @@ void HeadlessDevice::present(const Screen& screen) {
 }
 
 void HeadlessDevice::deliver(KeyQueue& keys) {
-    const auto& events = script_.events();
-    while (next_ < events.size()) {
-        const ScriptEvent& event = events[next_];
+    while (const ScriptEvent* next = script_->head()) {
+        const ScriptEvent& event = *next;
         if (const auto* pause = std::get_if<ScriptPause>(&event)) {
             if (pause_until_ < 0) pause_until_ = now_ + pause->seconds;
             if (now_ < pause_until_) return;
@@ -36,12 +38,16 @@ void HeadlessDevice::deliver(KeyQueue& keys) {
         } else if (const auto* d = std::get_if<ScriptDump>(&event)) {
             if (!keys.empty()) return;  // the keys before it are not taken yet
             std::string error;
-            if (!options_.dump_dir.empty() && !dump(options_.dump_dir, d->name, error)) throw std::runtime_error(error);
+            if (!options_.dump_dir.empty()) {
+                refuse_dump_over_script(d->name);
+                if (!dump(options_.dump_dir, d->name, error)) throw std::runtime_error(error);
+            }
         } else {
             if (keys.full()) return;  // the typist waits for room
             keys.push(std::get<Key>(event));
         }
-        ++next_;
+        script_->pop();
+        ++used_;
         idle_ = 0;
     }
 }
@@ -92,15 +98,26 @@ void HeadlessDevice::drain_tones() {
     tone_ends_.clear();
 }
 
+void HeadlessDevice::refuse_dump_over_script(const std::string& name) const {
+    for (const char* suffix : kDumpSuffixes) {
+        const std::string path = options_.dump_dir + "/" + name + suffix;
+        const auto identity = identity_of(path);
+        if (!identity || identity->shared) continue;
+        for (const FileIdentity& script : options_.script_files) {
+            if (*identity == script) throw InputFault("the dump " + path + " is the key script itself: the run would write over what it reads");
+        }
+    }
+}
+
 bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::string& error) const {
     if (!shown_) {
         error = "nothing was shown yet";
         return false;
     }
     const std::string base = dir + "/" + name;
-    return write_whole_file(base + ".txt", text_dump(*shown_), error) &&
-           write_whole_file(base + ".colours.txt", colour_dump(*shown_), error) &&
-           png_dump(*shown_, base + ".png", error);
+    return write_whole_file(base + kDumpSuffixes[0], text_dump(*shown_), error) &&
+           write_whole_file(base + kDumpSuffixes[1], colour_dump(*shown_), error) &&
+           png_dump(*shown_, base + kDumpSuffixes[2], error);
 }
 
 }  // namespace console

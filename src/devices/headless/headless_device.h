@@ -5,12 +5,14 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "console/device.h"
 #include "console/end.h"
 #include "devices/headless/key_script.h"
+#include "devices/platform/file_identity.h"
 
 namespace console {
 
@@ -18,6 +20,7 @@ struct HeadlessOptions {
     double start_clock = 12 * 3600.0;  // the clock of the day at start, in seconds
     double idle_limit = 10.0;
     std::string dump_dir;              // where `dump` commands write; empty: nowhere
+    std::vector<FileIdentity> script_files;  // the key script's file: a dump never writes over it
 };
 
 struct ToneRecord {
@@ -29,6 +32,8 @@ struct ToneRecord {
 class HeadlessDevice : public Device {
 public:
     explicit HeadlessDevice(KeyScript script, HeadlessOptions options = {});
+    // Keys from a script read as the run goes (a file, a pipe).
+    explicit HeadlessDevice(std::unique_ptr<ScriptSource> script, HeadlessOptions options = {});
 
     void present(const Screen& screen) override;
     void pump_keys(KeyQueue& keys, double max_wait) override;
@@ -49,19 +54,23 @@ public:
     const std::vector<ToneRecord>& tones() const { return tones_; }
     static constexpr std::size_t kToneLogLength = 4096;
     int presents() const { return presents_; }
-    bool script_done() const { return next_ >= script_.events().size(); }
+    bool script_done() { return script_->head() == nullptr; }
     // How many script events have been used (delivered keys, pauses, dumps).
-    std::size_t script_used() const { return next_; }
+    std::size_t script_used() const { return used_; }
+    // The files of a dump NAME: NAME.txt, NAME.colours.txt and NAME.png.
+    static constexpr const char* kDumpSuffixes[] = {".txt", ".colours.txt", ".png"};
     // Writes NAME.txt, NAME.colours.txt and NAME.png into `dir` from the screen last shown.
     bool dump(const std::string& dir, const std::string& name, std::string& error) const;
 
 private:
     void deliver(KeyQueue& keys);
+    // Throws InputFault when the script's dump NAME would write over the script itself.
+    void refuse_dump_over_script(const std::string& name) const;
     void advance(double seconds) { now_ += seconds; }
 
-    KeyScript script_;
+    std::unique_ptr<ScriptSource> script_;
     HeadlessOptions options_;
-    std::size_t next_ = 0;         // the next script event
+    std::size_t used_ = 0;         // script events used
     double pause_until_ = -1;      // end of the script pause under way, if any
     double idle_ = 0;              // virtual seconds waited since the script ran out
     double now_ = 0;

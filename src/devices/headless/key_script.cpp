@@ -4,7 +4,10 @@
 #include <utility>
 
 #include "console/cp866.h"
+#include "console/end.h"
+#include "console/printable.h"
 #include "console/text_file.h"
+#include "devices/platform/line_reader.h"
 
 namespace console {
 
@@ -26,6 +29,47 @@ constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys = {{
     {"ins", Key::extended(scan::insert)},
     {"del", Key::extended(scan::del)},
 }};
+
+constexpr int kMostRepeats = 100000;
+constexpr double kLongestWait = 86400;
+
+// Reads one line of a script: hands `add` each event it stands for (an
+// event and how many times in a row), or says what is wrong with it.
+template <typename Add>
+std::optional<std::string> read_command(std::string_view line, Add&& add) {
+    if (!is_utf8(line)) return std::string("not UTF-8 text");
+    if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#') return std::nullopt;
+    const auto space = line.find(' ');
+    const std::string_view command = line.substr(0, space);
+    const std::string_view arg = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
+    if (command == "type" || command == "line") {
+        for (const char b : cp866_from_utf8(arg)) add(Key::character(static_cast<std::uint8_t>(b)), 1);
+        if (command == "line") add(Key::character(keys::enter), 1);
+    } else if (command == "key") {
+        const auto name_end = arg.find(' ');
+        const auto k = named_key(arg.substr(0, name_end));
+        if (!k) return "unknown key " + quoted(arg.substr(0, name_end));
+        int times = 1;
+        if (name_end != std::string_view::npos) {
+            const auto n = number_of<int>(arg.substr(name_end + 1));
+            if (!n || *n < 1 || *n > kMostRepeats) return std::string("bad repeat count");
+            times = *n;
+        }
+        add(*k, times);
+    } else if (command == "wait") {
+        const auto seconds = number_of<double>(arg);
+        if (!seconds || !(*seconds >= 0 && *seconds <= kLongestWait)) return std::string("bad number of seconds");
+        add(ScriptPause{*seconds}, 1);
+    } else if (command == "dump") {
+        if (arg.empty() || arg.find_first_of("/\\") != std::string_view::npos || arg.front() == '.') {
+            return std::string("a dump needs a plain file name");
+        }
+        add(ScriptDump{std::string(arg)}, 1);
+    } else {
+        return "unknown command " + quoted(command);
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -68,47 +112,37 @@ KeyScript& KeyScript::dump(std::string name) {
 
 std::optional<KeyScript> KeyScript::parse(std::string_view text, std::string& error) {
     KeyScript script;
-    int line_number = 0;
-    while (!text.empty()) {
-        std::string_view line = take_line(text);
-        ++line_number;
-        if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#') continue;
-        const auto space = line.find(' ');
-        const std::string_view command = line.substr(0, space);
-        const std::string_view arg = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
-        const auto fail = [&](const std::string& why) {
-            error = "line " + std::to_string(line_number) + ": " + why;
+    const auto add = [&](const ScriptEvent& event, int times) {
+        for (int i = 0; i < times; ++i) script.events_.push_back(event);
+    };
+    for (int line_number = 1; !text.empty(); ++line_number) {
+        if (const auto fault = read_command(take_line(text), add)) {
+            error = "line " + std::to_string(line_number) + ": " + *fault;
             return std::nullopt;
-        };
-        if (command == "type") {
-            script.type(arg);
-        } else if (command == "line") {
-            script.line(arg);
-        } else if (command == "key") {
-            const auto name_end = arg.find(' ');
-            const auto k = named_key(arg.substr(0, name_end));
-            if (!k) return fail("unknown key '" + std::string(arg.substr(0, name_end)) + "'");
-            int times = 1;
-            if (name_end != std::string_view::npos) {
-                const auto n = number_of<int>(arg.substr(name_end + 1));
-                if (!n || *n < 1 || *n > 100000) return fail("bad repeat count");
-                times = *n;
-            }
-            script.key(*k, times);
-        } else if (command == "wait") {
-            const auto seconds = number_of<double>(arg);
-            if (!seconds || !(*seconds >= 0 && *seconds <= 86400)) return fail("bad number of seconds");
-            script.wait(*seconds);
-        } else if (command == "dump") {
-            if (arg.empty() || arg.find_first_of("/\\") != std::string_view::npos || arg.front() == '.') {
-                return fail("a dump needs a plain file name");
-            }
-            script.dump(std::string(arg));
-        } else {
-            return fail("unknown command '" + std::string(command) + "'");
         }
     }
     return script;
+}
+
+// ---- read as the run goes --------------------------------------------------------
+
+KeyScriptFile::KeyScriptFile(std::unique_ptr<LineReader> lines) : lines_(std::move(lines)) {}
+
+KeyScriptFile::~KeyScriptFile() = default;
+
+const ScriptEvent* KeyScriptFile::head() {
+    const auto add = [&](ScriptEvent event, int times) { pending_.push_back({std::move(event), times}); };
+    while (pending_.empty()) {
+        const auto line = lines_->next();
+        if (!line) return nullptr;
+        if (const auto fault = read_command(*line, add)) lines_->fail(*fault);
+    }
+    return &pending_.front().event;
+}
+
+void KeyScriptFile::pop() {
+    if (pending_.empty()) return;
+    if (--pending_.front().times == 0) pending_.pop_front();
 }
 
 }  // namespace console

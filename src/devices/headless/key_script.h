@@ -2,7 +2,7 @@
 // Scripted keys for headless runs: what a player types, with pauses, and
 // points at which to dump the screen.
 //
-// File format, one command a line ('#' starts a comment line):
+// File format, one command a line ('#' starts a comment line), UTF-8:
 //   type TEXT      types TEXT (UTF-8; each character one code page 866 byte)
 //   line TEXT      types TEXT, then Enter ("line" alone: just Enter)
 //   key NAME [N]   a named key, N times: enter esc backspace tab up down left
@@ -10,6 +10,9 @@
 //   wait SECONDS   nothing is typed for that long (virtual time)
 //   dump NAME      once the keys before it are taken, dumps the screen as NAME
 
+#include <cstdio>
+#include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +23,8 @@
 
 namespace console {
 
+class LineReader;
+
 struct ScriptPause {
     double seconds;
 };
@@ -28,7 +33,18 @@ struct ScriptDump {
 };
 using ScriptEvent = std::variant<Key, ScriptPause, ScriptDump>;
 
-class KeyScript {
+// The events of a script in order, as a run takes them.
+class ScriptSource {
+public:
+    virtual ~ScriptSource() = default;
+    // The next event not yet taken; nothing once the script is used up. A
+    // script read as it goes throws InputFault at a line it cannot take.
+    virtual const ScriptEvent* head() = 0;
+    virtual void pop() = 0;
+};
+
+// A script held whole, built by a test or parsed from text.
+class KeyScript final : public ScriptSource {
 public:
     KeyScript& type(std::string_view utf8);
     KeyScript& line(std::string_view utf8 = {});
@@ -42,8 +58,33 @@ public:
     // Parses the file format above; on a fault, says which line in `error`.
     static std::optional<KeyScript> parse(std::string_view text, std::string& error);
 
+    const ScriptEvent* head() override { return next_ < events_.size() ? &events_[next_] : nullptr; }
+    void pop() override { ++next_; }
+
 private:
     std::vector<ScriptEvent> events_;
+    std::size_t next_ = 0;
+};
+
+// A script read from a file line by line as the run takes its events, so
+// that it may be endless (a pipe) or long without filling memory.
+class KeyScriptFile final : public ScriptSource {
+public:
+    explicit KeyScriptFile(std::unique_ptr<LineReader> lines);
+    ~KeyScriptFile() override;
+
+    const ScriptEvent* head() override;
+    void pop() override;
+
+private:
+    // An event and how many times in a row it comes (`key NAME N`).
+    struct Repeated {
+        ScriptEvent event;
+        int times = 1;
+    };
+
+    std::unique_ptr<LineReader> lines_;
+    std::deque<Repeated> pending_;  // the events of the line being used
 };
 
 // The key a script or option names ("enter", "f1", "left", ...).

@@ -1,5 +1,8 @@
 #include "devices/platform/output_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -11,10 +14,25 @@ namespace {
 int last_error() { return errno != 0 ? errno : EIO; }
 }  // namespace
 
+// Opened with O_EXCL first, to know whether the file is made here: only a
+// file made here is removed when writing it fails. One that was there (or a
+// link the user made, followed as fopen follows it) is emptied instead.
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+    constexpr mode_t kMode = 0666;  // less the umask, as fopen makes files
+    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
+    created_ = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kMode);
+    if (fd < 0) {
+        fail(last_error());
+        return;
+    }
     errno = 0;
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (!file_) fail(last_error());
+    file_ = fdopen(fd, "wb");
+    if (!file_) {
+        fail(last_error());
+        ::close(fd);
+        discard();
+    }
 }
 
 OutputFile::~OutputFile() {
@@ -51,6 +69,12 @@ bool OutputFile::close() {
     return ok();
 }
 
+void OutputFile::discard() {
+    if (file_ && owned_) std::fclose(std::exchange(file_, nullptr));
+    if (created_) ::unlink(path_.c_str());
+    created_ = false;
+}
+
 std::string OutputFile::error() const { return "cannot write " + path_ + ": " + std::strerror(reason_); }
 
 OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type ch) {
@@ -67,6 +91,7 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
     OutputFile file(path);
     if (file.write(bytes) && file.close()) return true;
     error = file.error();
+    file.discard();
     return false;
 }
 

@@ -29,6 +29,10 @@ public:
     // Flushes and closes the file (a stream given open is only flushed).
     bool close();
 
+    // Closes the file, and removes it when this run made it: a failed write
+    // leaves no file cut short. A file that was there before, or a link, stays.
+    void discard();
+
     bool ok() const { return reason_ == 0; }
     // "cannot write PATH: REASON" for the first failure.
     std::string error() const;
@@ -53,13 +57,15 @@ private:
 
     std::string path_;
     std::FILE* file_ = nullptr;
-    bool owned_ = true;  // opened here, closed here
+    bool owned_ = true;     // opened here, closed here
+    bool created_ = false;  // made here: it was not there before
     int reason_ = 0;
     Buffer buffer_{*this};
     std::ostream stream_{&buffer_};
 };
 
-// Writes `bytes` as the whole of the file at `path`; on a failure says it in `error`.
+// Writes `bytes` as the whole of the file at `path`; on a failure says it
+// in `error` (and removes the file when it made it).
 bool write_whole_file(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace console

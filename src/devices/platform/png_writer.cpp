@@ -40,6 +40,7 @@ bool write_png(const std::string& path, std::span<const std::uint32_t> pixels, i
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
         error = "cannot write " + path + ": out of memory";
+        file.discard();
         return false;
     }
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
@@ -47,6 +48,7 @@ bool write_png(const std::string& path, std::span<const std::uint32_t> pixels, i
         png_destroy_write_struct(&png, &info);
         file.fail(ENOMEM);  // a failure of libpng itself; a failed write has its reason kept already
         error = file.error();
+        file.discard();
         return false;
     }
     png_set_write_fn(png, &file, write_bytes, flush_bytes);
@@ -66,6 +68,7 @@ bool write_png(const std::string& path, std::span<const std::uint32_t> pixels, i
     png_destroy_write_struct(&png, &info);
     if (!file.close()) {
         error = file.error();
+        file.discard();
         return false;
     }
     return true;

@@ -2,8 +2,12 @@
 
 #include <cstdio>
 
+#include "console/printable.h"
+
 namespace console {
 
-void say(const std::string& message) { std::fprintf(stderr, "bulls-cows: %s\n", message.c_str()); }
+// Messages name what the user gave (files, options): their control
+// characters are written out, never sent to the terminal.
+void say(const std::string& message) { std::fprintf(stderr, "bulls-cows: %s\n", printable(message).c_str()); }
 
 }  // namespace console

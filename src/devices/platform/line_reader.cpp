@@ -1,0 +1,63 @@
+#include "devices/platform/line_reader.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "console/end.h"
+
+namespace console {
+
+LineReader::LineReader(std::FILE* file, std::string name, bool owned)
+    : file_(file), name_(std::move(name)), owned_(owned) {
+    line_.reserve(kMaxLineBytes);
+}
+
+LineReader::~LineReader() {
+    if (owned_) std::fclose(file_);
+}
+
+std::unique_ptr<LineReader> LineReader::open(const std::string& path, std::string& error) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = "cannot read " + path + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    auto reader = std::make_unique<LineReader>(file, path, true);
+    struct stat status {};
+    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+        error = path + ": is a folder, not a file";
+        return nullptr;
+    }
+    return reader;
+}
+
+std::optional<std::string_view> LineReader::next() {
+    line_.clear();
+    ended_ = false;
+    int c = 0;
+    while ((c = getc_unlocked(file_)) != EOF && c != '\n') {
+        if (line_.size() == kMaxLineBytes) {
+            ++line_number_;
+            fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+        }
+        line_ += static_cast<char>(c);
+    }
+    if (std::ferror(file_)) throw InputFault("cannot read " + name_ + ": " + std::strerror(errno));
+    if (c == EOF && line_.empty()) {
+        ended_ = true;
+        return std::nullopt;
+    }
+    ended_ = c == '\n';
+    ++line_number_;
+    std::string_view line = line_;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    return line;
+}
+
+void LineReader::fail(const std::string& why) const {
+    throw InputFault(name_ + ": line " + std::to_string(line_number_) + ": " + why);
+}
+
+}  // namespace console
