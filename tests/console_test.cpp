@@ -192,6 +192,26 @@ TEST(LineItems, NumberIsTheLongestNumberAtTheStartRoundedOnceToAFloat) {
     for (const auto& c : cases) EXPECT_EQ(number_item(c.line), c.value) << '"' << c.line << '"';
 }
 
+TEST(LineItems, AZeroKeepsTheSignItIsTypedWith) {
+    // Minus zero prints as 0 but seeds the computer's draws differently.
+    const struct {
+        const char* line;
+        bool minus;
+    } cases[] = {
+        {"0", false},      {"-0", true},      {"-0.0", true},     {"-00abc", true},  {"-1e-50", true},
+        {"-.0E+5", true},  {"-0e999999", true}, {"-1e-46", true},   {"+0", false},     {"0e-9", false},
+        {"1e-50", false},  {" \"-0\"", true}, {"-000000000000000000000", true},
+        // No number at all, or one the game does not read: plus zero.
+        {"-", false},      {"- 0", false},    {"-.", false},      {"-abc", false},
+        {"-1234567890123456789", false},     {"-1e-400", false},
+    };
+    for (const auto& c : cases) {
+        const float value = number_item(c.line);
+        EXPECT_EQ(value, 0) << '"' << c.line << '"';
+        EXPECT_EQ(std::signbit(value), c.minus) << '"' << c.line << '"';
+    }
+}
+
 TEST(LineItems, TextIsTheFirstItem) {
     const struct {
         const char* line;

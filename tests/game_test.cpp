@@ -369,3 +369,24 @@ TEST(Game, AReplyBeyondTheFloatRangeEndsWithTheErrorReport) {
     EXPECT_EQ(run.end->status, 6);
     EXPECT_EQ(run.end->report, "Error 6  at pgm-ctr: 12 ");
 }
+
+TEST(Game, RepliesOfMinusZeroDrawAlikeHoweverTyped) {
+    // The seed of position 4 is reply / clock: minus zero gives other bits
+    // than plus zero, so every way of typing minus zero must store it alike.
+    const auto guesses_after = [](const char* reply) {
+        KeyScript keys;
+        to_board(keys, "1").type("0").type(" ");  // the computer opens; 8 player's turns
+        losing_turns(keys, 8, false, reply);
+        GameRun run(keys);
+        run.device.script_clock(clock_for_game(coin_reading(true)));
+        Watch w;
+        run.run(watching(w, run));
+        EXPECT_EQ(w.drawn.size(), 7u) << reply;
+        std::vector<std::string> lines;
+        for (const auto& g : w.drawn) lines.push_back(line_of(g));
+        return lines;
+    };
+    const auto minus_zero = guesses_after("-0");
+    for (const char* reply : {"-0.0", "-00abc", "-1e-50"}) EXPECT_EQ(guesses_after(reply), minus_zero) << reply;
+    EXPECT_NE(guesses_after("0"), minus_zero) << "the fixture shows nothing: the sign of zero does not change its draws";
+}

@@ -2,6 +2,7 @@
 // reading: the text by a scan of its own, the number's value by exact
 // arithmetic, rounded once to the nearest float.
 
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -41,6 +42,15 @@ std::string quoted(std::string_view line) {
     return text + "\"";
 }
 
+// Whether the item's number is minus zero: typed with "-" as zeros alone,
+// or as a negative value too small for a float. An item the game reads
+// no number from gives plus zero.
+bool typed_minus_zero(std::string_view item) {
+    const auto n = leading_number(item);
+    if (!n || !n->negative) return false;
+    return n->digits.find_first_not_of('0') == std::string::npos || typed_value(item) < 0;
+}
+
 }  // namespace
 
 void check_line_items(Input input) {
@@ -51,6 +61,7 @@ void check_line_items(Input input) {
             require(console::text_item(line) == item, "wrong text item");
             const float value = console::number_item(line);
             require(is_nearest_float(value, typed_value(item)), "number item is not the typed value, rounded to a float");
+            require(value != 0 || std::signbit(value) == typed_minus_zero(item), "a zero item has the wrong sign");
         },
         [&] { return "the line " + quoted(line); });
 }
