@@ -18,6 +18,7 @@
 #include "console/decimal.h"
 #include "console/line_items.h"
 #include "console/number_format.h"
+#include "console/printable.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
 #include "game_run.h"
@@ -225,6 +226,37 @@ TEST(LineItems, TextIsTheFirstItem) {
         {"\"open", "open"},
     };
     for (const auto& c : cases) EXPECT_EQ(text_item(c.line), c.text) << '"' << c.line << '"';
+}
+
+TEST(Printable, ControlCharactersAndStrayBytesAreWrittenOut) {
+    const struct {
+        std::string text;
+        std::string shown;
+        bool utf8;
+    } cases[] = {
+        {"plain: Вася ж € 😀", "plain: Вася ж € 😀", true},
+        {"\x1b]0;title\x07", "\\e]0;title\\x07", true},  // would set the terminal's title
+        {"a\x1b[2Jb", "a\\e[2Jb", true},                    // would clear the screen
+        {"tab\tnew\nline\rdel\x7f", "tab\\x09new\\x0aline\\x0ddel\\x7f", true},
+        {"csi \xc2\x9b", "csi \\u009b", true},              // the one-byte CSI of C1
+        {"caf\xe9", "caf\\xe9", false},
+        {"\xd0", "\\xd0", false},                              // cut within a character
+        {"\xc0\xaf", "\\xc0\\xaf", false},                   // an overlong '/'
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80", false},        // a surrogate
+        {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", false},  // beyond U+10FFFF
+        {std::string("nul\0", 4), "nul\\x00", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(printable(c.text), c.shown);
+        EXPECT_EQ(is_utf8(c.text), c.utf8) << c.shown;
+    }
+    // Items are cut by characters, not bytes, and their quotes stay.
+    EXPECT_EQ(shortened(std::string(40, 'x')), std::string(40, 'x'));
+    EXPECT_EQ(shortened(std::string(200000, 'x')), std::string(40, 'x') + "...");
+    std::string cyrillic;
+    for (int i = 0; i < 50; ++i) cyrillic += "ж";
+    EXPECT_EQ(quoted_item(cyrillic), "'" + cyrillic.substr(0, 80) + "...'");
+    EXPECT_EQ(quoted_item(std::string(39, 'x') + "\x1b[2J"), "'" + std::string(39, 'x') + "\\e...'");
 }
 
 TEST_F(ConsoleTest, FitRuleMovesTextThatDoesNotFitToTheNextRow) {

@@ -388,5 +388,5 @@ TEST(Game, RepliesOfMinusZeroDrawAlikeHoweverTyped) {
     };
     const auto minus_zero = guesses_after("-0");
     for (const char* reply : {"-0.0", "-00abc", "-1e-50"}) EXPECT_EQ(guesses_after(reply), minus_zero) << reply;
-    EXPECT_NE(guesses_after("0"), minus_zero) << "the fixture shows nothing: the sign of zero does not change its draws";
+    EXPECT_NE(guesses_after("0"), minus_zero) << "the fixture shows nothing: the sign of zero changes no draw";
 }

@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "game_run.h"
+#include "console/end.h"
 #include "run/replay.h"
+#include "run/replay_file.h"
 #include "run/transcript.h"
 
 using console::Key;
@@ -272,6 +274,21 @@ TEST(Replay, TheWatchingDeviceNeverWaitsWithoutEndNorWhileAKeyIsDue) {
     replayer.check_end(0);
 }
 
+// What a recording read from its file as the replay goes says of it: its
+// first fault, or nothing when every item reads.
+std::string file_fault(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+    std::string error;
+    auto file = console::ReplayFile::open(path, error);
+    if (!file) return error;
+    try {
+        while (file->head()) file->pop();
+    } catch (const console::InputFault& fault) {
+        return fault.what();
+    }
+    return {};
+}
+
 TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
     const std::string good(kMenuRun);
     const std::string last_line = "end 89 0";
@@ -305,11 +322,15 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
         {edited(good, last_line, "stop 89 window 0"), "line 11: 'stop' takes a point, a device call"},
         {edited(good, last_line, "quit 89"), "line 11: unknown item 'quit'"},
     };
+    // Read from its file as the run goes, a recording is found at fault at the same line.
+    const std::string path = ::testing::TempDir() + "damaged.rec";
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(ReplayScript::parse(c.text, error)) << c.error;
         EXPECT_EQ(error.substr(0, c.error.size()), c.error) << error;
+        EXPECT_EQ(file_fault(path, c.text), path + ": " + error);
     }
+    EXPECT_EQ(file_fault(path, good), "");
     std::string error;
     EXPECT_TRUE(ReplayScript::parse(edited(good, "clock 32 ", "clock 32 3600 2\r"), error)) << error;
     EXPECT_TRUE(ReplayScript::parse(edited(good, "clock 32 3600.7505590103756", "clock 32 86400"), error)) << error;

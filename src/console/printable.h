@@ -25,7 +25,7 @@ std::string printable(std::string_view text);
 // `item` printable, cut after kShownItemLength characters with "...".
 std::string shortened(std::string_view item);
 
-// shortened(item) in single quotes.
-std::string quoted(std::string_view item);
+// shortened(item) in single quotes: how messages name what they were given.
+std::string quoted_item(std::string_view item);
 
 }  // namespace console

@@ -79,8 +79,8 @@ std::vector<NamedFile> files_of(const Options& options) {
     const auto add = [&](const std::string& option, const std::string& path, int stream, bool written) {
         if (path.empty()) return;
         if (path == kStandardStream) {
-            files.push_back({stream == STDIN_FILENO ? "standard input (" + option + " -)" : "standard error (" + option + " -)",
-                             {}, stream, written});
+            const std::string stream_name = stream == STDIN_FILENO ? "standard input" : "standard error";
+            files.push_back({stream_name + " (" + option + " -)", {}, stream, written});
         } else {
             files.push_back({option + " " + path, path, -1, written});
         }

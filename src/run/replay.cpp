@@ -90,7 +90,8 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
         const int least = with_character ? 1 : 0;
         const int byte = count_is(3, 3) ? number_or(words, 2, -1) : -1;
         if (item.point < 1 || byte < least || byte > 255) {
-            return quoted(command) + " takes a keys call (1 or more) and a byte (" + std::to_string(least) + " to 255)";
+            return quoted_item(command) + " takes a keys call (1 or more) and a byte (" + std::to_string(least) +
+                   " to 255)";
         }
         item.kind = ReplayItem::Kind::key;
         const auto b = static_cast<std::uint8_t>(byte);
@@ -123,7 +124,7 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
         item.kind = ReplayItem::Kind::end;
         return std::nullopt;
     }
-    return "unknown item " + quoted(command);
+    return "unknown item " + quoted_item(command);
 }
 
 bool is_last(const ReplayItem& item) {

@@ -104,7 +104,9 @@ void HeadlessDevice::refuse_dump_over_script(const std::string& name) const {
         const auto identity = identity_of(path);
         if (!identity || identity->shared) continue;
         for (const FileIdentity& script : options_.script_files) {
-            if (*identity == script) throw InputFault("the dump " + path + " is the key script itself: the run would write over what it reads");
+            if (*identity == script) {
+                throw InputFault("the dump " + path + " is the key script itself: the run would write over what it reads");
+            }
         }
     }
 }

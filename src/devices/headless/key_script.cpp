@@ -48,7 +48,7 @@ std::optional<std::string> read_command(std::string_view line, Add&& add) {
     } else if (command == "key") {
         const auto name_end = arg.find(' ');
         const auto k = named_key(arg.substr(0, name_end));
-        if (!k) return "unknown key " + quoted(arg.substr(0, name_end));
+        if (!k) return "unknown key " + quoted_item(arg.substr(0, name_end));
         int times = 1;
         if (name_end != std::string_view::npos) {
             const auto n = number_of<int>(arg.substr(name_end + 1));
@@ -66,7 +66,7 @@ std::optional<std::string> read_command(std::string_view line, Add&& add) {
         }
         add(ScriptDump{std::string(arg)}, 1);
     } else {
-        return "unknown command " + quoted(command);
+        return "unknown command " + quoted_item(command);
     }
     return std::nullopt;
 }

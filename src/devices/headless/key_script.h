@@ -27,9 +27,11 @@ class LineReader;
 
 struct ScriptPause {
     double seconds;
+    bool operator==(const ScriptPause&) const = default;
 };
 struct ScriptDump {
     std::string name;
+    bool operator==(const ScriptDump&) const = default;
 };
 using ScriptEvent = std::variant<Key, ScriptPause, ScriptDump>;
 
