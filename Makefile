@@ -6,8 +6,11 @@ PREFIX ?= /usr/local
 
 .PHONY: play build test release-check fuzz bench install deb clean web web-serve web-test-packages
 
+# The game's own endings are no failure of make's: the error report's
+# status, or 130 after Ctrl+C, would have make print "Error N" under the
+# game's last screen. The game says itself how it ended; make ends quietly.
 play: build
-	./build/bulls-cows
+	@./build/bulls-cows || true
 
 build:
 	@tools/install-deps play
@@ -88,18 +91,20 @@ web-serve: web
 install: build
 	cmake --install build --prefix $(PREFIX)
 
-# build/bulls-cows_VERSION_ARCH.deb from the release build, laid out under
-# /usr and built with Debian's flags, every hardening feature on.
+# build-deb/bulls-cows_VERSION_ARCH.deb from a release build of its own
+# (build/ stays as `make play` made it), laid out under /usr and built with
+# Debian's flags, every hardening feature on.
+DEB_BUILD := build-deb
 deb_flags = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
 deb:
 	@tools/install-deps play deb
-	cmake --preset release -DCMAKE_INSTALL_PREFIX=/usr \
+	cmake --preset release -B $(DEB_BUILD) -DCMAKE_INSTALL_PREFIX=/usr \
 	      -DCMAKE_CXX_FLAGS="$(call deb_flags,CPPFLAGS) $(call deb_flags,CXXFLAGS)" \
 	      -DCMAKE_EXE_LINKER_FLAGS="$(call deb_flags,LDFLAGS)" \
 	      -DCMAKE_SHARED_LINKER_FLAGS="$(call deb_flags,LDFLAGS)" \
 	      -DCMAKE_MODULE_LINKER_FLAGS="$(call deb_flags,LDFLAGS)" >/dev/null
-	cmake --build --preset release -j $(JOBS)
-	cd build && cpack -G DEB
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	cd $(DEB_BUILD) && cpack -G DEB
 
 clean:
-	rm -rf build build-debug build-fuzz build-release-check build-release-clang build-bench build-web
+	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-web

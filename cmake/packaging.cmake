@@ -1,4 +1,4 @@
-# The Debian package, built by `make deb` (cpack in the release build dir):
+# The Debian package, built by `make deb` (cpack in build-deb/, a release build of its own):
 # exactly what `cmake --install` lays out under /usr, its dependencies worked
 # out by dpkg-shlibdeps from the binaries, and what Debian asks of every
 # package added in the staging folder by deb_staging.cmake (the manual pages

@@ -5,7 +5,7 @@
 # package, and an install, a start from the menu entry and a purge in a
 # private dpkg root.
 #
-#   deb_package_test.sh RELEASE_BUILD_DIR SOURCE_DIR VERSION WINDOW_CHECK
+#   deb_package_test.sh DEB_BUILD_DIR SOURCE_DIR VERSION WINDOW_CHECK
 set -euo pipefail
 
 build=$1
