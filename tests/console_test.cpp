@@ -255,8 +255,10 @@ TEST(Printable, ControlCharactersAndStrayBytesAreWrittenOut) {
     EXPECT_EQ(shortened(std::string(200000, 'x')), std::string(40, 'x') + "...");
     std::string cyrillic;
     for (int i = 0; i < 50; ++i) cyrillic += "ж";
-    EXPECT_EQ(quoted_item(cyrillic), "'" + cyrillic.substr(0, 80) + "...'");
-    EXPECT_EQ(quoted_item(std::string(39, 'x') + "\x1b[2J"), "'" + std::string(39, 'x') + "\\e...'");
+    const std::string first_40 = cyrillic.substr(0, 80);  // two bytes each
+    EXPECT_EQ(quoted_item(cyrillic), "'" + first_40 + "...'");
+    const std::string xs(39, 'x');
+    EXPECT_EQ(quoted_item(xs + "\x1b[2J"), "'" + xs + "\\e...'");
 }
 
 TEST_F(ConsoleTest, FitRuleMovesTextThatDoesNotFitToTheNextRow) {

@@ -89,6 +89,11 @@ std::string shortened(std::string_view item) {
     return printable(item.substr(0, end)) + "...";
 }
 
-std::string quoted_item(std::string_view item) { return "'" + shortened(item) + "'"; }
+std::string quoted_item(std::string_view item) {
+    std::string text = "'";
+    text += shortened(item);
+    text += '\'';
+    return text;
+}
 
 }  // namespace console
