@@ -9,8 +9,10 @@ PREFIX ?= /usr/local
 # The game's own endings are no failure of make's: the error report's
 # status, or 130 after Ctrl+C, would have make print "Error N" under the
 # game's last screen. The game says itself how it ended; make ends quietly.
+# Ctrl+C reaches the recipe's shell too, which would die of it (make then
+# says "Interrupt"): it waits for the game instead, which handles it.
 play: build
-	@./build/bulls-cows || true
+	@trap : INT; ./build/bulls-cows || true
 
 build:
 	@tools/install-deps play
