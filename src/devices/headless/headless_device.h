@@ -18,6 +18,7 @@ struct HeadlessOptions {
     double start_clock = 12 * 3600.0;  // the clock of the day at start, in seconds
     double idle_limit = 10.0;
     std::string dump_dir;              // where `dump` commands write; empty: nowhere
+    bool english = false;              // the text dumps end with the reading aid's English
 };
 
 struct ToneRecord {

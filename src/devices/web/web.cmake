@@ -5,8 +5,8 @@
 # through the small functions of page.js.
 
 bc_library(web devices/web/web_device.cpp)
-target_link_libraries(web PUBLIC console)
-bc_room(web devices/web "console;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
+target_link_libraries(web PUBLIC console aid)
+bc_room(web devices/web "console;aid;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
 
 set(BC_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(BC_PAGE_FILES index.html page.js page.css)
