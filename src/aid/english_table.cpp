@@ -154,7 +154,7 @@ std::string_view error_place_words() { return " at pgm-ctr:"; }
 
 std::string_view error_meaning(int code) {
     if (code == console::kErrorIllegalCall) return "a call the console cannot make";
-    if (code == console::kErrorOverflow) return "an overflow, a number too large for the game";
+    if (code == console::kErrorOverflow) return "an overflow, a number too big for the game";
     return "a fault";
 }
 

@@ -212,7 +212,7 @@ void find_error_report(Grid& g, std::vector<Item>& items) {
             const std::string number = text_of(row, *code);
             items.push_back({r, c,
                              "Error " + number + " at program counter " + text_of(row, *step) + ": " +
-                                 std::string(error_meaning(std::atoi(number.c_str()))) + "; the game is over.",
+                                 std::string(error_meaning(std::atoi(number.c_str()))) + ".",
                              g.colour(r, c), false});
         }
     }
