@@ -84,9 +84,13 @@ play_to_toss "$work/aid.xwd" --english --record "$work/run.replay"
 rows=()
 for i in "${!english[@]}"; do rows+=("$((strip_row + i))" 1 11 "${english[$i]}"); done
 retry_for 5 capture_shows "${rows[@]}" || fail "the strip does not show the board's English"
-# The toss called: the strip follows the screen.
+# The toss called: the strip follows the screen, whichever way the coin fell.
+called() {
+    capture_shows "$((strip_row + 3))" 1 11 "Well then,I suppose you may go first!" ||
+        capture_shows "$((strip_row + 3))" 1 11 "I think I'll go first!Ha-ha-ha!!!"
+}
 press 1
-expect_screen "the strip after the call" "$((strip_row + 3))" 1 11 "Well then,I suppose you may go first!"
+retry_for 5 called || fail "the strip after the call"
 [[ -z $shot ]] || "$check" png "$work/shot.xwd" "$shot" || fail "cannot save $shot"
 capture_window
 cp "$work/shot.xwd" "$work/called.xwd"
