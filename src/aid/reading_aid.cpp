@@ -244,8 +244,9 @@ std::string tail_after(Grid& g, int r, int from) {
 void find_texts(Grid& g, std::vector<Item>& items) {
     std::vector<const Text*> longest_first;
     for (const Text& t : texts()) longest_first.push_back(&t);
-    std::stable_sort(longest_first.begin(), longest_first.end(),
-                     [](const Text* a, const Text* b) { return a->russian.size() > b->russian.size(); });
+    std::sort(longest_first.begin(), longest_first.end(), [](const Text* a, const Text* b) {
+        return a->russian.size() != b->russian.size() ? a->russian.size() > b->russian.size() : a < b;
+    });
     for (const Text* t : longest_first) {
         for (int r = 0; r < kRows; ++r) {
             for (const int c : g.free_matches(r, t->russian)) {
@@ -294,15 +295,18 @@ void wrap(std::string_view paragraph, std::uint8_t colour, std::vector<Line>& ou
 }
 
 // Each row's texts on a line of their own, joined; a page in paragraphs.
-std::vector<Line> lines_of(std::vector<Item> items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
+std::vector<Line> lines_of(const std::vector<Item>& items) {
+    // In reading order; no two items share a cell, so no two share a place.
+    std::vector<const Item*> order;
+    for (const Item& item : items) order.push_back(&item);
+    std::sort(order.begin(), order.end(),
+              [](const Item* a, const Item* b) { return a->row != b->row ? a->row < b->row : a->col < b->col; });
     std::vector<Line> lines;
-    for (std::size_t i = 0; i < items.size();) {
-        const Item& first = items[i];
+    for (std::size_t i = 0; i < order.size();) {
+        const Item& first = *order[i];
         if (first.paragraphs) {
             std::string_view text = first.english;
-            for (auto nl = text.find('\n'); ; nl = text.find('\n')) {
+            for (auto nl = text.find('\n');; nl = text.find('\n')) {
                 wrap(text.substr(0, nl), first.colour, lines);
                 if (nl == std::string_view::npos) break;
                 text.remove_prefix(nl + 1);
@@ -311,8 +315,8 @@ std::vector<Line> lines_of(std::vector<Item> items) {
             continue;
         }
         std::string joined = first.english;
-        for (++i; i < items.size() && items[i].row == first.row && !items[i].paragraphs; ++i) {
-            joined += std::string(kJoin) + items[i].english;
+        for (++i; i < order.size() && order[i]->row == first.row && !order[i]->paragraphs; ++i) {
+            joined += std::string(kJoin) + order[i]->english;
         }
         wrap(joined, first.colour, lines);
     }
@@ -332,7 +336,7 @@ Reading read_screen(const Screen& screen) {
     find_score_lines(grid, items);
     find_error_report(grid, items);
     find_texts(grid, items);
-    return {lines_of(std::move(items)), count_untranslated(grid)};
+    return {lines_of(items), count_untranslated(grid)};
 }
 
 std::string plain_text(const std::vector<Line>& lines) {

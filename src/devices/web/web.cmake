@@ -4,6 +4,10 @@
 # bulls-cows.js and bulls-cows.wasm. No emscripten ports: the device talks to the page
 # through the small functions of page.js.
 
+# The reading aid throws nothing and no exception passes through it: built
+# without emscripten's exception machinery, which would double its size.
+target_compile_options(aid PRIVATE -fno-exceptions)
+
 bc_library(web devices/web/web_device.cpp)
 target_link_libraries(web PUBLIC console aid)
 bc_room(web devices/web "console;aid;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
