@@ -15,7 +15,7 @@ namespace aid {
 // The aid's lines are as wide as the game's screen...
 inline constexpr int kLineWidth = console::kColumns;
 // ...and never more than this many: the first instruction page needs them all.
-inline constexpr int kMostLines = 14;
+inline constexpr int kMostLines = 12;
 
 struct Line {
     std::string text;    // UTF-8, at most kLineWidth characters
