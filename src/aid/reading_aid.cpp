@@ -22,9 +22,10 @@ using console::Screen;
 // A text's tail (what stands right after it: a typed answer, the digits of
 // an echo line) ends at this many blanks in a row.
 constexpr int kTailGap = 3;
-// The four guess values of a line of the player's list stand this close
-// together; the computer's list, on the same row, stands much further left.
-constexpr int kGuessGap = 10;
+// In a line of the player's list the bulls stand seven blanks after the
+// guess (the five of the line and the numbers' own); the computer's list,
+// on the same row, stands much further left.
+constexpr int kScoreGap = 10;
 constexpr std::string_view kJoin = "   ";  // between two texts of one row
 constexpr std::string_view kCutShort = "...";
 
@@ -74,12 +75,16 @@ public:
         for (int c = std::max(from, 0); c < std::min(to, kColumns); ++c) covered_[r][c] = true;
     }
 
-    // Every column where `text` starts in row r, in free cells.
+    // Every column where `text` starts in row r, in free cells. It is looked
+    // for by what follows its leading blanks: rows are mostly blanks.
     std::vector<int> free_matches(int r, std::string_view text) const {
         std::vector<int> at;
-        if (text.empty()) return at;
-        for (auto pos = rows_[r].find(text); pos != std::string::npos; pos = rows_[r].find(text, pos + 1)) {
-            if (free_match(r, static_cast<int>(pos), text)) at.push_back(static_cast<int>(pos));
+        const auto lead = text.find_first_not_of(' ');
+        if (lead == std::string_view::npos) return at;
+        const std::string_view ink = text.substr(lead);
+        for (auto pos = rows_[r].find(ink, lead); pos != std::string::npos; pos = rows_[r].find(ink, pos + 1)) {
+            const int c = static_cast<int>(pos - lead);
+            if (free_match(r, c, text)) at.push_back(c);
         }
         return at;
     }
@@ -171,7 +176,7 @@ std::optional<Item> score_line(Grid& g, int r, int mark_col) {
     if (!bulls) return std::nullopt;
     std::vector<std::string> guess;
     int from = bulls->from;
-    for (auto value = token_before(row, bulls->from, kGuessGap); value && guess.size() < 4;
+    for (auto value = token_before(row, bulls->from, kScoreGap); value && guess.size() < 4;
          value = token_before(row, value->from, kTailGap)) {
         guess.insert(guess.begin(), text_of(row, *value));
         from = value->from;
