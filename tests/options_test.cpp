@@ -49,6 +49,12 @@ TEST(Options, ReadValuesAfterTheOptionOrAfterAnEqualsSign) {
     // The same device twice is one device; the window's options stand without one (a window when there is a display).
     EXPECT_EQ(parse({"--terminal", "--terminal"}, error)->display, Options::Display::terminal);
     EXPECT_EQ(parse({"--scale", "2", "--fullscreen"}, error)->scale, 2);
+    // The English reading aid, on every device; off unless asked for.
+    EXPECT_FALSE(o->english);
+    for (const char* device : {"--window", "--terminal", "--headless"}) {
+        EXPECT_TRUE(parse({device, "--english"}, error)->english) << device;
+    }
+    EXPECT_TRUE(parse({"--english"}, error)->english);
 }
 
 TEST(Options, RefuseFaultsWithOneLine) {
@@ -61,6 +67,7 @@ TEST(Options, RefuseFaultsWithOneLine) {
         {{"--keys"}, "option --keys needs a value"},
         {{"--replay="}, "option --replay needs a value"},
         {{"--mute=yes"}, "option --mute takes no value"},
+        {{"--english=yes"}, "option --english takes no value"},
         {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
         {{"--scale=2x"}, "--scale takes a whole number from 1 to 16"},
         {{"--clock", "86400"}, "--clock takes seconds since midnight, 0 to 86399"},
@@ -91,7 +98,7 @@ TEST(Options, RefuseFaultsWithOneLine) {
 TEST(Options, TheUsageIsTheHelpsFirstLine) {
     EXPECT_EQ(kSynopsis, "usage: bulls-cows [--window | --terminal | --headless] [options]\n");
     EXPECT_TRUE(kUsage.starts_with(kSynopsis));
-    for (const char* option : {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--colours", "--headless", "--keys",
+    for (const char* option : {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--english", "--colours", "--headless", "--keys",
                                "--dump", "--clock", "--record", "--replay", "--transcript", "--help", "--version"}) {
         EXPECT_NE(kUsage.find(std::string("  ") + option + " "), std::string_view::npos) << option;
     }

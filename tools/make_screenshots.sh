@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots with the headless device: the main menu,
 # the board during a game and the farewell, as docs/*.png. The clock of the
-# day is fixed, so the same program makes the same pictures.
+# day is fixed, so the same program makes the same pictures. Given the
+# window tests' window_check too, it also makes docs/english.png: the
+# window with the English reading aid's strip, in a game's first round, on
+# a virtual X server (the window reads the real clock: the secret and the
+# toss differ from run to run).
 #
-#   tools/make_screenshots.sh [GAME]     GAME: the program (default build/bulls-cows)
+#   tools/make_screenshots.sh [GAME [WINDOW_CHECK]]
+#     GAME: the program (default build/bulls-cows); WINDOW_CHECK: e.g.
+#     build-debug/tests/window/window_check
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 game=${1:-$root/build/bulls-cows}
+check=${2:-}
 docs=$root/docs
 # 10:16:40: the player wins the toss and opens, and the computer's two
 # guesses differ.
@@ -62,3 +69,38 @@ for shot in main-menu board farewell; do
     cp "$work/$shot.png" "$docs/$shot.png"
     echo "docs/$shot.png"
 done
+
+[[ -n $check ]] || exit 0
+
+# The window with the strip: the board, the call, then five numbers, which
+# make a first round whoever opens (the player's guess and the computer's
+# with its reply, or the reply to the computer's opening and a guess).
+fail() {
+    echo "make_screenshots: $*" >&2
+    exit 1
+}
+# shellcheck source=../tests/window/lib.sh
+source "$root/tests/window/lib.sh"
+trap 'stop_game; stop_x; rm -rf "$work"' EXIT
+start_x
+export SDL_AUDIODRIVER=dummy
+"$game" --window --scale 1 --mute --english >"$work/game.log" 2>&1 &
+game_pid=$!
+find_window
+expect_screen "the main menu" 12 30 15 "1.Начать Игру!"
+press 1 1
+expect_screen "the name prompt" 1 1 11 "С кем"
+xdotool type --delay 20 "Sasha"
+press Return
+for key in 1 2 3 4; do press "$key" Return; done
+press space
+expect_screen "the toss question" 11 5 11 "Орел или решка? (1-орел/0-решка)"
+press 1 space
+for key in 5 6 7 8 9; do press "$key" Return; done
+sleep 1
+capture_window
+"$check" png "$work/shot.xwd" "$docs/english.png" || fail "cannot write docs/english.png"
+echo "docs/english.png"
+"$check" close "$window"
+wait "$game_pid" || true
+game_pid=""

@@ -92,13 +92,16 @@ struct Cp866Text {
     constexpr operator std::string_view() const { return view(); }
 };
 
+// Not constexpr: a call to it stops the compiler, naming it in the error.
+void character_not_in_code_page_866();
+
 template <Utf8Literal S>
 consteval auto encode_cp866() {
     Cp866Text<sizeof(S.text)> out;
     const std::string_view utf8(S.text, sizeof(S.text) - 1);
     for (std::size_t i = 0; i < utf8.size();) {
         const int b = cp866_byte(decode_utf8(utf8, i));
-        if (b < 0) throw "character not in code page 866";
+        if (b < 0) character_not_in_code_page_866();
         out.bytes[out.size++] = static_cast<char>(b);
     }
     return out;

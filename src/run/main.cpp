@@ -257,6 +257,7 @@ int run_headless(const Options& options, Session& session, std::unique_ptr<conso
                                                                    : console::identity_of(options.keys_file)) {
         headless.script_files.push_back(*identity);
     }
+    headless.english = options.english;
     if (options.clock) headless.start_clock = *options.clock;
     // A replay says itself where the run ends; waiting never ends it.
     if (session.setup.replay) headless.idle_limit = std::numeric_limits<double>::infinity();
@@ -290,8 +291,8 @@ struct Opened {
 // terminal (saying so first only when the window's module is missing or
 // broken: no display is no fault).
 Opened open_device(const Options& options, std::string& error) {
-    const console::WindowOptions window{options.scale, options.fullscreen, options.mute};
-    const console::TerminalOptions terminal{options.mute, options.theme_colours};
+    const console::WindowOptions window{options.scale, options.fullscreen, options.mute, options.english};
+    const console::TerminalOptions terminal{options.mute, options.theme_colours, options.english};
     const bool automatic = options.display == Options::Display::automatic;
     if (options.display == Options::Display::window || (automatic && display_available())) {
         auto load = console::load_window(window);

@@ -94,6 +94,8 @@ bool set_flag(Options& o, std::string_view arg) {
         o.fullscreen = true;
     } else if (arg == "--mute") {
         o.mute = true;
+    } else if (arg == "--english") {
+        o.english = true;
     } else if (arg == "--help" || arg == "-h") {
         o.help = true;
     } else if (arg == "--version" || arg == "-V") {

@@ -14,6 +14,7 @@ struct Options {
     int scale = 0;                // --scale: window scale; 0 = the largest that fits
     bool fullscreen = false;
     bool mute = false;
+    bool english = false;         // --english: the reading aid beside the game's screen
     bool theme_colours = false;   // --colours terminal: the terminal theme's colours
     bool colours_given = false;   // --colours at all (it applies to the terminal only)
     std::string record_file;      // --record: where the run's keys and clock readings go
@@ -48,6 +49,9 @@ inline constexpr std::string_view kUsage =
     "                      the game's own colours (vga, the default where the\n"
     "                      terminal has 256 or 24-bit colours) or the theme's 16\n"
     "  --mute              no sound (in a terminal, no bell either)\n"
+    "  --english           an English reading aid beside the unchanged screen: in\n"
+    "                      the window a strip below it, in the terminal the lines\n"
+    "                      below the 25th, headless a section of each text dump\n"
     "  --headless          play without showing anything, keys from a script:\n"
     "    --keys FILE       the key script ('-': standard input)\n"
     "    --dump DIR        write the screens (text, colours, PNG) and tones into DIR\n"

@@ -28,6 +28,10 @@
 #     bell, bell-no-audio, bell-mute
 #               the countdown's 8 tones ring the terminal bell 8 times over
 #               SSH and without an audio device; not at all with --mute
+#     english   --english: the English of each screen on the lines below the
+#               25th in the colours of its texts, cut short with a count in a
+#               pane of 30 lines, whole in one of 40, none at 25 (a note on
+#               standard error instead)
 #     signal-NAME
 #               the shell's screen and the terminal's modes back after each
 #               signal that ends the program (Ctrl+C for INT, Ctrl+\ for
@@ -430,10 +434,35 @@ scenario_signal() {
     [[ $status == $((128 + $(kill -l "$signal"))) ]] || fail "SIG$signal ended the game with status $status"
 }
 
+scenario_english() {
+    game_command="$game --terminal --mute --english"
+    start_game
+    expect_texts "the main menu and its English below the 25th line" "${main_menu[@]}" \
+        26 1 "1.Start the Game!" 27 1 "2.About the Game" 28 1 "3.Exit to DOS."
+    expect_blank_except "nothing else" 12 14 16 26 27 28
+    expect_colours 26 1 231/16 17 "the English in the menu's colour 15"
+    press 1
+    expect_texts "the level menu's English" 26 1 "Choose the level of the game:" 27 1 "1.Easy" \
+        30 1 "4.Or maybe read the instructions first?"
+    expect_colours 27 1 87/16 6 "the levels' English in their colour 11"
+    press 4
+    expect_texts "the first instruction page's English, cut to the pane" 26 1 "A few instructions..." \
+        30 1 "... 8 more lines of English: a taller terminal shows them"
+    tmux_ resize-window -t game -x 80 -y 40
+    expect_texts "all of it in a taller pane" 26 1 "A few instructions..." \
+        37 1 "words!) like this, for example: '2б1к' (б for bulls, к for cows), which"
+    tmux_ resize-window -t game -x 80 -y 25
+    expect_texts "the page alone in a pane of 25 lines" 3 24 "За всеми инструкциями обращайтесь к"
+    press C-c
+    expect_shell_back "after Ctrl+C" texts-on-stderr
+    capture | grep -q -- "--english: this terminal has no line below the game's 25" ||
+        fail "no note that the terminal had no line for the English"
+}
+
 ulimit -c 0  # no core files from the crash scenarios
 case $scenario in
     menu | menu-truecolor | menu-theme | menu-16) scenario_menu "$scenario" ;;
-    farewell | resize | board | error | stderr | broken-pipe) "scenario_$scenario" ;;
+    farewell | resize | board | error | stderr | broken-pipe | english) "scenario_$scenario" ;;
     bell | bell-no-audio | bell-mute) scenario_bell "$scenario" ;;
     signal-*) scenario_signal "${scenario#signal-}" ;;
     *) fail "no scenario $scenario" ;;

@@ -26,12 +26,18 @@ let server;
 let chromium;
 
 // Runs a headless key script; its `dump NAME` screens land in the dump folder.
-function headless(name, lines) {
+function headless(name, lines, options = []) {
   const dir = path.join(dumps, name);
   fs.mkdirSync(dir);
   fs.writeFileSync(path.join(dir, "keys.txt"), lines.join("\n") + "\n");
-  execFileSync(GAME, ["--headless", "--keys", path.join(dir, "keys.txt"), "--dump", dir]);
+  execFileSync(GAME, ["--headless", ...options, "--keys", path.join(dir, "keys.txt"), "--dump", dir]);
   return `dumps/${name}`;
+}
+
+// The English section of the headless text dump `url` (.../NAME.txt).
+function englishOf(url) {
+  const dump = fs.readFileSync(path.join(dumps, url.replace(/^dumps\//, "")), "utf8");
+  return dump.slice(dump.indexOf("-- English --\n") + "-- English --\n".length);
 }
 
 before(async () => {
@@ -291,6 +297,37 @@ test("a recording that cannot be fetched or read is said under the canvas", asyn
     assert.match(await page.$eval("#status", (p) => p.textContent), says, query);
     await page.close();
   }
+});
+
+test("the English toggle shows the panel with the headless device's English, and the page keeps the setting", async () => {
+  const dir = headless("english", ["dump menu", "type 1", "dump levels"], ["--english"]);
+  const { page, client, errors } = await open();
+  const panel = () =>
+    page.evaluate(() => {
+      const p = document.getElementById("english");
+      const t = document.getElementById("english-toggle");
+      return { hidden: p.hidden, lang: p.lang, text: p.textContent, pressed: t.getAttribute("aria-pressed") };
+    });
+  assert.deepEqual(await panel(), { hidden: true, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "false" });
+  await page.click("#english-toggle");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "");
+  assert.deepEqual(await panel(), { hidden: false, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "true" });
+  await expectScreen(page, `${dir}/menu.png`, 0);
+  await press(client, "1");
+  await expectScreen(page, `${dir}/levels.png`);
+  assert.equal((await panel()).text, englishOf(`${dir}/levels.txt`));
+  // The live region goes on reading the game in Russian.
+  assert.ok((await liveLines(page)).includes("Выберите уровень игры:"));
+  // The setting outlives the page: shown after a reload, hidden after one more click and a reload.
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.bullsCows.presents > 0);
+  assert.equal((await panel()).hidden, false);
+  await page.click("#english-toggle");
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.bullsCows.presents > 0);
+  assert.deepEqual(await panel(), { hidden: true, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "false" });
+  assert.deepEqual(errors, []);
+  await page.close();
 });
 
 test("the screenshot control downloads the canvas as a 640 x 480 PNG and gives the focus back", async () => {

@@ -5,10 +5,17 @@
 //       standard COLOUR on black, glyph pixel by glyph pixel; with
 //       --black-elsewhere every other pixel is black too. --text-screen: the
 //       640x400 text screen centred in the 640x480 picture.
+//       A capture taller than 640x480 (the window with the reading aid's
+//       strip) may name rows below 25 too: the strip's lines are rows 31 on.
 //   window_check picture SHOWN WANTED
 //       the pictures (each a window dump .xwd or a .png) are the same, pixel
 //       for pixel; a 640x400 WANTED (the text screen) may stand centred in a
 //       640x480 SHOWN on black.
+//   window_check above-strip SHOWN WANTED
+//       as picture, for the 640x480 top of SHOWN, a window with the reading
+//       aid's strip below its picture.
+//   window_check png CAPTURE.xwd OUT.png
+//       writes the capture as a PNG (for the README's pictures).
 //   window_check letterbox SHOWN WANTED
 //       SHOWN (a capture of the whole screen) holds the 640x480 picture
 //       WANTED at the largest whole scale that fits, centred, on black.
@@ -48,6 +55,7 @@
 #include "console/font.h"
 #include "console/render.h"
 #include "console/screen.h"
+#include "devices/platform/png_writer.h"
 #include "tone_analysis.h"
 
 namespace {
@@ -144,9 +152,9 @@ struct ExpectedText {
 
 // The colour every pixel should have, or nothing where the check does not look.
 std::vector<std::optional<std::uint32_t>> expected_picture(const std::vector<ExpectedText>& texts, int top,
-                                                           bool black_elsewhere) {
-    using console::kWidth, console::kHeight, console::kCellWidth, console::kCellHeight;
-    std::vector<std::optional<std::uint32_t>> want(std::size_t{kWidth} * kHeight);
+                                                           bool black_elsewhere, int height) {
+    using console::kWidth, console::kCellWidth, console::kCellHeight;
+    std::vector<std::optional<std::uint32_t>> want(std::size_t{kWidth} * height);
     if (black_elsewhere) std::fill(want.begin(), want.end(), 0u);
     for (const auto& t : texts) {
         for (std::size_t i = 0; i < t.cp866.size(); ++i) {
@@ -172,8 +180,10 @@ int check_cells(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kFailed;
     }
-    if (capture->width != console::kWidth || capture->height != console::kHeight) {
-        std::fprintf(stderr, "window is %dx%d, not 640x480\n", capture->width, capture->height);
+    const int strip = capture->height - console::kHeight;
+    if (capture->width != console::kWidth || strip < 0 || strip % console::kCellHeight != 0) {
+        std::fprintf(stderr, "window is %dx%d, not 640x480 (and a strip of whole rows)\n", capture->width,
+                     capture->height);
         return kFailed;
     }
     bool text_screen = false, black_elsewhere = false;
@@ -187,6 +197,10 @@ int check_cells(int argc, char** argv) {
         } else if (i + 3 < argc) {
             texts.push_back({std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2]),
                              console::cp866_from_utf8(argv[i + 3])});
+            if (texts.back().row < 1 || texts.back().row > capture->height / console::kCellHeight) {
+                std::fprintf(stderr, "row %d is not in the window\n", texts.back().row);
+                return kFailed;
+            }
             i += 3;
         } else {
             std::fprintf(stderr, "incomplete text: %s\n", argv[i]);
@@ -194,8 +208,8 @@ int check_cells(int argc, char** argv) {
         }
     }
     const int top = text_screen ? (console::kHeight - console::kTextAreaHeight) / 2 : 0;
-    const auto want = expected_picture(texts, top, black_elsewhere);
-    for (int y = 0; y < console::kHeight; ++y) {
+    const auto want = expected_picture(texts, top, black_elsewhere, capture->height);
+    for (int y = 0; y < capture->height; ++y) {
         for (int x = 0; x < console::kWidth; ++x) {
             const auto& w = want[static_cast<std::size_t>(y) * console::kWidth + x];
             if (w && *w != capture->at(x, y)) {
@@ -226,12 +240,7 @@ std::optional<Pictures> read_shown_and_wanted(char** argv) {
     return Pictures{std::move(*shown), std::move(*wanted)};
 }
 
-int check_picture(int argc, char** argv) {
-    if (argc != 4) return kFailed;
-    const auto pictures = read_shown_and_wanted(argv);
-    if (!pictures) return kFailed;
-    const Capture& shown = pictures->shown;
-    const Capture& wanted = pictures->wanted;
+int compare_pictures(const Capture& shown, const Capture& wanted, char** argv) {
     const bool text_in_window = shown.height == console::kHeight && wanted.height == console::kTextAreaHeight;
     if (shown.width != wanted.width || (shown.height != wanted.height && !text_in_window)) {
         std::fprintf(stderr, "%s is %dx%d, %s is %dx%d\n", argv[2], shown.width, shown.height, argv[3],
@@ -248,6 +257,44 @@ int check_picture(int argc, char** argv) {
                 return kFailed;
             }
         }
+    }
+    return 0;
+}
+
+int check_picture(int argc, char** argv) {
+    if (argc != 4) return kFailed;
+    const auto pictures = read_shown_and_wanted(argv);
+    if (!pictures) return kFailed;
+    return compare_pictures(pictures->shown, pictures->wanted, argv);
+}
+
+int check_above_strip(int argc, char** argv) {
+    if (argc != 4) return kFailed;
+    auto pictures = read_shown_and_wanted(argv);
+    if (!pictures) return kFailed;
+    Capture& shown = pictures->shown;
+    if (shown.width != console::kWidth || shown.height <= console::kHeight) {
+        std::fprintf(stderr, "%s is %dx%d: no strip below a 640x480 picture\n", argv[2], shown.width, shown.height);
+        return kFailed;
+    }
+    shown.height = console::kHeight;
+    shown.rgb.resize(std::size_t{console::kWidth} * console::kHeight);
+    return compare_pictures(shown, pictures->wanted, argv);
+}
+
+int write_capture_png(int argc, char** argv) {
+    if (argc != 4) return kFailed;
+    std::string error;
+    const auto capture = read_xwd(argv[2], error);
+    if (!capture) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kFailed;
+    }
+    std::vector<std::uint32_t> argb(capture->rgb.size());
+    std::transform(capture->rgb.begin(), capture->rgb.end(), argb.begin(), [](std::uint32_t rgb) { return rgb | 0xFF000000u; });
+    if (!console::write_png(argv[3], argb, capture->width, capture->height, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return kFailed;
     }
     return 0;
 }
@@ -368,9 +415,11 @@ int main(int argc, char** argv) {
     if (what == "cells") return check_cells(argc, argv);
     if (what == "picture") return check_picture(argc, argv);
     if (what == "letterbox") return check_letterbox(argc, argv);
+    if (what == "above-strip") return check_above_strip(argc, argv);
+    if (what == "png") return write_capture_png(argc, argv);
     if (what == "tones") return check_tones(argc, argv);
     if (what == "close") return close_window(argc, argv);
     if (what == "await-text") return await_text(argc, argv);
-    std::fprintf(stderr, "usage: window_check cells|picture|letterbox|tones|close|await-text ...\n");
+    std::fprintf(stderr, "usage: window_check cells|picture|above-strip|png|letterbox|tones|close|await-text ...\n");
     return kFailed;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "aid/reading_aid.h"
 #include "console/cp866.h"
 #include "console/render.h"
 #include "devices/platform/png_writer.h"
@@ -20,6 +21,10 @@ std::string text_dump(const Screen& s) {
         out += '\n';
     }
     return out;
+}
+
+std::string english_dump(const Screen& s) {
+    return std::string(kEnglishHeading) + aid::plain_text(aid::read_screen(s).lines);
 }
 
 std::string colour_dump(const Screen& s) {

@@ -3,6 +3,7 @@
 // cell's colour, and the picture as a PNG in the standard colours.
 
 #include <string>
+#include <string_view>
 
 #include "console/screen.h"
 
@@ -12,6 +13,11 @@ namespace console {
 // screen a cell shows the character last written into it (a blank where
 // nothing was written).
 std::string text_dump(const Screen& screen);
+
+// The reading aid's section of a text dump: a heading line, then the
+// English of what the screen shows, one line each (UTF-8).
+inline constexpr std::string_view kEnglishHeading = "-- English --\n";
+std::string english_dump(const Screen& screen);
 
 // 25 lines of 80 hexadecimal digits: the foreground colour of each cell;
 // '.' on the graphics screen where nothing was written.

@@ -117,7 +117,8 @@ bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::
         return false;
     }
     const std::string base = dir + "/" + name;
-    return write_whole_file(base + kDumpSuffixes[0], text_dump(*shown_), error) &&
+    const std::string text = options_.english ? text_dump(*shown_) + english_dump(*shown_) : text_dump(*shown_);
+    return write_whole_file(base + kDumpSuffixes[0], text, error) &&
            write_whole_file(base + kDumpSuffixes[1], colour_dump(*shown_), error) &&
            png_dump(*shown_, base + kDumpSuffixes[2], error);
 }

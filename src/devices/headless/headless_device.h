@@ -21,6 +21,7 @@ struct HeadlessOptions {
     double idle_limit = 10.0;
     std::string dump_dir;              // where `dump` commands write; empty: nowhere
     std::vector<FileIdentity> script_files;  // the key script's file: a dump never writes over it
+    bool english = false;              // the text dumps end with the reading aid's English
 };
 
 struct ToneRecord {

@@ -18,7 +18,9 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "aid/reading_aid.h"
 #include "console/cp866.h"
 #include "console/end.h"
 #include "console/screen.h"
@@ -42,6 +44,8 @@ namespace {
 constexpr int kEscDelayMs = 25;
 constexpr int kMinLines = kRows;
 constexpr int kMinColumns = kColumns;
+constexpr const char* kNoRoomForEnglish =
+    "--english: this terminal has no line below the game's 25 for the English (80 x 30 shows five)";
 // A run whose terminal hangs up ends as on SIGHUP.
 constexpr int kHangUpStatus = 128 + SIGHUP;
 // After a wait that failed, the pause before the next one.
@@ -96,7 +100,8 @@ public:
           crash_guard_(shell),
           bells_wanted_(!options.mute),
           tones_(options.mute || remote_session()),
-          glyphs_(make_glyphs()) {
+          glyphs_(make_glyphs()),
+          english_(options.english) {
         cbreak();  // Ctrl+C stays a signal, which ends the game cleanly
         noecho();
         nonl();
@@ -133,6 +138,7 @@ public:
         if (last_ && same_look(*last_, screen)) return;
         if (!last_) last_ = std::make_unique<Screen>();
         *last_ = screen;
+        if (english_) aid_.update(screen);
         if (screen.mode == Mode::graphics) {
             picture_graphics(screen, glyphs_, wanted_);
             text_cursor_.reset();
@@ -300,6 +306,7 @@ private:
         werase(stdscr);
         clearok(curscr, TRUE);
         shown_.fill(kUnknown);
+        aid_shown_.clear();
         draw();
     }
 
@@ -309,7 +316,7 @@ private:
             return;
         }
         notice_size_ = {};
-        const int lines = std::min(getmaxy(stdscr), kPictureRows);
+        const int lines = english_ ? kRows : std::min(getmaxy(stdscr), kPictureRows);
         for (int row = 1; row <= lines; ++row) {
             for (int col = 1; col <= kColumns; ++col) {
                 const std::size_t i = picture_index(row, col);
@@ -318,8 +325,45 @@ private:
                 shown_[i] = wanted_[i];
             }
         }
+        if (english_) draw_aid();
         place_cursor();
         wrefresh(stdscr);
+    }
+
+    // The reading aid on the lines below the 25th (in place of the graphics
+    // screen's pixel rows 400..479, which hold only the board's bottom edge).
+    // Lines it has no room for are counted on its last line; a terminal with
+    // no line to spare is said once, on standard error.
+    void draw_aid() {
+        const int room = getmaxy(stdscr) - kRows;
+        if (room <= 0) {
+            if (!said_no_room_) say(kNoRoomForEnglish);
+            said_no_room_ = true;
+            return;
+        }
+        std::vector<aid::Line> lines = aid_.lines();
+        if (static_cast<int>(lines.size()) > room) {
+            const auto more = lines.size() - static_cast<std::size_t>(room - 1);
+            lines.resize(static_cast<std::size_t>(room - 1));
+            lines.push_back({"... " + std::to_string(more) + " more lines of English: a taller terminal shows them",
+                             number_of(Colour::light_grey)});
+        }
+        aid_shown_.resize(static_cast<std::size_t>(room) * kColumns, kUnknown);
+        for (int i = 0; i < room; ++i) {
+            const aid::Line* line = i < static_cast<int>(lines.size()) ? &lines[static_cast<std::size_t>(i)] : nullptr;
+            std::size_t at = 0;
+            for (int col = 1; col <= kColumns; ++col) {
+                ShownCell cell = kBlank;
+                if (line && at < line->text.size()) {
+                    cell.ch = static_cast<wchar_t>(decode_utf8(line->text, at));
+                    cell.fg = line->colour;
+                }
+                ShownCell& shown = aid_shown_[static_cast<std::size_t>(i) * kColumns + static_cast<std::size_t>(col - 1)];
+                if (cell == shown) continue;
+                put(kRows + 1 + i, col, cell);
+                shown = cell;
+            }
+        }
     }
 
     void put(int row, int col, const ShownCell& cell) {
@@ -384,6 +428,10 @@ private:
     bool gone_ = false;                // the terminal hung up
     bool said_ = false;                // a failed wait was reported
     std::pair<int, int> notice_size_{};  // lines and columns the notice was drawn for
+    bool english_;                     // the reading aid below the game's 25 rows
+    aid::Reader aid_;
+    std::vector<ShownCell> aid_shown_;  // what the lines below the 25th show of it
+    bool said_no_room_ = false;
 };
 
 // The game's texts are shown in UTF-8: the terminal is taken to use it, as

@@ -1,15 +1,19 @@
 # The browser device and the page, for `make web` (configured with emcmake,
 # included from src/CMakeLists.txt). Everything a static host needs lands in
-# ${PROJECT_BINARY_DIR}/site: index.html, page.js, page.css, bulls-cows.js
-# and bulls-cows.wasm. No emscripten ports: the device talks to the page
+# ${PROJECT_BINARY_DIR}/site: index.html, page.js, english.js, page.css,
+# bulls-cows.js and bulls-cows.wasm. No emscripten ports: the device talks to the page
 # through the small functions of page.js.
 
+# The reading aid throws nothing and no exception passes through it: built
+# without emscripten's exception machinery, which would double its size.
+target_compile_options(aid PRIVATE -fno-exceptions)
+
 bc_library(web devices/web/web_device.cpp)
-target_link_libraries(web PUBLIC console)
-bc_room(web devices/web "console;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
+target_link_libraries(web PUBLIC console aid)
+bc_room(web devices/web "console;aid;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
 
 set(BC_SITE_DIR ${PROJECT_BINARY_DIR}/site)
-set(BC_PAGE_FILES index.html page.js page.css)
+set(BC_PAGE_FILES index.html page.js english.js page.css)
 
 add_executable(bulls-cows-page run/web_main.cpp)
 set_target_properties(bulls-cows-page PROPERTIES OUTPUT_NAME bulls-cows SUFFIX .js

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "aid/reading_aid.h"
 #include "console/cp866.h"
 #include "console/render.h"
 
@@ -29,6 +30,9 @@ EM_JS(double, bc_clock_seconds, (), { return Module.page.clockSeconds(); });
 EM_JS(void, bc_queue_tone, (double frequency, double seconds), { Module.page.queueTone(frequency, seconds); });
 EM_JS(int, bc_tones_pending, (), { return Module.page.tonesPending(); });
 EM_JS(double, bc_tone_seconds_left, (), { return Module.page.toneSecondsLeft(); });
+EM_JS(void, bc_english, (const char* utf8), {
+    if (Module.page.english) Module.page.english(UTF8ToString(utf8));
+});
 EM_JS(void, bc_announce, (const char* utf8), { Module.page.announce(UTF8ToString(utf8)); });
 EM_JS(char*, bc_replay_part, (int part), {
     const text = Module.page.replayPart(part);
@@ -90,6 +94,7 @@ void WebDevice::present(const Screen& screen) {
     render(screen, pixels);
     for (auto& p : pixels) p = rgba_bytes(p);
     bc_present(reinterpret_cast<const std::uint8_t*>(pixels.data()), static_cast<int>(pixels.size_bytes()), height);
+    if (aid_.update(screen)) bc_english(aid::plain_text(aid_.lines()).c_str());
 }
 
 bool WebDevice::take_keys(KeyQueue& keys) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "aid/reading_aid.h"
 #include "console/device.h"
 
 namespace console {
@@ -34,6 +35,8 @@ private:
     bool take_keys(KeyQueue& keys);
 
     std::vector<std::uint32_t> frame_;  // the frame as 0xAARRGGBB, then as R, G, B, A bytes
+    // The English of each screen, for the page's panel (shown when the player asks).
+    aid::Reader aid_;
 };
 
 // The page around the canvas.

@@ -16,6 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "aid/reading_aid.h"
+#include "aid/strip.h"
 #include "console/end.h"
 #include "console/render.h"
 #include "devices/audio/sdl_audio.h"
@@ -124,17 +126,20 @@ private:
     bool ok_ = false;
 };
 
-// The largest whole scale at which the 640x480 screen fits `width` x `height`; at least 1.
-int scale_to_fit(int width, int height) { return std::max(1, std::min(width / kWidth, height / kHeight)); }
+// The largest whole scale at which a picture 640 wide and `picture_height`
+// high fits `width` x `height`; at least 1.
+int scale_to_fit(int width, int height, int picture_height) {
+    return std::max(1, std::min(width / kWidth, height / picture_height));
+}
 
 // The scale asked for, or by default the largest at which the screen fits
 // the desktop with room to spare. A scale asked for that the desktop cannot
 // hold becomes the largest it can, with a note.
-int window_scale(int asked) {
+int window_scale(int asked, int picture_height) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(asked, 1);
-    if (asked <= 0) return scale_to_fit(usable.w - kDesktopMargin, usable.h - kDesktopMargin);
-    const int largest = scale_to_fit(usable.w, usable.h);
+    if (asked <= 0) return scale_to_fit(usable.w - kDesktopMargin, usable.h - kDesktopMargin, picture_height);
+    const int largest = scale_to_fit(usable.w, usable.h, picture_height);
     if (asked <= largest) return asked;
     say("--scale " + std::to_string(asked) + " does not fit the display (" + std::to_string(usable.w) + " x " +
         std::to_string(usable.h) + "): scale " + std::to_string(largest));
@@ -232,18 +237,19 @@ void blit_scaled(const std::uint32_t* frame, int rows, int scale, SDL_Surface& s
 }
 
 // Where the picture stands in an output of w x h pixels: the largest whole
-// scale that fits, centred. The text screen's 640x400 stands in the middle of
-// the 640x480 picture, as a VGA monitor shows the text mode with a border
-// above and below.
+// scale at which `full_height` rows fit, centred. The text screen's 640x400
+// stands in the middle of the 640x480 picture, as a VGA monitor shows the
+// text mode with a border above and below. With the reading aid the frame
+// is the whole height: the picture and the strip below it.
 struct Placement {
     int scale;
     SDL_Rect target;  // the frame's rows on the output
 };
 
-Placement place(int w, int h, int frame_height) {
-    const int scale = scale_to_fit(w, h);
+Placement place(int w, int h, int frame_height, int full_height) {
+    const int scale = scale_to_fit(w, h, full_height);
     const int x0 = (w - kWidth * scale) / 2;
-    const int y0 = (h - kHeight * scale) / 2 + (kHeight - frame_height) / 2 * scale;
+    const int y0 = (h - full_height * scale) / 2 + (full_height - frame_height) / 2 * scale;
     return {scale, {x0, y0, kWidth * scale, frame_height * scale}};
 }
 
@@ -315,6 +321,10 @@ private:
     void draw_rows(int first, int last);
     void draw_on_surface(int first, int last);
     void draw_with_renderer();
+    // The frame's rows for this screen: the picture alone, or with the
+    // reading aid the 640x480 picture (the text screen in its middle) and
+    // the strip below it. Returns the rows.
+    int render_frame(const Screen& screen);
     void set_fullscreen(bool full);
     void take_screenshot();
     void show_title_note(const std::string& note);
@@ -329,6 +339,10 @@ private:
     void check_events();
 
     SdlVideo video_;
+    // The reading aid: a strip of this many pixel rows below the picture (0: none).
+    const int strip_height_;
+    const int full_height_;  // the picture and the strip
+    aid::Reader aid_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::optional<X11Events> x11_;  // where SDL's events come from, under X
     // No window manager: fullscreen is a borderless window over the display.
@@ -339,12 +353,15 @@ private:
     // Wayland driver): the picture goes through SDL's renderer instead.
     std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
     std::unique_ptr<SDL_Texture, WindowDeleter> texture_;
-    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * full_height_);
     // The frame as the window shows it, to find the rows a new one changes.
-    std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * kHeight);
+    std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * full_height_);
     // The frame as a surface, for SDL's blits where the scaler cannot write.
     std::unique_ptr<SDL_Surface, WindowDeleter> frame_surface_;
     int frame_height_ = kTextAreaHeight;
+    // The game's own screen within the frame (what a screenshot saves).
+    int picture_top_ = 0;
+    int picture_height_ = kTextAreaHeight;
     std::uint32_t surround_ = kBlackPixel;
     // When the title's note about a screenshot gives way to the plain title.
     std::optional<SteadyTime> title_reset_;
@@ -352,7 +369,8 @@ private:
     LatencyLog latency_;
 };
 
-WindowDevice::WindowDevice(const WindowOptions& options, std::string& error) : tones_(options.mute) {
+WindowDevice::WindowDevice(const WindowOptions& options, std::string& error)
+    : strip_height_(options.english ? aid::kStripHeight : 0), full_height_(kHeight + strip_height_), tones_(options.mute) {
     if (!video_.on_a_display(error)) return;
     if (!open_window(options, error)) window_.reset();
 }
@@ -360,11 +378,11 @@ WindowDevice::WindowDevice(const WindowOptions& options, std::string& error) : t
 // The window is made hidden, put at its final size and place, and only
 // then shown: it is mapped once, as it stays.
 bool WindowDevice::open_window(const WindowOptions& options, std::string& error) {
-    windowed_scale_ = window_scale(options.scale);
+    windowed_scale_ = window_scale(options.scale, full_height_);
     const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * windowed_scale_,
-                                   kHeight * windowed_scale_, flags));
-    frame_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), kWidth, kHeight, 32, kFramePitch,
+                                   full_height_ * windowed_scale_, flags));
+    frame_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), kWidth, full_height_, 32, kFramePitch,
                                                             SDL_PIXELFORMAT_ARGB8888));
     if (!window_ || !frame_surface_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
@@ -374,6 +392,7 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
     x11_.emplace(window_.get());
     own_fullscreen_ = !window_manager_runs(window_.get());
     std::fill(frame_.begin(), frame_.end(), kBlackPixel);
+    if (strip_height_ > 0) frame_height_ = full_height_;
     if (options.fullscreen) set_fullscreen(true);
     SDL_ShowWindow(window_.get());
     if (!SDL_GetWindowSurface(window_.get()) && !open_renderer(error)) return false;
@@ -385,7 +404,7 @@ bool WindowDevice::open_renderer(std::string& error) {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (renderer_) {
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         kWidth, kHeight));
+                                         kWidth, full_height_));
     }
     if (!texture_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
@@ -400,14 +419,13 @@ bool WindowDevice::open_renderer(std::string& error) {
 // Only the rows that changed go to the display (a typed key changes one
 // text row), unless the picture's height or its surround changed.
 void WindowDevice::present(const Screen& screen) {
-    const int height = frame_height(screen);
     // Around the graphics screen shows what colour 0 shows (the EGA palette
     // value the background setting chose); around the text screen, black.
     const std::uint32_t surround = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlackPixel;
+    const int height = render_frame(screen);
     const bool whole = height != frame_height_ || surround != surround_;
     frame_height_ = height;
     surround_ = surround;
-    render(screen, std::span(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_));
     if (texture_) {
         const SDL_Rect area{0, 0, kWidth, frame_height_};
         SDL_UpdateTexture(texture_.get(), &area, frame_.data(), kFramePitch);
@@ -423,6 +441,22 @@ void WindowDevice::present(const Screen& screen) {
     }
     if (first < last) draw_rows(first, last);
     latency_.presented();
+}
+
+int WindowDevice::render_frame(const Screen& screen) {
+    picture_height_ = frame_height(screen);
+    picture_top_ = strip_height_ > 0 ? (kHeight - picture_height_) / 2 : 0;
+    const auto rows = [&](int from, int to) {
+        return std::span(frame_.data() + static_cast<std::ptrdiff_t>(from) * kWidth,
+                         static_cast<std::size_t>(to - from) * kWidth);
+    };
+    render(screen, rows(picture_top_, picture_top_ + picture_height_));
+    if (strip_height_ == 0) return picture_height_;
+    for (const auto band : {rows(0, picture_top_), rows(picture_top_ + picture_height_, kHeight)}) {
+        std::fill(band.begin(), band.end(), kBlackPixel);
+    }
+    if (aid_.update(screen)) aid::render_strip(aid_.lines(), rows(kHeight, full_height_));
+    return full_height_;
 }
 
 void WindowDevice::draw() { draw_rows(0, frame_height_); }
@@ -443,7 +477,7 @@ void WindowDevice::draw_rows(int first, int last) {
 void WindowDevice::draw_on_surface(int first, int last) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) return;
-    const Placement at = place(surface->w, surface->h, frame_height_);
+    const Placement at = place(surface->w, surface->h, frame_height_, full_height_);
     const SDL_Rect& t = at.target;
     const bool fits = t.x >= 0 && t.y >= 0 && t.x + t.w <= surface->w && t.y + t.h <= surface->h;
     const bool whole = first == 0 && last == frame_height_;
@@ -474,7 +508,7 @@ void WindowDevice::draw_on_surface(int first, int last) {
 void WindowDevice::draw_with_renderer() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const Placement at = place(w, h, frame_height_);
+    const Placement at = place(w, h, frame_height_, full_height_);
     const SDL_Rect source{0, 0, kWidth, frame_height_};
     SDL_SetRenderDrawColor(renderer_.get(), red_of(surround_), green_of(surround_), blue_of(surround_), 255);
     SDL_RenderClear(renderer_.get());
@@ -493,7 +527,7 @@ void WindowDevice::set_fullscreen(bool full) {
         return;
     }
     SDL_SetWindowBordered(window_.get(), full ? SDL_FALSE : SDL_TRUE);
-    SDL_Rect display{0, 0, kWidth * windowed_scale_, kHeight * windowed_scale_};
+    SDL_Rect display{0, 0, kWidth * windowed_scale_, full_height_ * windowed_scale_};
     const int index = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
     if (full) SDL_GetDisplayBounds(index, &display);
     SDL_SetWindowSize(window_.get(), display.w, display.h);
@@ -506,12 +540,13 @@ void WindowDevice::set_fullscreen(bool full) {
 
 // The screen as the window shows it, at its own size (640x480; the text
 // screen 640x400, as the headless dumps have it): the same picture a
-// headless dump of that screen holds. A failure shows in the title and on
-// standard error; the game goes on.
+// headless dump of that screen holds, without the reading aid's strip. A
+// failure shows in the title and on standard error; the game goes on.
 void WindowDevice::take_screenshot() {
     std::string error;
-    const auto pixels = std::span<const std::uint32_t>(frame_.data(), static_cast<std::size_t>(kWidth) * frame_height_);
-    const auto name = save_screenshot(pixels, frame_height_, error);
+    const auto pixels = std::span<const std::uint32_t>(frame_.data() + static_cast<std::ptrdiff_t>(picture_top_) * kWidth,
+                                                       static_cast<std::size_t>(kWidth) * picture_height_);
+    const auto name = save_screenshot(pixels, picture_height_, error);
     if (!name) say(error);
     show_title_note(name ? "screenshot " + *name : "no screenshot: " + error);
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Every text the game can show, as it shows it (code page 866), with its
+// English: the one table the reading aid of every device looks up.
+
+#include <span>
+#include <string_view>
+
+namespace aid {
+
+// A text the game prints in one piece, and what it says in English (UTF-8).
+struct Text {
+    std::string_view russian;
+    std::string_view english;
+};
+
+// A page of lines printed one under another at one column (the credits, the
+// instruction pages), read as one text: words run on across its lines. In
+// `english` a '\n' starts a new paragraph.
+struct Page {
+    std::span<const std::string_view> russian;
+    std::string_view english;
+};
+
+std::span<const Text> texts();
+std::span<const Page> pages();
+
+// The score marks of a line of the player's list: "б и" between the bulls
+// and the cows, the Latin "k" after the cows.
+std::string_view bulls_and_mark();
+std::string_view cows_mark();
+
+// The words of the console's error report ("Error", the code, " at pgm-ctr:",
+// the step), and what each code means.
+std::string_view error_word();
+std::string_view error_place_words();
+std::string_view error_meaning(int code);
+
+}  // namespace aid

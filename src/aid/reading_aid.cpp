@@ -1,0 +1,375 @@
+#include "aid/reading_aid.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "aid/english_table.h"
+#include "console/cp866.h"
+
+namespace aid {
+
+namespace {
+
+using console::kColumns;
+using console::kRows;
+using console::Screen;
+
+// A text's tail (what stands right after it: a typed answer, the digits of
+// an echo line) ends at this many blanks in a row.
+constexpr int kTailGap = 3;
+// In a line of the player's list the bulls stand seven blanks after the
+// guess (the five of the line and the numbers' own); the computer's list,
+// on the same row, stands much further left.
+constexpr int kScoreGap = 10;
+constexpr std::string_view kJoin = "   ";  // between two texts of one row
+constexpr std::string_view kCutShort = "...";
+
+bool is_blank(std::uint8_t b) { return b == ' '; }
+
+// The Cyrillic letters of code page 866: А..п, р..я, Ё and ё.
+bool is_russian(std::uint8_t b) { return (b >= 0x80 && b <= 0xAF) || (b >= 0xE0 && b <= 0xF1); }
+
+// The screen's text grid: what each cell shows, its colour, and whether a
+// text of the table has accounted for it yet.
+class Grid {
+public:
+    explicit Grid(const Screen& s) {
+        for (int r = 0; r < kRows; ++r) {
+            rows_[r].assign(kColumns, ' ');
+            for (int c = 0; c < kColumns; ++c) {
+                std::uint8_t ch = 0, fg = 0;
+                if (s.mode == console::Mode::graphics) {
+                    ch = s.cell(r + 1, c + 1).ch;
+                    fg = s.cell(r + 1, c + 1).fg;
+                } else {
+                    ch = s.text_cell(r + 1, c + 1).ch;
+                    fg = s.text_cell(r + 1, c + 1).fg;
+                }
+                rows_[r][c] = static_cast<char>(ch == 0 ? ' ' : ch);
+                colours_[r][c] = fg;
+            }
+        }
+    }
+
+    const std::string& row(int r) const { return rows_[r]; }
+    std::uint8_t at(int r, int c) const { return static_cast<std::uint8_t>(rows_[r][c]); }
+    std::uint8_t colour(int r, int c) const { return colours_[r][c]; }
+    bool covered(int r, int c) const { return covered_[r][c]; }
+
+    // Whether `text` stands at (r, c) in cells nothing has accounted for yet.
+    bool free_match(int r, int c, std::string_view text) const {
+        if (c < 0 || c + static_cast<int>(text.size()) > kColumns) return false;
+        if (std::string_view(rows_[r]).substr(static_cast<std::size_t>(c), text.size()) != text) return false;
+        for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+            if (covered_[r][c + i]) return false;
+        }
+        return true;
+    }
+
+    void cover(int r, int from, int to) {
+        for (int c = std::max(from, 0); c < std::min(to, kColumns); ++c) covered_[r][c] = true;
+    }
+
+    // Every column where `text` starts in row r, in free cells. It is looked
+    // for by what follows its leading blanks: rows are mostly blanks.
+    std::vector<int> free_matches(int r, std::string_view text) const {
+        std::vector<int> at;
+        const auto lead = text.find_first_not_of(' ');
+        if (lead == std::string_view::npos) return at;
+        const std::string_view ink = text.substr(lead);
+        for (auto pos = rows_[r].find(ink, lead); pos != std::string::npos; pos = rows_[r].find(ink, pos + 1)) {
+            const int c = static_cast<int>(pos - lead);
+            if (free_match(r, c, text)) at.push_back(c);
+        }
+        return at;
+    }
+
+    // The colour of the first character that is not a blank from (r, c) on.
+    std::uint8_t ink_colour(int r, int c) const {
+        for (int i = c; i < kColumns; ++i) {
+            if (!is_blank(at(r, i))) return colours_[r][i];
+        }
+        return colours_[r][c];
+    }
+
+private:
+    std::array<std::string, kRows> rows_;
+    std::array<std::array<std::uint8_t, kColumns>, kRows> colours_{};
+    std::array<std::array<bool, kColumns>, kRows> covered_{};
+};
+
+// What one text on the screen says in English, where it stands.
+struct Item {
+    int row = 0;
+    int col = 0;
+    std::string english;  // UTF-8
+    std::uint8_t colour = 0;
+    bool paragraphs = false;  // a page's text: its paragraphs start lines of their own
+};
+
+// A run of characters that are not blanks, within [from, to) of a row.
+struct Token {
+    int from = 0, to = 0;
+};
+
+std::optional<Token> token_after(const std::string& row, int c) {
+    while (c < kColumns && is_blank(static_cast<std::uint8_t>(row[c]))) ++c;
+    if (c >= kColumns) return std::nullopt;
+    Token t{c, c};
+    while (t.to < kColumns && !is_blank(static_cast<std::uint8_t>(row[t.to]))) ++t.to;
+    return t;
+}
+
+// The token that ends before column c, if the blanks before c are fewer than `gap`.
+std::optional<Token> token_before(const std::string& row, int c, int gap) {
+    int end = c;
+    while (end > 0 && is_blank(static_cast<std::uint8_t>(row[end - 1]))) --end;
+    if (end == 0 || c - end >= gap) return std::nullopt;
+    Token t{end, end};
+    while (t.from > 0 && !is_blank(static_cast<std::uint8_t>(row[t.from - 1]))) --t.from;
+    return t;
+}
+
+std::string text_of(const std::string& row, Token t) {
+    return row.substr(static_cast<std::size_t>(t.from), static_cast<std::size_t>(t.to - t.from));
+}
+
+std::string counted(const std::string& number, std::string_view one, std::string_view many) {
+    return number + " " + std::string(number == "1" ? one : many);
+}
+
+// The pages (credits, instructions): all their lines, one under another.
+void find_pages(Grid& g, std::vector<Item>& items) {
+    for (const Page& page : pages()) {
+        const auto& lines = page.russian;
+        for (int r = 0; r + static_cast<int>(lines.size()) <= kRows; ++r) {
+            for (const int c : g.free_matches(r, lines.front())) {
+                bool whole = true;
+                for (std::size_t i = 1; i < lines.size() && whole; ++i) {
+                    whole = g.free_match(r + static_cast<int>(i), c, lines[i]);
+                }
+                if (!whole) continue;
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    g.cover(r + static_cast<int>(i), c, c + static_cast<int>(lines[i].size()));
+                }
+                items.push_back({r, c, std::string(page.english), g.ink_colour(r, c), true});
+            }
+        }
+    }
+}
+
+// A line of the player's list: the four guess values, the bulls, "б и",
+// the cows and "k"; said in words.
+std::optional<Item> score_line(Grid& g, int r, int mark_col) {
+    const std::string& row = g.row(r);
+    const int after_mark = mark_col + static_cast<int>(bulls_and_mark().size());
+    const auto cows = token_after(row, after_mark);
+    if (!cows) return std::nullopt;
+    const auto k = token_after(row, cows->to);
+    if (!k || text_of(row, *k) != cows_mark()) return std::nullopt;
+    const auto bulls = token_before(row, mark_col, kTailGap);
+    if (!bulls) return std::nullopt;
+    std::vector<std::string> guess;
+    int from = bulls->from;
+    for (auto value = token_before(row, bulls->from, kScoreGap); value && guess.size() < 4;
+         value = token_before(row, value->from, kTailGap)) {
+        guess.insert(guess.begin(), text_of(row, *value));
+        from = value->from;
+    }
+    if (guess.empty()) return std::nullopt;
+    g.cover(r, from, k->to);
+    std::string words = "Your last guess";
+    for (const auto& value : guess) words += " " + value;
+    words += ": " + counted(text_of(row, *bulls), "bull", "bulls") + " and " +
+             counted(text_of(row, *cows), "cow", "cows");
+    return Item{r, from, words, g.colour(r, from), false};
+}
+
+// Only the bottom line of the list is said: it is the latest.
+void find_score_lines(Grid& g, std::vector<Item>& items) {
+    std::optional<Item> latest;
+    for (int r = 0; r < kRows; ++r) {
+        for (const int c : g.free_matches(r, bulls_and_mark())) {
+            if (auto item = score_line(g, r, c)) latest = std::move(item);
+        }
+    }
+    if (latest) items.push_back(std::move(*latest));
+}
+
+// The console's error report: "Error", the code, " at pgm-ctr:", the step.
+void find_error_report(Grid& g, std::vector<Item>& items) {
+    const std::string_view place = error_place_words().substr(1);  // its blank is the code's trailing one
+    for (int r = 0; r < kRows; ++r) {
+        const std::string& row = g.row(r);
+        for (const int c : g.free_matches(r, error_word())) {
+            const auto code = token_after(row, c + static_cast<int>(error_word().size()));
+            if (!code) continue;
+            const auto words = token_after(row, code->to);
+            if (!words || !g.free_match(r, words->from, place)) continue;
+            const auto step = token_after(row, words->from + static_cast<int>(place.size()));
+            if (!step) continue;
+            g.cover(r, c, step->to);
+            const std::string number = text_of(row, *code);
+            items.push_back({r, c,
+                             "Error " + number + " at program counter " + text_of(row, *step) + ": " +
+                                 std::string(error_meaning(std::atoi(number.c_str()))) + ".",
+                             g.colour(r, c), false});
+        }
+    }
+}
+
+// What stands right after a text on its row, as it stands (blanks closed
+// up): a typed answer, the digits of an echo line, the countdown's number.
+std::string tail_after(Grid& g, int r, int from) {
+    std::string tail;
+    int gap = 0, end = from;
+    for (int c = from; c < kColumns && !g.covered(r, c); ++c) {
+        const std::uint8_t b = g.at(r, c);
+        if (is_blank(b)) {
+            if (++gap >= kTailGap) break;
+            continue;
+        }
+        if (is_russian(b)) break;
+        if (gap > 0) tail += ' ';
+        gap = 0;
+        tail += static_cast<char>(b);
+        end = c + 1;
+    }
+    g.cover(r, from, end);
+    return console::utf8_from_cp866(tail);
+}
+
+// The texts of the table, the longest first: a text found inside a longer
+// one ("Ваше число:" in the number screen's heading) is that one's.
+void find_texts(Grid& g, std::vector<Item>& items) {
+    std::vector<const Text*> longest_first;
+    for (const Text& t : texts()) longest_first.push_back(&t);
+    std::sort(longest_first.begin(), longest_first.end(), [](const Text* a, const Text* b) {
+        return a->russian.size() != b->russian.size() ? a->russian.size() > b->russian.size() : a < b;
+    });
+    for (const Text* t : longest_first) {
+        for (int r = 0; r < kRows; ++r) {
+            for (const int c : g.free_matches(r, t->russian)) {
+                const int end = c + static_cast<int>(t->russian.size());
+                g.cover(r, c, end);
+                items.push_back({r, c, std::string(t->english) + tail_after(g, r, end), g.ink_colour(r, c), false});
+            }
+        }
+    }
+}
+
+int count_untranslated(const Grid& g) {
+    int count = 0;
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kColumns; ++c) count += is_russian(g.at(r, c)) && !g.covered(r, c);
+    }
+    return count;
+}
+
+std::size_t characters(std::string_view utf8) {
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+}
+
+// Breaks a paragraph into lines of at most kLineWidth characters, at blanks
+// where it can.
+void wrap(std::string_view paragraph, std::uint8_t colour, std::vector<Line>& out) {
+    std::string line;
+    std::size_t start = 0;
+    while (start < paragraph.size()) {
+        auto end = paragraph.find(' ', start);
+        if (end == std::string_view::npos) end = paragraph.size();
+        std::string_view word = paragraph.substr(start, end - start);
+        start = end + 1;
+        while (characters(word) > static_cast<std::size_t>(kLineWidth)) {  // longer than a line: cut it
+            if (!line.empty()) out.push_back({std::exchange(line, {}), colour});
+            out.push_back({std::string(word.substr(0, kLineWidth)), colour});
+            word.remove_prefix(kLineWidth);
+        }
+        const std::size_t needed = characters(line) + (line.empty() ? 0 : 1) + characters(word);
+        if (needed > static_cast<std::size_t>(kLineWidth)) out.push_back({std::exchange(line, {}), colour});
+        if (!line.empty()) line += ' ';
+        line += word;
+    }
+    if (!line.empty()) out.push_back({line, colour});
+}
+
+// Each row's texts on a line of their own, joined; a page in paragraphs.
+std::vector<Line> lines_of(const std::vector<Item>& items) {
+    // In reading order; no two items share a cell, so no two share a place.
+    std::vector<const Item*> order;
+    for (const Item& item : items) order.push_back(&item);
+    std::sort(order.begin(), order.end(),
+              [](const Item* a, const Item* b) { return a->row != b->row ? a->row < b->row : a->col < b->col; });
+    std::vector<Line> lines;
+    for (std::size_t i = 0; i < order.size();) {
+        const Item& first = *order[i];
+        if (first.paragraphs) {
+            std::string_view text = first.english;
+            for (auto nl = text.find('\n');; nl = text.find('\n')) {
+                wrap(text.substr(0, nl), first.colour, lines);
+                if (nl == std::string_view::npos) break;
+                text.remove_prefix(nl + 1);
+            }
+            ++i;
+            continue;
+        }
+        std::string joined = first.english;
+        for (++i; i < order.size() && order[i]->row == first.row && !order[i]->paragraphs; ++i) {
+            joined += std::string(kJoin) + order[i]->english;
+        }
+        wrap(joined, first.colour, lines);
+    }
+    if (lines.size() > static_cast<std::size_t>(kMostLines)) {
+        lines.resize(kMostLines);
+        lines.back().text += std::string(kCutShort);
+    }
+    return lines;
+}
+
+}  // namespace
+
+Reading read_screen(const Screen& screen) {
+    Grid grid(screen);
+    std::vector<Item> items;
+    find_pages(grid, items);
+    find_score_lines(grid, items);
+    find_error_report(grid, items);
+    find_texts(grid, items);
+    return {lines_of(items), count_untranslated(grid)};
+}
+
+std::string plain_text(const std::vector<Line>& lines) {
+    std::string text;
+    for (const Line& line : lines) text += line.text + "\n";
+    return text;
+}
+
+bool Reader::update(const Screen& screen) {
+    std::string seen;
+    seen.reserve(2 * static_cast<std::size_t>(kColumns * kRows) + 1);
+    seen += static_cast<char>(screen.mode);
+    for (int r = 1; r <= kRows; ++r) {
+        for (int c = 1; c <= kColumns; ++c) {
+            const bool graphics = screen.mode == console::Mode::graphics;
+            seen += static_cast<char>(graphics ? screen.cell(r, c).ch : screen.text_cell(r, c).ch);
+            seen += static_cast<char>(graphics ? screen.cell(r, c).fg : screen.text_cell(r, c).fg);
+        }
+    }
+    if (seen == seen_) return false;
+    seen_ = std::move(seen);
+    auto lines = read_screen(screen).lines;
+    const bool changed = lines.size() != lines_.size() ||
+                         !std::equal(lines.begin(), lines.end(), lines_.begin(), [](const Line& a, const Line& b) {
+                             return a.text == b.text && a.colour == b.colour;
+                         });
+    lines_ = std::move(lines);
+    return changed;
+}
+
+}  // namespace aid

@@ -1,0 +1,52 @@
+#pragma once
+// The reading aid: the English of what the console shows at this moment,
+// worked out from the screen alone (the characters of its text grid) and
+// the table of the game's texts. It only reads the screen, so whatever
+// shows it, the game's own screen, timing, keys and recording stay as they are.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace aid {
+
+// The aid's lines are as wide as the game's screen...
+inline constexpr int kLineWidth = console::kColumns;
+// ...and never more than this many: the first instruction page needs them all.
+inline constexpr int kMostLines = 12;
+
+struct Line {
+    std::string text;    // UTF-8, at most kLineWidth characters
+    std::uint8_t colour;  // the colour the game shows the text it translates in
+};
+
+struct Reading {
+    std::vector<Line> lines;
+    // Cyrillic letters on the screen that no text of the table accounts for.
+    int untranslated = 0;
+};
+
+// The English of the texts on the screen, top to bottom: each row's texts on
+// a line, a page's text in paragraphs, the bottom line of the player's list
+// in words, all wrapped to kLineWidth and cut to kMostLines.
+Reading read_screen(const console::Screen& screen);
+
+// The lines as one text, a '\n' after each.
+std::string plain_text(const std::vector<Line>& lines);
+
+// Follows the screens a device is shown: works the English out again only
+// when the characters or their colours changed.
+class Reader {
+public:
+    // Returns whether the lines changed.
+    bool update(const console::Screen& screen);
+    const std::vector<Line>& lines() const { return lines_; }
+
+private:
+    std::string seen_;  // the characters and colours the lines were worked out from
+    std::vector<Line> lines_;
+};
+
+}  // namespace aid

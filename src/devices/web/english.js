@@ -1,0 +1,41 @@
+// The English reading aid on the page: a panel under the canvas and the
+// "English" toggle that shows it, remembered like mute. The web device
+// hands over the English of every screen it shows (Module.page.english);
+// the panel is marked lang="en", so that screen readers read it as English,
+// while the live region beside the canvas goes on reading the game in
+// Russian. Loaded after page.js, which makes Module.page.
+"use strict";
+
+(function () {
+  const SETTING = "bulls-cows-english";
+  const panel = document.getElementById("english");
+  const toggle = document.getElementById("english-toggle");
+
+  function remembered() {
+    try {
+      return window.localStorage.getItem(SETTING) === "1";
+    } catch (e) {
+      return false;
+    }
+  }
+
+  function setShown(on) {
+    panel.hidden = !on;
+    toggle.setAttribute("aria-pressed", String(on));
+    try {
+      window.localStorage.setItem(SETTING, on ? "1" : "0");
+    } catch (e) {
+      // storage refused (a private window): the setting lasts for this page only
+    }
+  }
+
+  window.Module.page.english = (text) => {
+    panel.textContent = text;
+  };
+
+  toggle.addEventListener("click", (event) => {
+    setShown(panel.hidden);
+    if (event.detail > 0) toggle.blur(); // a mouse click gives the keys back to the game
+  });
+  setShown(remembered());
+})();

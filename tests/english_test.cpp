@@ -1,0 +1,317 @@
+// The English reading aid: its table holds every text the game can show, and
+// at each moment of play it gives the table's English for what the screen
+// shows (as the headless text dumps hold it).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "aid/english_table.h"
+#include "aid/reading_aid.h"
+#include "console/chance.h"
+#include "game_run.h"
+
+using console::KeyScript;
+
+namespace {
+
+// ---- the game's texts, read from its source ------------------------------------
+
+// The text of a C++ string literal's body: escapes decoded (the game writes
+// its Latin look-alike letters as \x escapes), the rest as it stands.
+std::string unescaped(std::string_view body) {
+    std::string out;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        if (body[i] != '\\' || i + 1 == body.size()) {
+            out += body[i];
+            continue;
+        }
+        const char e = body[++i];
+        if (e == 'x') {
+            std::size_t end = i + 1;
+            while (end < body.size() && std::isxdigit(static_cast<unsigned char>(body[end]))) ++end;
+            out += static_cast<char>(std::stoi(std::string(body.substr(i + 1, end - i - 1)), nullptr, 16));
+            i = end - 1;
+        } else {
+            out += e == 'n' ? '\n' : e;
+        }
+    }
+    return out;
+}
+
+// Every "..."_cp866 literal of a source file (adjacent literals joined, as
+// the compiler joins them), as code page 866 bytes. Comments and character
+// literals are skipped.
+std::vector<std::string> cp866_literals(const std::string& source) {
+    std::vector<std::string> found;
+    std::string joined;
+    bool in_literal_run = false;
+    for (std::size_t i = 0; i < source.size();) {
+        if (source.compare(i, 2, "//") == 0) {
+            i = source.find('\n', i);
+            if (i == std::string::npos) break;
+            continue;
+        }
+        if (source.compare(i, 2, "/*") == 0) {
+            i = source.find("*/", i) + 2;
+            continue;
+        }
+        const char c = source[i];
+        if (c == '"' || c == '\'') {
+            std::size_t end = i + 1;
+            while (end < source.size() && source[end] != c) end += source[end] == '\\' ? 2 : 1;
+            if (c == '"') {
+                joined += unescaped(std::string_view(source).substr(i + 1, end - i - 1));
+                in_literal_run = true;
+            }
+            i = end + 1;
+            continue;
+        }
+        if (in_literal_run && !std::isspace(static_cast<unsigned char>(c))) {
+            if (source.compare(i, 6, "_cp866") == 0) found.push_back(console::cp866_from_utf8(joined));
+            joined.clear();
+            in_literal_run = false;
+        }
+        ++i;
+    }
+    return found;
+}
+
+std::vector<std::string> game_texts() {
+    std::vector<std::string> texts;
+    for (const char* room : {"game", "screens"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(std::string(BC_SOURCE_DIR) + "/" + room)) {
+            std::ifstream in(entry.path());
+            const std::string source{std::istreambuf_iterator<char>(in), {}};
+            for (auto& t : cp866_literals(source)) texts.push_back(std::move(t));
+        }
+    }
+    return texts;
+}
+
+bool in_table(std::string_view text) {
+    if (text == aid::bulls_and_mark()) return true;
+    for (const auto& t : aid::texts()) {
+        if (t.russian == text) return true;
+    }
+    for (const auto& page : aid::pages()) {
+        if (std::find(page.russian.begin(), page.russian.end(), text) != page.russian.end()) return true;
+    }
+    return false;
+}
+
+TEST(EnglishTable, HoldsEveryTextOfTheGame) {
+    const auto texts = game_texts();
+    // The reader of the source works: it found the texts, escapes and all.
+    ASSERT_GE(texts.size(), 50u);
+    using namespace console::literals;
+    ASSERT_NE(std::find(texts.begin(), texts.end(), "2.\x43редний"_cp866), texts.end());
+    for (const auto& text : texts) EXPECT_TRUE(in_table(text)) << "not in the table: " << console::utf8_from_cp866(text);
+}
+
+TEST(EnglishTable, EveryTextHasItsOwnEnglish) {
+    std::vector<std::string_view> seen;
+    for (const auto& t : aid::texts()) {
+        EXPECT_FALSE(t.english.empty()) << console::utf8_from_cp866(t.russian);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), t.russian), 0) << console::utf8_from_cp866(t.russian);
+        seen.push_back(t.russian);
+    }
+    for (const auto& page : aid::pages()) EXPECT_FALSE(page.english.empty());
+}
+
+// ---- the aid at each moment of play --------------------------------------------
+
+constexpr double kStartReading = 1000;
+constexpr double kSecretReading = 28;  // the number 1 2 3 4 gives the secret 5 2 3 1
+
+// The first whole reading whose toss gives this side of the coin.
+double coin_reading(bool heads) {
+    for (double reading = 1;; ++reading) {
+        console::Chance chance;
+        chance.reseed(reading);
+        const float toss = static_cast<float>(chance.random_next());
+        if (heads ? toss > 0.5f : toss < 0.5f) return reading;
+    }
+}
+
+// Main menu "1", the level, the name, the number 1 2 3 4 and its key: the board.
+KeyScript& to_board(KeyScript& keys, const char* level) {
+    return keys.type("1").type(level).line("Vasya").line("1").line("2").line("3").line("4").type(" ");
+}
+
+KeyScript& guess(KeyScript& keys, const char* digits) {
+    for (const char* d = digits; *d; ++d) keys.line(std::string(1, *d));
+    return keys;
+}
+
+// The dump's English section after a run of `keys`; the coin falls heads.
+std::vector<std::string> english_after(KeyScript keys, bool heads = true) {
+    GameRun run(std::move(keys));
+    run.device.script_clock({kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading,
+                             coin_reading(heads)});
+    run.run();
+    const std::string dump = console::english_dump(run.con.screen());
+    EXPECT_TRUE(dump.starts_with(console::kEnglishHeading));
+    std::vector<std::string> lines;
+    for (std::size_t at = console::kEnglishHeading.size(); at < dump.size();) {
+        const auto end = dump.find('\n', at);
+        lines.push_back(dump.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+int characters(const std::string& utf8) {
+    return static_cast<int>(std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+const Lines kBoard = {"C o m p u t e r", "My number:? ? ? ?   Your number: 1 2 3 4", "Information screen:"};
+
+Lines board_with(const Lines& more) {
+    Lines lines = kBoard;
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+TEST(EnglishAid, ShowsTheMenusItems) {
+    EXPECT_EQ(english_after(KeyScript{}), (Lines{"1.Start the Game!", "2.About the Game", "3.Exit to DOS."}));
+    EXPECT_EQ(english_after(KeyScript{}.type("1")),
+              (Lines{"Choose the level of the game:", "1.Easy", "2.Medium", "3.Hard",
+                     "4.Or maybe read the instructions first?"}));
+}
+
+TEST(EnglishAid, ShowsEachPageWhole) {
+    struct Case {
+        const char* name;
+        KeyScript keys;
+        std::string first, last;
+    };
+    const Case cases[] = {
+        {"about page", KeyScript{}.type("2"), "About the Game.", "breaks, and to their faithful COMP!!"},
+        {"instructions 1", KeyScript{}.type("1").type("4"), "A few instructions...",
+         "words!) like this, for example: '2б1к' (б for bulls, к for cows), which"},
+        {"instructions 2", KeyScript{}.type("1").type("4").type("x"), "means: 2 bulls, 1 cow...",
+         "YOUR STUPID COMP."},
+    };
+    for (const auto& c : cases) {
+        const Lines lines = english_after(c.keys);
+        ASSERT_GE(lines.size(), 3u) << c.name;
+        EXPECT_EQ(lines.front(), c.first) << c.name;
+        EXPECT_EQ(lines.back(), c.last) << c.name;
+        EXPECT_LE(lines.size(), static_cast<std::size_t>(aid::kMostLines)) << c.name;
+        for (const auto& line : lines) EXPECT_LE(characters(line), aid::kLineWidth) << c.name;
+    }
+}
+
+TEST(EnglishAid, ShowsRegistrationsPromptsEchoAndComplaints) {
+    EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").type("Vasya")),
+              (Lines{"Who am I playing with today? Type your name (your own!):? Vasya"}));
+    EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").line("Vasya").type("7")),
+              (Lines{"And now,please,tell me Your number:   First digit:? 7"}));
+    EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").line("Vasya").line("12").line("1").line("2").line("3")),
+              (Lines{"And now,please,tell me Your number:   Last digit:? 3", "Your number: 12 1 2 3 ?",
+                     "Something is wrong here! There must be just 4 digits, each 0 to 9!"}));
+    EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").line("Vasya").line("5").line("6").line("7").line("7")),
+              (Lines{"And now,please,tell me Your number:   Last digit:? 7", "Your number: 5 6 7 7 ?",
+                     "This game is not for average minds! (no digit twice)"}));
+}
+
+TEST(EnglishAid, ShowsTheBoardTheTossAndWhoOpens) {
+    KeyScript keys;
+    EXPECT_EQ(english_after(to_board(keys, "1")), board_with({"Heads or tails? (1-heads/0-tails)"}));
+    keys.type("1");
+    EXPECT_EQ(english_after(keys, true), board_with({"Well then,I suppose you may go first!"}));
+    EXPECT_EQ(english_after(keys, false), board_with({"I think I'll go first!Ha-ha-ha!!!"}));
+}
+
+TEST(EnglishAid, ShowsTheReplyPromptAndTheLastScoreInWords) {
+    KeyScript keys;
+    to_board(keys, "1").type("1").type(" ");
+    guess(keys, "2415").type("2");  // 2 4 1 5 against 5 2 3 1: no bull, three cows
+    EXPECT_EQ(english_after(keys),
+              board_with({"Well,and what did I guess??? (bulls then cows: 21 is 2 bulls and 1 cow)? 2",
+                          "Your last guess 2 4 1 5: 0 bulls and 3 cows"}));
+}
+
+TEST(EnglishAid, ShowsTheWinAndTheLoss) {
+    KeyScript win;
+    to_board(win, "1").type("1").type(" ");
+    guess(win, "5999").line("10");
+    guess(win, "5231");
+    EXPECT_EQ(english_after(win), board_with({"This time you got lucky!!! You Won...",
+                                              "Your last guess 5 9 9 9: 1 bull and 0 cows"}));
+    KeyScript loss;
+    to_board(loss, "3").type("1").type(" ");
+    for (int turn = 1; turn < 4; ++turn) guess(loss, "9999").line("0");
+    guess(loss, "9239");
+    EXPECT_EQ(english_after(loss), board_with({"Looks like you need some more practice,SONNY!!!",
+                                               "Your last guess 9 2 3 9: 2 bulls and 0 cows"}));
+}
+
+TEST(EnglishAid, ShowsTheCountdownTheFarewellAndTheErrorReport) {
+    GameRun countdown(KeyScript{}.type("3"));
+    std::vector<std::string> seen;
+    countdown.device.on_present = [&](const console::Screen& screen) {
+        seen.push_back(aid::plain_text(aid::read_screen(screen).lines));
+    };
+    countdown.run();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Are You Sure? 7\n"), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Are You Sure? 0\n"), seen.end());
+    GameRun farewell(KeyScript{}.type("3").wait(10));
+    farewell.run();
+    EXPECT_EQ(aid::plain_text(aid::read_screen(farewell.con.screen()).lines), "Brumzel.Lumo.1998\n");
+    EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").line("Vasya").line("1e39")),
+              (Lines{"And now,please,tell me Your number:   First digit:? 1e39",
+                     "Error 6 at program counter 7: an overflow, a number too big for the game."}));
+}
+
+// Every frame of games that go down every path (the pages, every complaint,
+// every call of the coin, both endings, the countdown and the farewell):
+// each Cyrillic letter on the screen belongs to a text of the table.
+TEST(EnglishAid, LeavesNoRussianUntranslatedOnAnyScreen) {
+    for (const bool heads : {true, false}) {
+        KeyScript keys;
+        keys.type("2").type(" ").type("1").type("4").type(" ").type(" ").type("1").line("Vasya");
+        // One number for each complaint, then one that is taken.
+        for (const char* bad : {"-1 1 2 3", "12 1 2 3", "1 2 1 3", "5 1 2 1", "5 6 7 7"}) {
+            for (std::string_view rest = bad; !rest.empty();) {
+                const auto blank = rest.find(' ');
+                keys.line(std::string(rest.substr(0, blank)));
+                rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+            }
+            keys.type(" ");
+        }
+        keys.line("1").line("2").line("3").line("4").type(" ").type("0").type(" ");
+        // Heads and the call "0": the computer opens, and the player has 8 turns, not 9.
+        if (heads) keys.line("21");
+        for (int turn = heads ? 2 : 1; turn < 9; ++turn) guess(keys, "9999").line("21");
+        guess(keys, "9999");
+        keys.type(" ").type("3").wait(10).type(" ");
+        GameRun run(keys);
+        // The about page goes back to the start, which reads the clock again.
+        run.device.script_clock({kStartReading, kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading,
+                                 coin_reading(heads)});
+        std::vector<game::Step> steps;
+        run.device.on_present = [&](const console::Screen& screen) {
+            const auto reading = aid::read_screen(screen);
+            EXPECT_EQ(reading.untranslated, 0) << console::text_dump(screen);
+            EXPECT_LE(reading.lines.size(), static_cast<std::size_t>(aid::kMostLines));
+        };
+        run.run([&](game::Step step) { steps.push_back(step); });
+        EXPECT_TRUE(run.end) << "the run did not reach the farewell";
+        for (const auto step : {game::Step::about_page, game::Step::instruction_pages, game::Step::opening_guess,
+                                game::Step::loss_ending, game::Step::farewell}) {
+            if (step == game::Step::opening_guess && !heads) continue;
+            EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << static_cast<int>(step);
+        }
+    }
+}
+
+}  // namespace

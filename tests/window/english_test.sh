@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# The English reading aid in the window (--english) on a virtual X server,
+# typed from outside (xdotool) up to the coin toss and captured (xwd):
+#   - the picture above the strip is, pixel for pixel, the window's picture
+#     without the aid and the headless device's board from the same keys;
+#   - the strip below shows the English of that screen (the headless dump's
+#     English section), in the game's font and colours;
+#   - the run, recorded with the aid, replays without it to the same screen.
+#
+#   english_test.sh GAME WINDOW_CHECK [SHOT.png]
+#     SHOT.png: also save the window with its strip there (for the README).
+set -euo pipefail
+
+game=$1
+check=$2
+shot=${3:-}
+
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
+
+export ASAN_OPTIONS=$window_asan_options
+make_work bc-english
+trap 'stop_game; stop_x; remove_work' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    show_logs "$work"/game.log "$work"/replay.log
+    exit 1
+}
+
+# The strip's lines are the window's rows 31 on.
+strip_row=31
+
+# The board and its English from the headless device, after the same keys.
+mkdir -p "$work/headless"
+printf '%s\n' 'type 1' 'type 1' 'line Vasya' 'line 1' 'line 2' 'line 3' 'line 4' 'type  ' 'wait 1' >"$work/keys"
+"$game" --headless --english --keys "$work/keys" --dump "$work/headless" || fail "the headless run"
+mapfile -t english < <(sed -n '/^-- English --$/,$p' "$work/headless/screen.txt" | tail -n +2)
+((${#english[@]} == 4)) || fail "the headless board has ${#english[@]} lines of English, not 4"
+
+start_x
+export SDL_AUDIODRIVER=dummy
+
+# Plays up to the toss question in a window started with the options given
+# and captures it into $1.
+play_to_toss() {
+    local capture=$1
+    shift
+    "$game" --window --scale 1 --mute "$@" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    find_window
+    expect_screen "the main menu" 12 30 15 "1.Начать Игру!"
+    press 1 1
+    expect_screen "the name prompt" 1 1 11 "С кем"
+    xdotool type --delay 20 "Vasya"
+    press Return
+    for digit in 1 2 3 4; do
+        press "$digit" Return
+    done
+    press space
+    expect_screen "the toss question" 11 5 11 "Орел или решка? (1-орел/0-решка)"
+    capture_window
+    cp "$work/shot.xwd" "$capture"
+}
+
+# Closes the window and waits for the game to end with status 0.
+close_game() {
+    "$check" close "$window"
+    local status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+    ((status == 0)) || fail "the closed window ended with status $status"
+}
+
+# Without the aid: the plain window, 640x480.
+play_to_toss "$work/plain.xwd"
+"$check" picture "$work/plain.xwd" "$work/headless/screen.png" || fail "the window without the aid is not the board"
+close_game
+
+# With the aid, recorded.
+play_to_toss "$work/aid.xwd" --english --record "$work/run.replay"
+"$check" above-strip "$work/aid.xwd" "$work/plain.xwd" ||
+    fail "the picture above the strip is not the picture without the aid"
+rows=()
+for i in "${!english[@]}"; do rows+=("$((strip_row + i))" 1 11 "${english[$i]}"); done
+retry_for 5 capture_shows "${rows[@]}" || fail "the strip does not show the board's English"
+# The toss called: the strip follows the screen, whichever way the coin fell.
+called() {
+    capture_shows "$((strip_row + 3))" 1 11 "Well then,I suppose you may go first!" ||
+        capture_shows "$((strip_row + 3))" 1 11 "I think I'll go first!Ha-ha-ha!!!"
+}
+press 1
+retry_for 5 called || fail "the strip after the call"
+[[ -z $shot ]] || "$check" png "$work/shot.xwd" "$shot" || fail "cannot save $shot"
+capture_window
+cp "$work/shot.xwd" "$work/called.xwd"
+close_game
+
+# The recording made with the aid plays back without it, to the same screen.
+mkdir -p "$work/replayed"
+"$game" --replay "$work/run.replay" --headless --dump "$work/replayed" >"$work/replay.log" 2>&1 ||
+    fail "the recording made with the aid does not replay without it"
+"$check" above-strip "$work/called.xwd" "$work/replayed/screen.png" || fail "the replay ends on another screen"
+grep -q "^-- English --" "$work/replayed/screen.txt" && fail "a replay without --english has an English section"
+echo "english window test: ok"
