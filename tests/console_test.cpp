@@ -433,18 +433,18 @@ TEST_F(InputTest, TypedLineIsEchoedAndEdited) {
         {KeyScript{}.type("x").key(Key::extended(scan::f1)).key(Key::character(keys::tab)).key(Key::extended(scan::up)), "x", "P? x"},
     };
     for (const auto& c : cases) {
-        const auto [item, con] = type_line(c.keys);
+        const auto [item, typed_on] = type_line(c.keys);
         EXPECT_EQ(item, c.item);
         std::string shown = row(3);
         shown.erase(shown.find_last_not_of(' ') + 1);
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(con->screen().cursor, (CellPos{4, 1}));  // Enter ends the line
-        EXPECT_FALSE(con->screen().typing_cell);
+        EXPECT_EQ(typed_on->screen().cursor, (CellPos{4, 1}));  // Enter ends the line
+        EXPECT_FALSE(typed_on->screen().typing_cell);
     }
 }
 
 TEST_F(InputTest, LineHoldsAtMost255CharactersAndWrapsWithoutTheFitRule) {
-    const auto [item, con] = type_line(KeyScript{}.type(std::string(300, '7')), 3, 75);
+    const auto [item, typed_on] = type_line(KeyScript{}.type(std::string(300, '7')), 3, 75);
     EXPECT_EQ(item, std::string(255, '7'));
     EXPECT_EQ(row(3).substr(74), "P? 777");  // the prompt stays on row 3
     EXPECT_EQ(row(4), std::string(80, '7'));
