@@ -6,6 +6,8 @@
 
 bc_library(web devices/web/web_device.cpp)
 target_link_libraries(web PUBLIC common)
+# emscripten's EM_JS declarations are written with a ';' after them.
+set_source_files_properties(devices/web/web_device.cpp PROPERTIES COMPILE_OPTIONS -Wno-extra-semi)
 bc_room(web devices/web "console;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
 
 set(BC_SITE_DIR ${PROJECT_BINARY_DIR}/site)
