@@ -451,6 +451,37 @@ TEST_F(InputTest, LineHoldsAtMost255CharactersAndWrapsWithoutTheFitRule) {
     EXPECT_EQ(number_item(item), 0);  // far more than 18 digits
 }
 
+// Typed across the end of row 24 the line scrolls the screen: the characters
+// typed before the scroll moved up a row with it, and Backspace erases them
+// where they now stand. On the text screen row 25 does not scroll: what was
+// typed there stays.
+TEST(Input, BackspaceFollowsTheTypedCharactersUpAScroll) {
+    const struct {
+        Mode mode;
+        int row;         // where the prompt "P" begins, at column 75
+        int prompt_row;  // where "P? ab" stands at the end (Enter scrolls no more)
+    } cases[] = {
+        {Mode::graphics, 24, 23},
+        {Mode::text, 24, 23},
+        {Mode::text, 25, 25},
+    };
+    for (const auto& c : cases) {
+        // "abc" ends row `row` and scrolls; "de" begin row 24; three Backspaces take back "edc".
+        HeadlessDevice device{KeyScript{}.type("abcde").key(Key::character(keys::backspace), 3).enter()};
+        Console con(device);
+        con.set_screen_mode(c.mode);
+        con.set_cursor(c.row, 75);
+        EXPECT_EQ(con.input_text("P"), "ab");
+        const auto dump = text_dump(con.screen());
+        const auto row = [&](int r) { return dump.substr(static_cast<std::size_t>(r - 1) * 81, 80); };
+        EXPECT_EQ(row(c.prompt_row).substr(74), "P? ab ") << "row " << c.row;
+        for (int r = c.prompt_row - 1; r <= 25; ++r) {
+            if (r == c.prompt_row) continue;
+            EXPECT_EQ(row(r), std::string(80, ' ')) << "row " << c.row << ", row " << r;
+        }
+    }
+}
+
 TEST(Input, TypingCellIsShownInverted) {
     HeadlessDevice device{KeyScript{}.type("ab").dump("typing")};
     Console con(device);
