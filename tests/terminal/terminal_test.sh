@@ -417,9 +417,26 @@ scenario_bell() {
 }
 
 # The signals whose default is to end the program: $1 is one of them.
+# ---- The terminal's modes after a signal ends the game ------------------------
+# An interactive bash puts back the terminal modes it saved when a job of
+# its own ends by a signal, which would hide a crash path that leaves them
+# changed from the `stty -g` after the game. So the game runs here under a
+# plain sh that outlives it (its trap lets Ctrl+C and Ctrl+\ end the game
+# alone) and ends normally with its status: the modes left are the game's.
+start_game_under_plain_sh() {
+    cat >"$work/plain_sh" <<EOF
+trap : INT QUIT
+sh -c 'echo \$\$ >$work/game.pid; exec $game --terminal --mute'
+exit \$?
+EOF
+    game_command="sh $work/plain_sh" start_game
+    retry_for 10 test -s "$work/game.pid" || fail "the game did not start"
+    game_pid=$(cat "$work/game.pid")
+}
+
 scenario_signal() {
     local signal=$1
-    start_game
+    start_game_under_plain_sh
     expect_main_menu "the main menu"
     case $signal in
         INT) press C-c ;;
