@@ -18,6 +18,7 @@
 #include "console/decimal.h"
 #include "console/line_items.h"
 #include "console/number_format.h"
+#include "console/render.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
 #include "game_run.h"
@@ -496,6 +497,33 @@ TEST(Input, TypingCellIsShownInverted) {
     }
     ASSERT_TRUE(con.screen().typing_cell);
     EXPECT_EQ(*con.screen().typing_cell, (CellPos{2, 6}));  // after "Q? ab"
+}
+
+// The typing cell's pixels show colour n as colour 15 - n, colour 0 as the
+// palette's background: here pixel colours 0, 14 and 15 under the cell at
+// row 3, column 10 (x 72..79, y 32..47), the background EGA value 1.
+TEST(Render, TypingCellShowsColourNAs15MinusN) {
+    Screen screen;
+    screen.mode = Mode::graphics;
+    screen.palette0 = 1;
+    for (int x = 72; x < 80; ++x) {
+        screen.pixel(x, 32) = 14;
+        screen.pixel(x, 33) = 15;
+    }
+    screen.pixel(80, 32) = 14;  // the next cell's, not inverted
+    screen.typing_cell = CellPos{3, 10};
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth) * kHeight);
+    render(screen, frame);
+    const auto at = [&](int x, int y) { return frame[static_cast<std::size_t>(y) * kWidth + x]; };
+    for (int x = 72; x < 80; ++x) {
+        EXPECT_EQ(at(x, 32), 0xFF0000AAu) << x;  // yellow shown as blue
+        EXPECT_EQ(at(x, 33), 0xFF0000AAu) << x;  // white shown as the background, EGA 1: blue
+        for (int y = 34; y < 48; ++y) EXPECT_EQ(at(x, y), 0xFFFFFFFFu) << x << "," << y;  // background: white
+    }
+    EXPECT_EQ(at(80, 32), 0xFFFFFF55u);  // yellow
+    EXPECT_EQ(at(71, 40), 0xFF0000AAu);  // the background
+    EXPECT_EQ(at(72, 31), 0xFF0000AAu);
+    EXPECT_EQ(at(72, 48), 0xFF0000AAu);
 }
 
 // A poll that follows an empty poll with nothing in between only waits for a
