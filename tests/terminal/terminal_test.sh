@@ -292,6 +292,16 @@ scenario_resize() {
     tmux_ resize-window -t game -x 80 -y 25
     expect_texts "the main menu after the countdown was broken off" "${main_menu[@]}"
     kill -0 "$game_pid" || fail "the countdown ended the game"
+    # A key typed behind the notice is not the game's until the notice goes:
+    # the main menu's "3" typed there starts no countdown that could run out
+    # (7 .. 0 in under 3 s) behind it; the countdown begins once it shows.
+    tmux_ resize-window -t game -x 60 -y 20
+    expect_texts "the size notice at the main menu" 3 1 "This one is 60 x 20:"
+    press 3
+    sleep 3.5
+    expect_texts "the size notice, 3.5 s after the key" 3 1 "This one is 60 x 20:"
+    tmux_ resize-window -t game -x 80 -y 25
+    expect_texts "the exit countdown begun once the notice went" 14 30 "Вы Уверены?"
 }
 
 scenario_board() {
