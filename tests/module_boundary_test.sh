@@ -35,7 +35,7 @@ done
 
 # The quit signals' code, in the symbol tables (local symbols too).
 quit='console::(watch_quit_signals|end_on_quit_signal|wait_for_input_or_quit)\('
-[[ $(nm -C --defined-only "$common" | grep -cE "$quit") == 3 ]] || fail "the shared library lacks the quit signals"
+[[ $(nm -DC --defined-only "$common" | grep -cE " T $quit") == 3 ]] || fail "the shared library does not export the quit signals"
 for binary in "$program" "$module"; do
     copies=$(nm -C --defined-only "$binary" | grep -E "$quit" || true)
     [[ -z $copies ]] || fail "${binary##*/} has its own quit signals:
