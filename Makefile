@@ -31,14 +31,16 @@ test:
 	$(MAKE) --no-print-directory release-check
 	$(MAKE) --no-print-directory fuzz
 
-# The release build (-O3) with its tests, warnings as errors, once with GCC
-# and once with clang: the optimiser's warnings show only there.
+# The release build (-O3) and its tests, warnings as errors, once with GCC
+# and once with clang: the optimiser's warnings and faults show only there.
 release-check:
 	@tools/install-deps play test
 	cmake --preset release-check >/dev/null
 	cmake --build --preset release-check -j $(JOBS)
+	ctest --preset release-check -j $(JOBS)
 	cmake --preset release-check-clang >/dev/null
 	cmake --build --preset release-check-clang -j $(JOBS)
+	ctest --preset release-check-clang -j $(JOBS)
 
 # The fuzz targets, built with clang, each run for BC_FUZZ_SECONDS (20 s).
 fuzz:
@@ -56,7 +58,8 @@ bench:
 	./build-bench/bench/console_bench
 
 # The page that plays the game in a browser: build-web/site/, ready for any
-# static host. The glyph table is made on this machine, where psf2glyphs runs.
+# static host. The glyph table is made on this machine, where psf2glyphs runs:
+# by the `glyphs` target of a native build of its own (build-web/host).
 BC_CONSOLE_FONT ?= /usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz
 WEB_HOST := build-web/host
 WEB_PORT ?= 8000
@@ -64,20 +67,16 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 web:
 	@tools/install-deps play web
-	@$(MAKE) --no-print-directory $(WEB_HOST)/font_data.cpp
+	@mkdir -p $(WEB_HOST)
+	@cmake -S . -B $(WEB_HOST) -DCMAKE_BUILD_TYPE=Release -DBC_TESTS=OFF -DBC_CONSOLE_FONT=$(BC_CONSOLE_FONT) \
+	      >$(WEB_HOST)/configure.log 2>&1 || { cat $(WEB_HOST)/configure.log; exit 1; }
+	@cmake --build $(WEB_HOST) --target glyphs -j $(JOBS) -- --no-print-directory -s
 	@echo "Building the page in build-web/site/ ..."
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -DBC_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
-	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WEB_HOST)/font_data.cpp >build-web/configure.log 2>&1 \
+	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WEB_HOST)/src/generated/font_data.cpp >build-web/configure.log 2>&1 \
 	      || { cat build-web/configure.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS) -- --no-print-directory -s
 	@echo "Built build-web/site/ (make web-serve shows it at http://127.0.0.1:$(WEB_PORT)/)."
-
-$(WEB_HOST)/psf2glyphs: tools/psf2glyphs.cpp src/console/cp866.cpp src/console/cp866.h
-	@mkdir -p $(WEB_HOST)
-	c++ -std=c++20 -O1 -Isrc -o $@ tools/psf2glyphs.cpp src/console/cp866.cpp -lz
-
-$(WEB_HOST)/font_data.cpp: $(WEB_HOST)/psf2glyphs $(BC_CONSOLE_FONT)
-	$(WEB_HOST)/psf2glyphs $(BC_CONSOLE_FONT) $@
 
 # The npm packages of the page's tests and benchmarks, as locked.
 web-test-packages: tests/web/node_modules/.package-lock.json

@@ -19,6 +19,7 @@
 #include "console/line_items.h"
 #include "console/number_format.h"
 #include "console/printable.h"
+#include "console/render.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
 #include "game_run.h"
@@ -72,7 +73,10 @@ TEST(NumberFormat, ExactDigitsOfTheStoredFloat) {
         {0.05f, " 5.000000074505806E-002 "},
         {0.0625f, " 6.25E-002 "},
         {16777216, " 16777216 "},
-        {1e15f, " 999999986991104 "},
+        {1e15f, " 999999986991104 "},  // the float nearest 10^15 is below it
+        {2e15f, " 1999999973982208 "},  // whole values from 10^15 to 10^16: still all digits
+        {0x1p53f, " 9007199254740992 "},
+        {9999999e9f, " 9999999198822400 "},
         {1e16f, " 1.000000027256422E+016 "},
         {123456.789f, " 123456.7890625 "},
         {8388607.5f, " 8388607.5 "},
@@ -487,22 +491,53 @@ TEST_F(InputTest, TypedLineIsEchoedAndEdited) {
         {KeyScript{}.type("x").key(Key::extended(scan::f1)).key(Key::character(keys::tab)).key(Key::extended(scan::up)), "x", "P? x"},
     };
     for (const auto& c : cases) {
-        const auto [item, con] = type_line(c.keys);
+        const auto [item, typed_on] = type_line(c.keys);
         EXPECT_EQ(item, c.item);
         std::string shown = row(3);
         shown.erase(shown.find_last_not_of(' ') + 1);
         EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(con->screen().cursor, (CellPos{4, 1}));  // Enter ends the line
-        EXPECT_FALSE(con->screen().typing_cell);
+        EXPECT_EQ(typed_on->screen().cursor, (CellPos{4, 1}));  // Enter ends the line
+        EXPECT_FALSE(typed_on->screen().typing_cell);
     }
 }
 
 TEST_F(InputTest, LineHoldsAtMost255CharactersAndWrapsWithoutTheFitRule) {
-    const auto [item, con] = type_line(KeyScript{}.type(std::string(300, '7')), 3, 75);
+    const auto [item, typed_on] = type_line(KeyScript{}.type(std::string(300, '7')), 3, 75);
     EXPECT_EQ(item, std::string(255, '7'));
     EXPECT_EQ(row(3).substr(74), "P? 777");  // the prompt stays on row 3
     EXPECT_EQ(row(4), std::string(80, '7'));
     EXPECT_EQ(number_item(item), 0);  // far more than 18 digits
+}
+
+// Typed across the end of row 24 the line scrolls the screen: the characters
+// typed before the scroll moved up a row with it, and Backspace erases them
+// where they now stand. On the text screen row 25 does not scroll: what was
+// typed there stays.
+TEST(Input, BackspaceFollowsTheTypedCharactersUpAScroll) {
+    const struct {
+        Mode mode;
+        int row;         // where the prompt "P" begins, at column 75
+        int prompt_row;  // where "P? ab" stands at the end (Enter scrolls no more)
+    } cases[] = {
+        {Mode::graphics, 24, 23},
+        {Mode::text, 24, 23},
+        {Mode::text, 25, 25},
+    };
+    for (const auto& c : cases) {
+        // "abc" ends row `row` and scrolls; "de" begin row 24; three Backspaces take back "edc".
+        HeadlessDevice device{KeyScript{}.type("abcde").key(Key::character(keys::backspace), 3).enter()};
+        Console con(device);
+        con.set_screen_mode(c.mode);
+        con.set_cursor(c.row, 75);
+        EXPECT_EQ(con.input_text("P"), "ab");
+        const auto dump = text_dump(con.screen());
+        const auto row = [&](int r) { return dump.substr(static_cast<std::size_t>(r - 1) * 81, 80); };
+        EXPECT_EQ(row(c.prompt_row).substr(74), "P? ab ") << "row " << c.row;
+        for (int r = c.prompt_row - 1; r <= 25; ++r) {
+            if (r == c.prompt_row) continue;
+            EXPECT_EQ(row(r), std::string(80, ' ')) << "row " << c.row << ", row " << r;
+        }
+    }
 }
 
 TEST(Input, TypingCellIsShownInverted) {
@@ -516,6 +551,33 @@ TEST(Input, TypingCellIsShownInverted) {
     }
     ASSERT_TRUE(con.screen().typing_cell);
     EXPECT_EQ(*con.screen().typing_cell, (CellPos{2, 6}));  // after "Q? ab"
+}
+
+// The typing cell's pixels show colour n as colour 15 - n, colour 0 as the
+// palette's background: here pixel colours 0, 14 and 15 under the cell at
+// row 3, column 10 (x 72..79, y 32..47), the background EGA value 1.
+TEST(Render, TypingCellShowsColourNAs15MinusN) {
+    Screen screen;
+    screen.mode = Mode::graphics;
+    screen.palette0 = 1;
+    for (int x = 72; x < 80; ++x) {
+        screen.pixel(x, 32) = 14;
+        screen.pixel(x, 33) = 15;
+    }
+    screen.pixel(80, 32) = 14;  // the next cell's, not inverted
+    screen.typing_cell = CellPos{3, 10};
+    std::vector<std::uint32_t> frame(static_cast<std::size_t>(kWidth) * kHeight);
+    render(screen, frame);
+    const auto at = [&](int x, int y) { return frame[static_cast<std::size_t>(y) * kWidth + x]; };
+    for (int x = 72; x < 80; ++x) {
+        EXPECT_EQ(at(x, 32), 0xFF0000AAu) << x;  // yellow shown as blue
+        EXPECT_EQ(at(x, 33), 0xFF0000AAu) << x;  // white shown as the background, EGA 1: blue
+        for (int y = 34; y < 48; ++y) EXPECT_EQ(at(x, y), 0xFFFFFFFFu) << x << "," << y;  // background: white
+    }
+    EXPECT_EQ(at(80, 32), 0xFFFFFF55u);  // yellow
+    EXPECT_EQ(at(71, 40), 0xFF0000AAu);  // the background
+    EXPECT_EQ(at(72, 31), 0xFF0000AAu);
+    EXPECT_EQ(at(72, 48), 0xFF0000AAu);
 }
 
 // A poll that follows an empty poll with nothing in between only waits for a

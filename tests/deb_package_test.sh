@@ -36,6 +36,7 @@ newer=$(find "$source_dir/src" "$source_dir/data" "$source_dir/cmake" "$source_d
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expected="-rwxr-xr-x ./usr/games/bulls-cows
 -rw-r--r-- ./usr/lib/$multiarch/bulls-cows/bulls-cows-window.so
+-rw-r--r-- ./usr/lib/$multiarch/bulls-cows/libbulls-cows-common.so
 -rw-r--r-- ./usr/share/applications/bulls-cows.desktop
 -rw-r--r-- ./usr/share/doc/bulls-cows/changelog.gz
 -rw-r--r-- ./usr/share/doc/bulls-cows/copyright
@@ -66,6 +67,8 @@ while read -r binary; do
     for soname in $(readelf -d "$binary" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p'); do
         path=$(ldd "$binary" | awk -v lib="$soname" '$1 == lib { print $3 }')
         [[ -n $path ]] || fail "ldd does not find $soname for ${binary#"$unpacked"}"
+        # The package's own shared library, found through the binary's RUNPATH.
+        [[ $(realpath "$path") != "$(realpath "$unpacked")"/* ]] || continue
         owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")") || fail "no package holds $path"
         linked+="${owner%%:*}"$'\n'
     done

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <deque>
@@ -88,27 +89,6 @@ Drawn draw_on(Clock& clock, Variant variant, const FourDigits& player, float rep
 Drawn draw(Variant variant, const FourDigits& player, float reply, std::vector<double> readings) {
     ClockOnly clock(std::move(readings));
     return draw_on(clock, variant, player, reply);
-}
-
-// The repair checks alone, for the guess variant: draw, then redraw from
-// the first repeated position on until the four differ.
-FourDigits repaired_by_the_checks(const FourDigits& player, float reply, double start) {
-    MillisecondClock clock(start);
-    console::Console con(clock);
-    const auto draw_position = [&](int k) {
-        const double c = con.clock_seconds();
-        const double seeds[] = {c + reply, (double{reply} + reply) - c, c * player[3], reply / c};
-        con.reseed(seeds[k - 1]);
-        const double r1 = con.random_arg(player[k]);
-        const double r2 = con.random_arg(9);
-        return static_cast<float>(std::nearbyint(r1 + ((player[5 - k] + r2) - 1)));
-    };
-    FourDigits p;
-    for (int first = 1; first != 0;) {
-        for (int k = first; k <= 4; ++k) p[k] = draw_position(k);
-        first = p[1] == p[2] ? 2 : (p[2] == p[3] || p[1] == p[3]) ? 3 : (p[3] == p[4] || p[2] == p[4] || p[1] == p[4]) ? 4 : 0;
-    }
-    return p;
 }
 
 std::string shown(const FourDigits& f) {
@@ -212,13 +192,38 @@ TEST(FourDigits, SlowlyMovingSeedsAreLeftToTheRepairChecks) {
     EXPECT_EQ(d.result, digits(4, 3, 2, 1)) << shown(d.result);
     EXPECT_NEAR(clock.now() - 43233.891, 0.44, 0.01);
 
-    for (const float reply : {1e6f, 2e6f, 4e6f}) {
-        for (int i = 0; i < 20; ++i) {
-            const double start = 36000 + i * 7.3;
-            MillisecondClock c(start);
-            const FourDigits expected = repaired_by_the_checks(digits(1, 2, 4, 5), reply, start);
-            EXPECT_EQ(draw_on(c, Variant::guess, digits(1, 2, 4, 5), reply).result, expected)
-                << "reply " << reply << ", clock " << start;
+    // Each draw from the clock 36000 + 7.3 i (i = 0 .. 19), as the repair
+    // checks alone end it: each position drawn again from its seed until
+    // the four differ.
+    const struct {
+        float reply;
+        std::array<const char*, 20> expected;
+    } cases[] = {
+        {1e6f,
+         {
+          "5 3 2 1", "6 4 2 1", "6 4 2 1", "4 3 2 1", "5 4 2 1", "5 4 3 1", "5 4 2 1",
+          "5 4 2 1", "5 4 2 1", "5 4 2 1", "6 4 1 0", "5 4 2 1", "5 4 3 1", "5 4 2 1",
+          "5 4 3 1", "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 3 1 2", "6 4 2 1"
+         }},
+        {2e6f,
+         {
+          "5 4 2 0", "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 3 2 0", "4 3 2 1", "5 3 2 1",
+          "5 3 2 1", "5 4 2 1", "5 4 2 1", "5 4 1 0", "5 4 2 1", "6 4 3 1", "6 4 2 1",
+          "5 4 3 1", "5 4 2 1", "4 3 2 1", "4 3 2 1", "5 4 1 2", "5 4 2 1"
+         }},
+        {4e6f,
+         {
+          "5 4 2 0", "5 4 2 1", "5 4 2 1", "6 4 2 1", "6 4 2 1", "5 4 2 1", "5 4 2 1",
+          "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 4 1 0", "4 3 2 1", "4 3 1 0", "4 3 2 1",
+          "4 5 2 1", "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 4 1 2", "5 4 2 0"
+         }},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t i = 0; i < c.expected.size(); ++i) {
+            const double start = 36000 + static_cast<double>(i) * 7.3;
+            MillisecondClock clock_from(start);
+            EXPECT_EQ(shown(draw_on(clock_from, Variant::guess, digits(1, 2, 4, 5), c.reply).result), c.expected[i])
+                << "reply " << c.reply << ", clock " << start;
         }
     }
 }

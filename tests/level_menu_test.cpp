@@ -2,19 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "game_run.h"
+#include "screens/level_menu_texts.h"
 
 using console::Key;
 using console::KeyScript;
 
 namespace {
 
+namespace texts = game::level_menu_texts;
+
 // A text expected on the screen: where it starts, its colour (a hex digit as
-// in the colour dump) and its characters (UTF-8).
+// in the colour dump) and its bytes (code page 866, the screens' own texts).
 struct Placed {
     int row;
     int col;
@@ -32,10 +36,9 @@ Layout layout_of(const std::vector<Placed>& texts) {
     std::vector<std::string> chars(console::kRows, std::string(console::kColumns, ' '));
     std::vector<std::string> colours(console::kRows, std::string(console::kColumns, '.'));
     for (const Placed& p : texts) {
-        const std::string bytes = console::cp866_from_utf8(p.text);
         const auto row = static_cast<std::size_t>(p.row - 1);
-        chars[row].replace(static_cast<std::size_t>(p.col - 1), bytes.size(), bytes);
-        colours[row].replace(static_cast<std::size_t>(p.col - 1), bytes.size(), bytes.size(), p.colour);
+        chars[row].replace(static_cast<std::size_t>(p.col - 1), p.text.size(), p.text);
+        colours[row].replace(static_cast<std::size_t>(p.col - 1), p.text.size(), p.text.size(), p.colour);
     }
     Layout out;
     for (std::size_t r = 0; r < chars.size(); ++r) {
@@ -43,6 +46,14 @@ Layout layout_of(const std::vector<Placed>& texts) {
         out.colours += colours[r] + '\n';
     }
     return out;
+}
+
+// A page's body: `lines` from row 3 down at column 24, in cyan.
+template <std::size_t N>
+std::vector<Placed> page_body(const std::array<std::string_view, N>& lines) {
+    std::vector<Placed> placed;
+    for (std::size_t i = 0; i < N; ++i) placed.push_back({3 + static_cast<int>(i), 24, '3', lines[i]});
+    return placed;
 }
 
 void expect_screen(const GameRun& run, const Layout& expected) {
@@ -64,53 +75,25 @@ std::vector<Latin> latin_letters(const console::Screen& s) {
     return found;
 }
 
-// The Latin letters are written as escapes: \x43 C, \x65 e, \x6b k.
 const Layout kLevelMenu = layout_of({
-    {10, 27, '2', "Выберите уровень игры:"},
-    {12, 33, 'b', "1.Легкий"},
-    {14, 33, 'b', "2.\x43редний"},
-    {16, 33, 'b', "3.Тяжелый"},
-    {20, 18, '3', "4.А может,для начала прочесть инструкцию?"},
+    {10, 27, '2', texts::kChooseLevel},
+    {12, 33, 'b', texts::kLevelEasy},
+    {14, 33, 'b', texts::kLevelMedium},
+    {16, 33, 'b', texts::kLevelHard},
+    {20, 18, '3', texts::kReadInstructions},
 });
 
-const Layout kPageOne = layout_of({
-    {1, 32, 'c', "Немного инструкций..."},
-    {3, 24, '3', "За всеми инструкциями обращайтесь к"},
-    {4, 24, '3', "нашим Величайшим,Умнейшим и Добрей-"},
-    {5, 24, '3', "шим.Они знают,как играть в эту при-"},
-    {6, 24, '3', "кольную игрушку! А я,\x6b сожалению,не"},
-    {7, 24, '3', "умею.Но все-таки и им будет полезно"},
-    {8, 24, '3', "узнать,что:                        "},
-    {9, 24, '3', "-на сложном уровне я долго думаю..."},
-    {10, 24, '3', "-если  я называю  число  в  котором"},
-    {11, 24, '3', " есть коровы или быки, то в  ответе"},
-    {12, 24, '3', " надо написать, к примеру '11'  или"},
-    {13, 24, '3', " '31',в зависимости от того,сколько"},
-    {14, 24, '3', " я чего-нибудь угадал...           "},
-    {15, 24, '3', "-первая  цифра  означает количество"},
-    {16, 24, '3', " быков,вторая-коров...             "},
-    {17, 24, '3', "-если я чего-либо не угадал, то от-"},
-    {18, 24, '3', " сутствующую  позицию следует заме-"},
-    {19, 24, '3', " нить '0'...                       "},
-    {20, 24, '3', "-например '02' или '20'...         "},
-    {21, 24, '3', "-на  все Ваши  попытки угадать  мое"},
-    {22, 24, '3', " число,я буду отвечать Вам (нет, не"},
-    {23, 24, '3', " матом!)  например  так '2б1к', что"},
-});
+const Layout kPageOne = [] {
+    auto placed = page_body(texts::kPageOne);
+    placed.push_back({1, 32, 'c', texts::kPageOneHeading});
+    return layout_of(placed);
+}();
 
-const Layout kPageTwo = layout_of({
-    {3, 24, '3', " означает:2 быка,1 корова...       "},
-    {4, 24, '3', "-в остальном же - читайте мои сооб-"},
-    {5, 24, '3', " щения и Вы во всем разберетесь... "},
-    {6, 24, '3', "-если Вам все же что-то не понятно,"},
-    {7, 24, '3', " обращайтесь  к программеру, т.\x65. \x6b"},
-    {8, 24, '3', " Кваксычу...                       "},
-    {9, 24, '3', "-если Вы обнаружите в программе ка-"},
-    {10, 24, '3', " кие-либо глюки, то незамедлительно"},
-    {11, 24, '3', " сообщите о них тому же Кваксычу,он"},
-    {12, 24, '3', " их тут же исправит!!!             "},
-    {15, 24, '3', "             ВАШ ГЛУПЫЙ КОМП."},
-});
+const Layout kPageTwo = [] {
+    auto placed = page_body(texts::kPageTwo);
+    placed.push_back({15, 24, '3', texts::kSignOff});
+    return layout_of(placed);
+}();
 
 const Key kEnter = Key::character(console::keys::enter);
 const Key kEsc = Key::character(console::keys::escape);

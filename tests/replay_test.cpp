@@ -205,8 +205,8 @@ TEST(Replay, TheRecorderWritesKeysClockRunsAndTheEnd) {
     // farewell's key, and the end.
     EXPECT_EQ(items, (std::vector<std::string>{"bulls-cows", "clock", "ext", "key", "key", "end"}));
     const auto f1 = recording.find("\next ");
-    const auto point = recording.substr(f1 + 5, recording.find(' ', f1 + 5) - f1 - 5);
-    EXPECT_NE(recording.find("\next " + point + " 59\nkey " + point + " 51\n"), std::string::npos) << recording;
+    const auto f1_point = recording.substr(f1 + 5, recording.find(' ', f1 + 5) - f1 - 5);
+    EXPECT_NE(recording.find("\next " + f1_point + " 59\nkey " + f1_point + " 51\n"), std::string::npos) << recording;
     EXPECT_EQ(recording.back(), '\n');
     // The generator reads the clock again and again within a tick: those
     // readings make one line with their count.

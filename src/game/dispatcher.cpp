@@ -1,5 +1,7 @@
 #include "game/steps.h"
 
+#include <cstdlib>
+
 namespace game {
 
 namespace {
@@ -27,7 +29,7 @@ StepFunction function_of(Step step) {
         case Step::win_ending: return win_ending;
         case Step::loss_ending: return loss_ending;
     }
-    return start_up;
+    std::abort();  // not a step
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace game {
@@ -70,8 +71,9 @@ double seed_of(Variant variant, int position, double clock, const GameState& g) 
         case 1: return clock + (secret ? n[1] : reply);
         case 2: return secret ? n[2] - clock : (reply + reply) - clock;
         case 3: return clock * n[3];
-        default: return (secret ? n[4] : reply) / divisor(clock);
+        case 4: return (secret ? n[4] : reply) / divisor(clock);
     }
+    std::abort();  // not a position
 }
 
 double base_of(int position, const GameState& g) { return g.player_number[kPositions + 1 - position]; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <utility>
 
 #include "console/decimal.h"
@@ -33,7 +34,7 @@ std::string_view name_of(DeviceCall call) {
     for (const auto& [c, name] : kCallNames) {
         if (c == call) return name;
     }
-    return "keys";
+    std::abort();  // every call has its name
 }
 
 std::optional<DeviceCall> call_named(std::string_view name) {
@@ -68,7 +69,7 @@ std::string describe(const ReplayItem& item) {
         case ReplayItem::Kind::end:
             return "the end of the run" + after;
     }
-    return "an item";
+    std::abort();  // not a kind
 }
 
 // A whole number that is the whole word, or `none` (a value no item takes)

@@ -50,7 +50,10 @@ WindowLoad load_window(const WindowOptions& options) {
             return load;
         }
         load.loaded = true;
-        load.window.reset(open(options, load.error));
+        const BullsCowsWindowOptions wanted{options.scale, options.fullscreen ? 1 : 0, options.mute ? 1 : 0};
+        char error[kWindowErrorSize] = "";
+        load.window.reset(static_cast<Window*>(open(&wanted, error, sizeof error)));
+        if (!load.window) load.error = error;
         return load;
     }
     load.error = std::string("cannot load the window: no ") + kWindowModuleName + " beside the program or in " +

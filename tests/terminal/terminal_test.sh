@@ -296,6 +296,16 @@ scenario_resize() {
     tmux_ resize-window -t game -x 80 -y 25
     expect_texts "the main menu after the countdown was broken off" "${main_menu[@]}"
     kill -0 "$game_pid" || fail "the countdown ended the game"
+    # A key typed behind the notice is not the game's until the notice goes:
+    # the main menu's "3" typed there starts no countdown that could run out
+    # (7 .. 0 in under 3 s) behind it; the countdown begins once it shows.
+    tmux_ resize-window -t game -x 60 -y 20
+    expect_texts "the size notice at the main menu" 3 1 "This one is 60 x 20:"
+    press 3
+    sleep 3.5
+    expect_texts "the size notice, 3.5 s after the key" 3 1 "This one is 60 x 20:"
+    tmux_ resize-window -t game -x 80 -y 25
+    expect_texts "the exit countdown begun once the notice went" 14 30 "Вы Уверены?"
 }
 
 scenario_board() {
@@ -421,9 +431,26 @@ scenario_bell() {
 }
 
 # The signals whose default is to end the program: $1 is one of them.
+# ---- The terminal's modes after a signal ends the game ------------------------
+# An interactive bash puts back the terminal modes it saved when a job of
+# its own ends by a signal, which would hide a crash path that leaves them
+# changed from the `stty -g` after the game. So the game runs here under a
+# plain sh that outlives it (its trap lets Ctrl+C and Ctrl+\ end the game
+# alone) and ends normally with its status: the modes left are the game's.
+start_game_under_plain_sh() {
+    cat >"$work/plain_sh" <<EOF
+trap : INT QUIT
+sh -c 'echo \$\$ >$work/game.pid; exec $game --terminal --mute'
+exit \$?
+EOF
+    game_command="sh $work/plain_sh" start_game
+    retry_for 10 test -s "$work/game.pid" || fail "the game did not start"
+    game_pid=$(cat "$work/game.pid")
+}
+
 scenario_signal() {
     local signal=$1
-    start_game
+    start_game_under_plain_sh
     expect_main_menu "the main menu"
     case $signal in
         INT) press C-c ;;

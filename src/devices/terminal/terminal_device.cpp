@@ -66,6 +66,16 @@ extern "C" void on_resize(int signal, siginfo_t* info, void* context) {
     wake_signal_waits();
 }
 
+// The curses screen newterm() made, ended and freed however the opening
+// goes on from there.
+struct ScreenCloser {
+    void operator()(SCREEN* screen) const {
+        endwin();
+        delscreen(screen);
+    }
+};
+using CursesScreen = std::unique_ptr<SCREEN, ScreenCloser>;
+
 // Wraps ncurses' SIGWINCH handler for as long as it lives.
 class ResizeWakes {
 public:
@@ -95,8 +105,8 @@ bool remote_session() {
 // only what differs from the terminal's screen.
 class TerminalDevice final : public Device {
 public:
-    TerminalDevice(SCREEN* term, const termios& shell, const TerminalOptions& options)
-        : term_(term),
+    TerminalDevice(CursesScreen term, const termios& shell, const TerminalOptions& options)
+        : term_(std::move(term)),
           crash_guard_(shell),
           bells_wanted_(!options.mute),
           tones_(options.mute || remote_session()),
@@ -126,8 +136,7 @@ public:
             // Keys typed for the game do not spill into the shell.
             flushinp();
         }
-        endwin();
-        delscreen(term_);
+        term_.reset();
         if (!gone_) leave_text_screen();
     }
 
@@ -410,7 +419,7 @@ private:
         wrefresh(stdscr);
     }
 
-    SCREEN* term_;
+    CursesScreen term_;
     CrashGuard crash_guard_;
     StderrHold stderr_hold_;  // given back after endwin(), with what it held
     ResizeWakes resize_wakes_;
@@ -462,19 +471,17 @@ std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::strin
         return nullptr;
     }
     const std::string description = terminal_description(options.theme_colours);
-    SCREEN* term = newterm(description.empty() ? nullptr : description.c_str(), stdout, stdin);
-    if (term == nullptr) {
+    CursesScreen term(newterm(description.empty() ? nullptr : description.c_str(), stdout, stdin));
+    if (!term) {
         error = "cannot use this terminal (TERM=" + term_name() + ")";
         return nullptr;
     }
     const char* cup = tigetstr("cup");
     if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
-        endwin();
-        delscreen(term);
         error = "this terminal cannot place the cursor (TERM=" + term_name() + ")";
         return nullptr;
     }
-    return std::make_unique<TerminalDevice>(term, shell, options);
+    return std::make_unique<TerminalDevice>(std::move(term), shell, options);
 }
 
 }  // namespace console

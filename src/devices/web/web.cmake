@@ -9,7 +9,9 @@
 target_compile_options(aid PRIVATE -fno-exceptions)
 
 bc_library(web devices/web/web_device.cpp)
-target_link_libraries(web PUBLIC console aid)
+target_link_libraries(web PUBLIC common)
+# emscripten's EM_JS declarations are written with a ';' after them.
+set_source_files_properties(devices/web/web_device.cpp PROPERTIES COMPILE_OPTIONS -Wno-extra-semi)
 bc_room(web devices/web "console;aid;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
 
 set(BC_SITE_DIR ${PROJECT_BINARY_DIR}/site)
@@ -18,7 +20,7 @@ set(BC_PAGE_FILES index.html page.js english.js page.css)
 add_executable(bulls-cows-page run/web_main.cpp)
 set_target_properties(bulls-cows-page PROPERTIES OUTPUT_NAME bulls-cows SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${BC_SITE_DIR})
-target_link_libraries(bulls-cows-page PRIVATE run game web bc_warnings)
+target_link_libraries(bulls-cows-page PRIVATE run game web bc_warnings bc_assertions)
 # Asyncify lets the game's waits return to the browser and come back; its
 # own stack holds the game's calls while they are away.
 target_link_options(bulls-cows-page PRIVATE

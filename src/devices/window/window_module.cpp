@@ -1,5 +1,30 @@
 #include "devices/window/window_module.h"
 
-console::Window* bulls_cows_open_window(const console::WindowOptions& options, std::string& error) {
-    return console::open_window(options, error).release();
+#include <exception>
+#include <string>
+
+namespace {
+
+void copy_error(const std::string& text, char* error, size_t error_size) {
+    if (error_size == 0) return;
+    const size_t length = text.size() < error_size ? text.size() : error_size - 1;
+    text.copy(error, length);
+    error[length] = '\0';
+}
+
+}  // namespace
+
+// The module's only exported symbol; nothing thrown crosses the C edge.
+extern "C" __attribute__((visibility("default"))) void* bulls_cows_open_window(
+    const BullsCowsWindowOptions* options, char* error, size_t error_size) {
+    std::string reason;
+    try {
+        const console::WindowOptions wanted{options->scale, options->fullscreen != 0, options->mute != 0};
+        auto window = console::open_window(wanted, reason);
+        if (window) return window.release();
+    } catch (const std::exception& failure) {
+        reason = std::string("cannot open the window: ") + failure.what();
+    }
+    copy_error(reason, error, error_size);
+    return nullptr;
 }

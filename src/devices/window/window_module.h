@@ -1,19 +1,32 @@
 #pragma once
 // The one entry point of the window module (bulls-cows-window.so), which the
-// program opens with dlopen and looks up by name.
+// program opens with dlopen and looks up by name. Its signature is plain C,
+// so that the name and the call mean the same on both sides of the edge.
 
-#include <string>
+#include <stddef.h>
 
 #include "devices/window/window_device.h"
 
-// open_window() across the module's edge: a window the caller owns, or null
-// with the reason in `error`.
-extern "C" console::Window* bulls_cows_open_window(const console::WindowOptions& options, std::string& error);
+extern "C" {
+
+struct BullsCowsWindowOptions {
+    int scale;       // 0: the largest that fits the desktop comfortably
+    int fullscreen;  // 0 or 1
+    int mute;        // 0 or 1
+};
+
+// open_window() across the module's edge: a console::Window the caller owns,
+// or null with the reason in `error` (NUL-terminated, cut to `error_size`).
+void* bulls_cows_open_window(const struct BullsCowsWindowOptions* options, char* error, size_t error_size);
+
+}  // extern "C"
 
 namespace console {
 
 inline constexpr const char* kWindowModuleName = "bulls-cows-window.so";
 inline constexpr const char* kOpenWindowSymbol = "bulls_cows_open_window";
 using OpenWindowFunction = decltype(&bulls_cows_open_window);
+// Room enough for any reason the window gives.
+inline constexpr size_t kWindowErrorSize = 1024;
 
 }  // namespace console
