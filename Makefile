@@ -59,10 +59,11 @@ EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 web:
 	@tools/install-deps play web
-	@$(MAKE) --no-print-directory $(WEB_HOST)/font_data.cpp
+	@$(MAKE) --no-print-directory $(WEB_HOST)/font_data.cpp $(WEB_HOST)/icons
 	@echo "Building the page in build-web/site/ ..."
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -DBC_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
-	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WEB_HOST)/font_data.cpp >build-web/configure.log 2>&1 \
+	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WEB_HOST)/font_data.cpp -DBC_WEB_ICONS=$(CURDIR)/$(WEB_HOST)/icons \
+	      >build-web/configure.log 2>&1 \
 	      || { cat build-web/configure.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS) -- --no-print-directory -s
 	@echo "Built build-web/site/ (make web-serve shows it at http://127.0.0.1:$(WEB_PORT)/)."
@@ -73,6 +74,19 @@ $(WEB_HOST)/psf2glyphs: tools/psf2glyphs.cpp src/console/cp866.cpp src/console/c
 
 $(WEB_HOST)/font_data.cpp: $(WEB_HOST)/psf2glyphs $(BC_CONSOLE_FONT)
 	$(WEB_HOST)/psf2glyphs $(BC_CONSOLE_FONT) $@
+
+# The page's icons (favicon, home screen, install), drawn by the game's own
+# icon tool on this machine at scales 1, 3 and 8 of its 64 x 64 pixels.
+ICON_SOURCES := tools/make_icon.cpp src/devices/platform/png_writer.cpp src/devices/platform/output_file.cpp
+$(WEB_HOST)/make_icon: $(ICON_SOURCES) $(WEB_HOST)/font_data.cpp src/console/render.h src/console/font.h
+	c++ -std=c++20 -O1 -Isrc -o $@ $(ICON_SOURCES) $(WEB_HOST)/font_data.cpp -lpng
+
+$(WEB_HOST)/icons: $(WEB_HOST)/make_icon
+	@mkdir -p $@
+	$(WEB_HOST)/make_icon $@/icon-64.png 1
+	$(WEB_HOST)/make_icon $@/icon-192.png 3
+	$(WEB_HOST)/make_icon $@/icon-512.png 8
+	@touch $@
 
 # The npm packages of the page's tests and benchmarks, as locked.
 web-test-packages: tests/web/node_modules/.package-lock.json

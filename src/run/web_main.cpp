@@ -9,6 +9,7 @@
 #include "console/cp866.h"
 #include "devices/web/live_region.h"
 #include "devices/web/web_device.h"
+#include "run/options.h"
 #include "run/play.h"
 
 namespace {
@@ -45,9 +46,24 @@ console::Outcome run_once(console::WebDevice& device, std::optional<console::pag
     return outcome;
 }
 
+// Starts the page's clock where ?clock= asks, by the rule of --clock; false
+// when the address asks for no time of day.
+bool start_requested_clock() {
+    const auto text = console::page::requested_clock();
+    if (!text) return true;
+    const auto seconds = clock_of(*text);
+    if (!seconds) {
+        console::page::refuse_clock(std::string(kClockRule));
+        return false;
+    }
+    console::page::start_clock(*seconds);
+    return true;
+}
+
 }  // namespace
 
 int main() {
+    if (!start_requested_clock()) return 0;  // the page says why; the game does not start
     console::WebDevice device;
     auto recording = console::page::requested_replay();
     for (;;) {

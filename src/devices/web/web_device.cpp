@@ -38,6 +38,16 @@ EM_JS(char*, bc_replay_part, (int part), {
     stringToUTF8(text, copy, size);
     return copy;
 });
+EM_JS(char*, bc_clock_text, (), {
+    const text = Module.page.clockText();
+    if (text === null) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(void, bc_start_clock, (double seconds), { Module.page.startClock(seconds); });
+EM_JS(void, bc_refuse_clock, (const char* why), { Module.page.refuseClock(UTF8ToString(why)); });
 EM_JS(void, bc_show_end, (int status, const char* report, const char* fault), {
     Module.page.showEnd(status, UTF8ToString(report), UTF8ToString(fault));
 });
@@ -70,8 +80,8 @@ std::optional<Key> key_from_page(int kind, int value) {
     }
 }
 
-std::optional<std::string> replay_part(int part) {
-    char* text = bc_replay_part(part);
+// A copy of the page's text, which it gave in memory of malloc; nothing for null.
+std::optional<std::string> taken_text(char* text) {
     if (!text) return std::nullopt;
     std::string copy(text);
     std::free(text);
@@ -133,11 +143,17 @@ namespace page {
 void announce(const std::string& utf8) { bc_announce(utf8.c_str()); }
 
 std::optional<Recording> requested_replay() {
-    auto name = replay_part(0);
-    auto text = replay_part(1);
+    auto name = taken_text(bc_replay_part(0));
+    auto text = taken_text(bc_replay_part(1));
     if (!name || !text) return std::nullopt;
     return Recording{std::move(*name), std::move(*text)};
 }
+
+std::optional<std::string> requested_clock() { return taken_text(bc_clock_text()); }
+
+void start_clock(double seconds) { bc_start_clock(seconds); }
+
+void refuse_clock(const std::string& why) { bc_refuse_clock(why.c_str()); }
 
 void show_end(int status, const std::string& report, const std::string& fault) {
     bc_show_end(status, report.c_str(), fault.c_str());

@@ -50,6 +50,12 @@ struct Recording {
 };
 std::optional<Recording> requested_replay();
 
+// The clock of the day the page was asked to start at (?clock=TEXT), as
+// written; the clock it runs from there; a text refused, and why.
+std::optional<std::string> requested_clock();
+void start_clock(double seconds_since_midnight);
+void refuse_clock(const std::string& why);
+
 // Says under the canvas how the run ended: its status, the error report's
 // line (UTF-8, empty after the farewell) or a fault of the run.
 void show_end(int status, const std::string& report, const std::string& fault);
