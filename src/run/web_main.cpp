@@ -30,7 +30,7 @@ std::string joined(const std::vector<std::string>& faults) {
 
 // One run; the recording, when there is one, is followed by the first run only.
 console::Outcome run_once(console::WebDevice& device, std::optional<console::page::Recording> recording) {
-    console::LiveRegion live;
+    console::LiveRegion live([&] { device.forget_typing(); });
     console::Transcript transcript(live);
     device.on_wait = [&] { live.announce_open_line(); };
     console::RunSetup setup;

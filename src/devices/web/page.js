@@ -66,6 +66,7 @@
     presents: 0,
     keysTaken: 0,
     waiting: false,       // the game waits for a key, with nothing else to do
+    anyKey: false,        // ... and any key will do
     firstPresentMs: null, // since the navigation began
     keyToPresentMs: [],   // from each key's event to the frame it changed
     scale: null,          // device pixels per game pixel
@@ -356,8 +357,15 @@
     game.focus({ preventScroll: true });
   }
 
+  // The game waits for any key: the screen reader hears what to press.
+  function expectAnyKey() {
+    state.anyKey = true;
+    announce("Нажмите любую клавишу или коснитесь экрана.");
+  }
+
   function takeKeys(room) {
     const taken = keys.splice(0, room);
+    if (taken.length > 0) state.anyKey = false;
     state.keysTaken += taken.length;
     latencyFrom = taken.length > 0 ? taken[0].at : null;
     return taken;
@@ -627,7 +635,7 @@
   window.Module = {
     page: {
       present, takeKeys, waitForKey, sleep, clockSeconds, queueTone, tonesPending, toneSecondsLeft,
-      announce, showEnd, waitForRestart, startClock, refuseClock,
+      announce, expectAnyKey, showEnd, waitForRestart, startClock, refuseClock,
       clockText: () => params.get("clock"),
       replayPart: (part) => (replayText === null ? null : part === 0 ? replayName : replayText),
     },

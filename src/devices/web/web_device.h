@@ -26,14 +26,24 @@ public:
     void queue_tone(double frequency, double seconds) override;
     int tones_pending() override;
     void drain_tones() override;
+    void expect_any_key() override { any_key_ = true; }
+    // The console wrote text: line input, if any, starts anew from here.
+    void forget_typing() { typing_at_.reset(); }
 
     // Called when the game is about to wait for a key (a prompt is up).
     std::function<void()> on_wait;
 
 private:
     bool take_keys(KeyQueue& keys);
+    void follow_typing(const Screen& screen);
 
     std::vector<std::uint32_t> frame_;  // the frame as 0xAARRGGBB, then as R, G, B, A bytes
+    bool any_key_ = false;              // the wait to come takes any key
+    // Line input as last shown: where the next character goes, and the
+    // characters of its row then (code page 866), to read out what is typed
+    // and erased.
+    std::optional<CellPos> typing_at_;
+    std::string typing_row_;
 };
 
 // The page around the canvas.
