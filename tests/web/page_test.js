@@ -570,3 +570,26 @@ test("a wait for any key is hinted to the screen reader once, a menu wait is not
   assert.equal((await liveLines(page)).filter((line) => line === hint).length, 1);
   await page.close();
 });
+
+test("a browser without WebAssembly or a file that does not come is told in Russian", async () => {
+  const cases = [
+    { name: "no WebAssembly", before: () => delete window.WebAssembly, says: /^Этот браузер не умеет запускать WebAssembly/ },
+    { name: "no bulls-cows.wasm", block: "bulls-cows.wasm", says: /^Игра не загрузилась: файл bulls-cows\.wasm/ },
+    { name: "no bulls-cows.js", block: "bulls-cows.js", says: /^Игра не загрузилась: файл bulls-cows\.js/ },
+  ];
+  for (const { name, before, block, says } of cases) {
+    const fresh = await lib.serve(); // an origin of its own, without an offline copy
+    const page = await chromium.browser.newPage();
+    if (before) await page.evaluateOnNewDocument(before);
+    if (block) {
+      await page.setRequestInterception(true);
+      page.on("request", (request) => (request.url().endsWith(block) ? request.abort() : request.continue()));
+    }
+    await page.goto(fresh.url, { waitUntil: "load" });
+    await page.waitForFunction(() => window.bullsCows.ended, { timeout: SCREEN_TIMEOUT_MS });
+    assert.match(await page.$eval("#status", (p) => p.textContent), says, name);
+    assert.ok((await pageState(page)).fault !== "", name);
+    await page.close();
+    await fresh.close();
+  }
+});

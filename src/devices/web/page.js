@@ -658,6 +658,13 @@
     refuse("Этот браузер не умеет запускать WebAssembly, а без него игра не идёт. Откройте страницу в свежем браузере.", "no WebAssembly in this browser");
   }
 
+  // The program's .wasm that did not come: its loader leaves the failed
+  // fetch unhandled.
+  window.addEventListener("unhandledrejection", (event) => {
+    if (state.presents === 0 && !state.ended) {
+      showEnd(1, "", `the program did not load: ${event.reason}`, "Игра не загрузилась: файл bulls-cows.wasm не получен. Обновите страницу.");
+    }
+  });
   // A file of the page that did not load (the program's script).
   window.addEventListener("error", (event) => {
     if (event.target instanceof HTMLScriptElement && !state.ended) {
