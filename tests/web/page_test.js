@@ -422,6 +422,8 @@ test("the picture fills phones, small windows and large screens, never cut off",
     { name: "1080p at 150 %", viewport: { width: 1280, height: 640, deviceScaleFactor: 1.5 }, heightShare: 0.9 },
     { name: "4K at 200 %", viewport: { width: 1920, height: 1000, deviceScaleFactor: 2 }, scale: 4 },
     { name: "tablet", viewport: { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, widthShare: 0.8 },
+    { name: "touch screen at ratio 1", viewport: { width: 1000, height: 1400, deviceScaleFactor: 1, isMobile: true, hasTouch: true }, widthShare: 0.9 },
+    { name: "desktop at ratio 1", viewport: { width: 1200, height: 900, deviceScaleFactor: 1 }, scale: 1 },
   ];
   for (const { name, viewport, widthShare, heightShare, scale } of cases) {
     const { page } = await open("", viewport);

@@ -22,7 +22,8 @@
   const MUTE_SETTING = "bulls-cows-mute";
   // A recording is a short text; anything larger is not one.
   const REPLAY_MAX_BYTES = 8 * 1024 * 1024;
-  // Below this share of the room a whole scale gives way to a fraction.
+  // On a touch screen, below this share of the room a whole scale gives way
+  // to a fraction.
   const SMALLEST_SHARE = 2 / 3;
 
   // Keys as the device reads them: a character (its code point), a control
@@ -160,11 +161,13 @@
   // Device pixels per game pixel for a room of `width` x `height` device
   // pixels: the largest whole scale, or one CSS pixel per game pixel when
   // the page is zoomed further and that fits; a fraction that fills the
-  // room where even 1 does not fit or the picture would stay small.
+  // room where even 1 does not fit, or on a touch screen where the picture
+  // would stay small.
   function scaleFor(width, height, ratio) {
     const fill = Math.min(width / WIDTH, height / HEIGHT);
     let scale = Math.max(Math.floor(fill), Math.min(ratio, fill));
-    if (scale < 1 || (scale * WIDTH < SMALLEST_SHARE * width && scale * HEIGHT < SMALLEST_SHARE * height)) scale = fill;
+    const small = scale * WIDTH < SMALLEST_SHARE * width && scale * HEIGHT < SMALLEST_SHARE * height;
+    if (scale < 1 || (small && !keypad.hidden)) scale = fill;
     return Math.max(scale, 0.25);
   }
 
