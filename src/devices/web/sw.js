@@ -8,8 +8,9 @@ const CACHE = "bulls-cows-@BC_BUILD_HASH@";
 const FILES = [@BC_CACHED_FILES@];
 
 self.addEventListener("install", (event) => {
-  // Past the browser's HTTP cache, which may still hold the last build.
-  const requests = FILES.map((file) => new Request(file, { cache: "reload" }));
+  // Checked with the server past the browser's HTTP cache, which may still
+  // hold the last build (a file it holds unchanged costs no transfer).
+  const requests = FILES.map((file) => new Request(file, { cache: "no-cache" }));
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(requests)));
 });
 
