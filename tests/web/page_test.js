@@ -500,6 +500,18 @@ test("after one visit the page plays offline, from its worker's cache", async ()
     for (const name of await caches.keys()) await caches.delete(name);
   });
   await page.close();
+  // any sub-path of any static host
+  const host = await lib.serve({ "/games/bulls-cows/": lib.SITE + path.sep });
+  const nested = await chromium.browser.newPage();
+  await nested.goto(`${host.url}games/bulls-cows/?clock=43200`, { waitUntil: "load" });
+  await nested.waitForFunction(() => window.bullsCows.presents > 0);
+  const scope = await nested.evaluate(async () => (await navigator.serviceWorker.ready).scope);
+  assert.equal(scope, `${host.url}games/bulls-cows/`);
+  await nested.evaluate(async () => {
+    for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+  });
+  await nested.close();
+  await host.close();
 });
 
 test("?replay= reads nothing outside the page's folder and says why", async () => {
