@@ -84,13 +84,14 @@
   function endLine(report, fault) {
     if (fault && replayName !== null) return `Запись «${replayName}» не удалось воспроизвести: она повреждена или сделана другой версией игры.`;
     if (fault) return "Игра прервалась из-за сбоя страницы. Обновите страницу, чтобы начать снова.";
-    if (report) return "Игра окончена сообщением об ошибке:";
+    if (report) return "Игра окончена с сообщением об ошибке:";
     return "Игра окончена.";
   }
 
   // `shown` is the line for players when the page itself has one to say.
   function showEnd(status, report, fault, shown) {
     Object.assign(state, { ended: true, status, report, fault, waiting: false });
+    pageBox.classList.add("ended");
     if (fault) console.error(`bulls-cows: ${fault}`);
     say(shown || endLine(report, fault));
     reportLine.textContent = report;
@@ -115,6 +116,8 @@
     say("");
     reportLine.textContent = "";
     againButton.classList.add("unseen");
+    pageBox.classList.remove("ended");
+    fitCanvas();
     focusGame();
     const resume = restart;
     restart = null;
