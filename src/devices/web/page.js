@@ -636,6 +636,7 @@
   // ---- start ---------------------------------------------------------------------
 
   const hasWebAssembly = typeof WebAssembly === "object" && typeof WebAssembly.instantiate === "function";
+  say("Загрузка…"); // said by the script: without one the page says only what <noscript> holds
   const replayFetched = hasWebAssembly && replayName !== null ? fetchReplay() : null;
 
   window.Module = {
