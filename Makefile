@@ -58,8 +58,9 @@ bench:
 	./build-bench/bench/console_bench
 
 # The page that plays the game in a browser: build-web/site/, ready for any
-# static host. The glyph table is made on this machine, where psf2glyphs runs:
-# by the `glyphs` target of a native build of its own (build-web/host).
+# static host. The glyph table and the page's icons are made on this machine,
+# where psf2glyphs and make_icon run: by the `glyphs` and `web_icons` targets
+# of a native build of its own (build-web/host).
 BC_CONSOLE_FONT ?= /usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz
 WEB_HOST := build-web/host
 WEB_PORT ?= 8000
@@ -70,10 +71,11 @@ web:
 	@mkdir -p $(WEB_HOST)
 	@cmake -S . -B $(WEB_HOST) -DCMAKE_BUILD_TYPE=Release -DBC_TESTS=OFF -DBC_CONSOLE_FONT=$(BC_CONSOLE_FONT) \
 	      >$(WEB_HOST)/configure.log 2>&1 || { cat $(WEB_HOST)/configure.log; exit 1; }
-	@cmake --build $(WEB_HOST) --target glyphs -j $(JOBS) -- --no-print-directory -s
+	@cmake --build $(WEB_HOST) --target glyphs web_icons -j $(JOBS) -- --no-print-directory -s
 	@echo "Building the page in build-web/site/ ..."
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -DBC_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
-	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WEB_HOST)/src/generated/font_data.cpp >build-web/configure.log 2>&1 \
+	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WEB_HOST)/src/generated/font_data.cpp \
+	      -DBC_WEB_ICONS=$(CURDIR)/$(WEB_HOST)/data/web-icons >build-web/configure.log 2>&1 \
 	      || { cat build-web/configure.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS) -- --no-print-directory -s
 	@echo "Built build-web/site/ (make web-serve shows it at http://127.0.0.1:$(WEB_PORT)/)."

@@ -66,6 +66,8 @@ public:
 
     // Keyboard.
     std::string poll_key();
+    // Tells the device that the polls to come wait for any key.
+    void expect_any_key() { device_.expect_any_key(); }
     std::string input_text(std::string_view prompt);
     float input_number(std::string_view prompt);
 

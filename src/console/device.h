@@ -49,6 +49,10 @@ public:
 
     // Waits until every queued tone has played.
     virtual void drain_tones() = 0;
+
+    // The game is about to wait for any key (a page to read, a message to
+    // see); a device may tell the player so. Nothing by default.
+    virtual void expect_any_key() {}
 };
 
 // Seconds since midnight on a clock that advances in whole ticks.

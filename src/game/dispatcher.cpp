@@ -48,6 +48,7 @@ console::ProgramEnd run_game(GameState& g, Console& con, const StepObserver& on_
 }
 
 void wait_for_key(Console& con) {
+    con.expect_any_key();
     while (con.poll_key().empty()) {
     }
 }

@@ -17,6 +17,7 @@ public:
     void queue_tone(double frequency, double seconds) override { inner_.queue_tone(frequency, seconds); }
     int tones_pending() override { return inner_.tones_pending(); }
     void drain_tones() override { inner_.drain_tones(); }
+    void expect_any_key() override { inner_.expect_any_key(); }
 
 protected:
     Device& inner() { return inner_; }

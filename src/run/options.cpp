@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr double kSecondsPerDay = 86400;
+
 // The options that take a value.
 bool is_valued(std::string_view name) {
     for (const std::string_view valued :
@@ -42,12 +44,11 @@ bool set_value(Options& o, std::string_view name, std::string_view value, std::s
         o.theme_colours = value == "terminal";
         o.colours_given = true;
     } else if (name == "--clock") {
-        const auto seconds = console::double_of(value);
-        if (!seconds || !(*seconds >= 0 && *seconds < 86400)) {
-            error = "--clock takes seconds since midnight, 0 to 86399";
+        o.clock = clock_of(value);
+        if (!o.clock) {
+            error = kClockRule;
             return false;
         }
-        o.clock = *seconds;
     } else if (name == "--scale") {
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), o.scale);
         if (ec != std::errc{} || end != value.data() + value.size() || o.scale < 1 || o.scale > 16) {
@@ -57,6 +58,16 @@ bool set_value(Options& o, std::string_view name, std::string_view value, std::s
     }
     return true;
 }
+
+}  // namespace
+
+std::optional<double> clock_of(std::string_view text) {
+    const auto seconds = console::double_of(text);
+    if (!seconds || !(*seconds >= 0 && *seconds < kSecondsPerDay)) return std::nullopt;
+    return seconds;
+}
+
+namespace {
 
 constexpr std::array<std::pair<Options::Display, std::string_view>, 3> kDeviceOptions = {{
     {Options::Display::window, "--window"},

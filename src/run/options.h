@@ -24,6 +24,11 @@ struct Options {
     bool version = false;
 };
 
+// Seconds since midnight as --clock (and the page's ?clock=) reads them: a
+// decimal number from 0 up to a day; nothing for any other text.
+std::optional<double> clock_of(std::string_view text);
+inline constexpr std::string_view kClockRule = "--clock takes seconds since midnight, 0 to 86399";
+
 // Parses argv; on a fault returns nothing and says why in `error` (one line).
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 

@@ -10,6 +10,7 @@
 #include "console/cp866.h"
 #include "devices/web/live_region.h"
 #include "devices/web/web_device.h"
+#include "run/options.h"
 #include "run/play.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::string joined(const std::vector<std::string>& faults) {
 
 // One run; the recording, when there is one, is followed by the first run only.
 console::Outcome run_once(console::WebDevice& device, std::optional<console::page::Recording> recording) {
-    console::LiveRegion live;
+    console::LiveRegion live([&] { device.forget_typing(); });
     console::Transcript transcript(live);
     device.on_wait = [&] { live.announce_open_line(); };
     console::RunSetup setup;
@@ -49,9 +50,24 @@ console::Outcome run_once(console::WebDevice& device, std::optional<console::pag
     return outcome;
 }
 
+// Starts the page's clock where ?clock= asks, by the rule of --clock; false
+// when the address asks for no time of day.
+bool start_requested_clock() {
+    const auto text = console::page::requested_clock();
+    if (!text) return true;
+    const auto seconds = clock_of(*text);
+    if (!seconds) {
+        console::page::refuse_clock(std::string(kClockRule));
+        return false;
+    }
+    console::page::start_clock(*seconds);
+    return true;
+}
+
 }  // namespace
 
 int main() {
+    if (!start_requested_clock()) return 0;  // the page says why; the game does not start
     console::WebDevice device;
     auto recording = console::page::requested_replay();
     for (;;) {

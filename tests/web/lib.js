@@ -19,6 +19,7 @@ const TYPES = new Map([
   [".css", "text/css; charset=utf-8"],
   [".wasm", "application/wasm"],
   [".png", "image/png"],
+  [".webmanifest", "application/manifest+json"],
 ]);
 
 function fail(message) {
@@ -27,12 +28,15 @@ function fail(message) {
 }
 
 // Serves `dirs` (URL prefix -> folder; "/" is the site) on 127.0.0.1 at a
-// free port. Resolves to {url, close}.
-function serve(dirs = {}) {
+// free port, with `headers` beside its own. Resolves to {url, close, log}:
+// log holds the path of every request.
+function serve(dirs = {}, headers = {}) {
+  const log = [];
   const roots = Object.entries({ "/": SITE, ...dirs }).sort((a, b) => b[0].length - a[0].length);
   if (!fs.existsSync(path.join(SITE, "index.html"))) fail(`no page in ${SITE}: run make web first`);
   const server = http.createServer((request, response) => {
     const url = new URL(request.url, "http://127.0.0.1");
+    log.push(url.pathname);
     const [prefix, dir] = roots.find(([p]) => url.pathname.startsWith(p));
     let file = path.join(dir, decodeURIComponent(url.pathname.slice(prefix.length)));
     if (!file.startsWith(dir)) file = dir; // no way out of the folder
@@ -46,6 +50,7 @@ function serve(dirs = {}) {
       response.writeHead(200, {
         "Content-Type": TYPES.get(path.extname(file)) || "application/octet-stream",
         "Cache-Control": "no-store",
+        ...headers,
       });
       response.end(body);
     });
@@ -54,7 +59,11 @@ function serve(dirs = {}) {
     server.on("error", reject);
     server.listen(0, "127.0.0.1", () => {
       const { port } = server.address();
-      resolve({ url: `http://127.0.0.1:${port}/`, close: () => new Promise((done) => server.close(done)) });
+      const close = () => new Promise((done) => {
+        server.close(done);
+        server.closeAllConnections();
+      });
+      resolve({ url: `http://127.0.0.1:${port}/`, close, log });
     });
   });
 }
@@ -77,11 +86,11 @@ async function launch() {
   return { browser, close };
 }
 
-// Opens the page at `query` (such as "?clock=43200") at 1:1 scale and waits
-// for its first frame.
-async function openPage(browser, base, query = "") {
+// Opens the page at `query` (such as "?clock=43200") in `viewport` (800 x
+// 600 at 1:1 unless told) and waits for its first frame.
+async function openPage(browser, base, query = "", viewport = { width: 800, height: 600, deviceScaleFactor: 1 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 800, height: 600, deviceScaleFactor: 1 });
+  await page.setViewport(viewport);
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(base + query, { waitUntil: "load" });

@@ -78,8 +78,8 @@ async function typeLine(client, text) {
   await press(client, "Enter");
 }
 
-async function open(query = "") {
-  const { page, errors } = await lib.openPage(chromium.browser, server.url, query);
+async function open(query = "", viewport = undefined) {
+  const { page, errors } = await lib.openPage(chromium.browser, server.url, query, viewport);
   return { page, errors, client: await page.createCDPSession() };
 }
 
@@ -162,10 +162,17 @@ test("the browser keeps its own keys; the game's keys are taken from it", async 
   ];
   const seen = await page.evaluate((list) => list.map(({ key, ctrlKey }) => {
     const event = new KeyboardEvent("keydown", { key, ctrlKey: Boolean(ctrlKey), cancelable: true, bubbles: true });
-    document.dispatchEvent(event);
+    document.getElementById("game").dispatchEvent(event);
     return event.defaultPrevented;
   }), cases);
   cases.forEach((c, i) => assert.equal(seen[i], c.taken, `${c.ctrlKey ? "Ctrl+" : ""}${c.key}`));
+  // Enter and Space on a control are the control's
+  const onButton = await page.evaluate(() => ["Enter", " ", "5"].map((key) => {
+    const event = new KeyboardEvent("keydown", { key, cancelable: true, bubbles: true });
+    document.getElementById("mute").dispatchEvent(event);
+    return event.defaultPrevented;
+  }));
+  assert.deepEqual(onButton, [false, false, false]);
   await page.close();
 });
 
@@ -180,15 +187,20 @@ test("a typed name and digits reach line input, and each prompt is read out as i
   await expectScreen(page, `${dir}/name.png`);
   const prompt = "С кем же я сегодня играю? Введите имя (свое!):?";
   await page.waitForFunction((text) => [...document.querySelectorAll("#live p")].some((p) => p.textContent === text), {}, prompt);
-  await typeLine(client, "Petya");
+  for (const ch of "Pety ") await press(client, ch);
+  await press(client, "Backspace");
+  await typeLine(client, "a");
   await typeLine(client, "9");
   await typeLine(client, "8");
   await press(client, "1");
   await expectScreen(page, `${dir}/digits.png`);
   const lines = await liveLines(page);
-  for (const line of [`${prompt} Petya`, "Первая цифра:? 9", "Вторая цифра:? 8", "Третья цифра:?"]) {
-    assert.ok(lines.includes(line), `the live region lacks "${line}": ${JSON.stringify(lines)}`);
-  }
+  // each prompt once as it waits, each character as it is typed or erased,
+  // then the answer that completes the line
+  const heard = [prompt, "P", "e", "t", "y", "пробел", "стёрто пробел", "a", "Petya",
+    "А теперь,пожалуйста,скажите Ваше число:", "Первая цифра:?", "9", "9",
+    "Вторая цифра:?", "8", "8", "Третья цифра:?", "1"];
+  assert.deepEqual(lines.slice(lines.indexOf(prompt)), heard);
   assert.equal(await page.$eval("#live", (e) => e.getAttribute("aria-live")), "polite");
   await page.close();
 });
@@ -208,10 +220,11 @@ test("the countdown sounds 8 tones and the farewell ends the run with status 0",
     assert.ok(Math.abs(tone.seconds - BEEP_SECONDS) < 0.00005, `a tone of ${tone.seconds} s`);
   }
   await expectScreen(page, `${dir}/farewell.png`, 0);
-  assert.ok(await page.$eval("#again", (b) => !b.hidden), "no offer to play again");
-  assert.match(await page.$eval("#status", (p) => p.textContent), /код 0/);
+  assert.ok(await page.$eval("#again", (b) => !b.classList.contains("unseen")), "no offer to play again");
+  assert.equal(await page.$eval("#status", (p) => p.textContent), "Игра окончена.");
   await page.click("#again");
   await page.waitForFunction(() => !window.bullsCows.ended && window.bullsCows.tones.length === 0);
+  assert.equal(await page.evaluate(() => document.activeElement.id), "game", "the focus stayed on the control");
   await expectScreen(page, `${headless("again", ["dump menu"])}/menu.png`);
   await page.close();
 });
@@ -284,17 +297,32 @@ test("a recording played with ?replay= ends on the pixels, status and report of 
   }
 });
 
-test("a recording that cannot be fetched or read is said under the canvas", async () => {
+test("a recording that cannot be fetched or read, or a clock not in decimal seconds, is said in Russian", async () => {
   fs.writeFileSync(path.join(dumps, "damaged.replay"), "bulls-cows replay 1\nkey 0 49\n");
+  fs.writeFileSync(path.join(dumps, "huge.replay"), Buffer.alloc(8 * 1024 * 1024 + 1, 0x20));
   const cases = [
-    { query: "?replay=replays/none.replay", says: /^bulls-cows: cannot read replays\/none\.replay: 404/ },
-    { query: "?replay=dumps/damaged.replay", says: /^bulls-cows: dumps\/damaged\.replay: line 2: / },
-    { query: "?clock=86400", says: /^bulls-cows: \?clock= takes seconds since midnight/ },
+    { query: "?replay=replays/none.replay", says: /^Записи «replays\/none\.replay» нет в папке страницы\.$/, fault: /404/ },
+    { query: "?replay=dumps/damaged.replay", says: /^Запись «dumps\/damaged\.replay» не удалось воспроизвести/, fault: /^dumps\/damaged\.replay: line 2: / },
+    { query: "?replay=dumps/huge.replay", says: /^Запись «dumps\/huge\.replay» больше 8 МБ/, fault: /larger than/ },
+    { query: "?clock=86400", says: /^В адресе \?clock= ждёт секунды от полуночи/, fault: /^--clock takes seconds/ },
+    { query: "?clock=0x10", says: /^В адресе \?clock=/, fault: /^--clock/ },
+    { query: "?clock=0b101", says: /^В адресе \?clock=/, fault: /^--clock/ },
+    { query: "?clock=%2010", says: /^В адресе \?clock=/, fault: /^--clock/ },
   ];
-  for (const { query, says } of cases) {
+  for (const { query, says, fault } of cases) {
     const { page } = await open(query);
     await page.waitForFunction(() => window.bullsCows.ended);
     assert.match(await page.$eval("#status", (p) => p.textContent), says, query);
+    const state = await pageState(page);
+    assert.match(state.fault, fault, query);
+    assert.ok(state.status !== 0, query);
+    assert.equal(state.presents, 0, `${query}: the game started`);
+    await page.close();
+  }
+  // the clock of --clock: decimal seconds, fractions and exponents too
+  for (const clock of ["43200", "43200.5", "4.32e4", "0"]) {
+    const { page } = await open(`?clock=${clock}`);
+    assert.equal((await pageState(page)).ended, false, clock);
     await page.close();
   }
 });
@@ -337,8 +365,8 @@ test("the screenshot control downloads the canvas as a 640 x 480 PNG and gives t
   const client = await page.createCDPSession();
   await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
   await page.click("#screenshot");
-  // a control clicked with the mouse keeps no focus: Enter and Space stay the game's
-  assert.equal(await page.evaluate(() => document.activeElement.id), "");
+  // a control clicked with the mouse gives the focus back: Enter and Space stay the game's
+  assert.equal(await page.evaluate(() => document.activeElement.id), "game");
   const until = Date.now() + SCREEN_TIMEOUT_MS;
   let files = [];
   while (Date.now() < until && !(files = fs.readdirSync(folder)).some((f) => f.endsWith(".png"))) {
@@ -350,4 +378,269 @@ test("the screenshot control downloads the canvas as a 640 x 480 PNG and gives t
   assert.equal(png.readUInt32BE(16), 640);
   assert.equal(png.readUInt32BE(20), 480);
   await page.close();
+});
+
+// ---- the page for everyone: touch, screen readers, any window, offline ------------------
+
+const PHONE = { width: 360, height: 640, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const PHONE_LANDSCAPE = { width: 640, height: 360, deviceScaleFactor: 3, isMobile: true, hasTouch: true, isLandscape: true };
+
+const lastLine = async (page) => (await liveLines(page)).at(-1) || "";
+
+// Waits until the game sits waiting for a key.
+function settled(page) {
+  return page.waitForFunction(() => window.bullsCows.waiting || window.bullsCows.ended, { timeout: SCREEN_TIMEOUT_MS });
+}
+
+// One tap on the centre of `selector`, as a finger gives it.
+async function tap(page, selector) {
+  await settled(page);
+  const box = await (await page.$(selector)).boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+const tapKey = (page, key) => tap(page, `#keypad [data-key="${key}"]`);
+
+async function tapLine(page, keysOfLine) {
+  for (const key of keysOfLine) await tapKey(page, key);
+  await tapKey(page, "Enter");
+}
+
+test("a whole game by taps alone on a phone, from the main menu to the farewell", async () => {
+  const { page, errors } = await open("", PHONE);
+  const client = await page.createCDPSession();
+  assert.ok(await page.$eval("#keypad", (k) => !k.hidden), "no keypad on a touch screen");
+  const sizes = await page.$$eval("#keypad button", (buttons) => buttons.map((b) => b.getBoundingClientRect().toJSON()));
+  for (const size of sizes) assert.ok(size.width >= 44 && size.height >= 44, `a key of ${size.width} x ${size.height}`);
+  await tapKey(page, "1"); // the level menu
+  await tapKey(page, "3"); // four turns
+  await page.waitForFunction(() => window.bullsCows.waiting && document.querySelector("#live p:last-child").textContent.includes("Введите имя"));
+  // the name through the system keyboard: its text comes in input events only
+  await tap(page, "#keyboard");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "typing");
+  await client.send("Input.insertText", { text: "Petya" });
+  await tapKey(page, "Enter");
+  for (const digit of ["1", "2", "3", "4"]) await tapLine(page, [digit]);
+  await tap(page, "#screen"); // the number accepted: any key
+  await page.waitForFunction(() => document.querySelector("#live").textContent.includes("Орел или решка"));
+  await tapKey(page, "1");
+  await tap(page, "#screen"); // the toss told: any key
+  // The turns: digits for the player's guesses, 0 for every reply, a tap
+  // on the picture at the ending; then the exit countdown and the farewell.
+  for (let steps = 0; ; steps++) {
+    assert.ok(steps < 200, "the game does not end");
+    await settled(page);
+    const line = await lastLine(page);
+    const anyKey = await page.evaluate(() => window.bullsCows.anyKey);
+    if (/цифру:\?$/.test(line)) await tapLine(page, [String(5 + ["первую", "вторую", "третью", "четвертую"].findIndex((w) => line.includes(w)))]);
+    else if (line.startsWith("Ну,и что же я угадал")) await tapLine(page, ["0"]);
+    else if (anyKey) await tap(page, "#screen");
+    else break; // the main menu again
+  }
+  await page.waitForFunction(() => document.querySelector("#live").textContent.includes("Начать Игру"));
+  await tapKey(page, "3");
+  await page.waitForFunction(() => window.bullsCows.anyKey, { timeout: SCREEN_TIMEOUT_MS });
+  await tap(page, "#screen");
+  await page.waitForFunction(() => window.bullsCows.ended, { timeout: SCREEN_TIMEOUT_MS });
+  const state = await pageState(page);
+  assert.equal(state.status, 0);
+  assert.equal(state.fault, "");
+  assert.equal(await page.$eval("#status", (p) => p.textContent), "Игра окончена.");
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test("the picture fills phones, small windows and large screens, never cut off", async () => {
+  const cases = [
+    { name: "phone, portrait", viewport: PHONE, widthShare: 0.9 },
+    { name: "phone, landscape", viewport: PHONE_LANDSCAPE, heightShare: 0.9 },
+    { name: "500 x 400", viewport: { width: 500, height: 400, deviceScaleFactor: 1 } },
+    { name: "1080p", viewport: { width: 1920, height: 960, deviceScaleFactor: 1 }, scale: 2 },
+    { name: "1080p at 150 %", viewport: { width: 1280, height: 640, deviceScaleFactor: 1.5 }, heightShare: 0.9 },
+    { name: "4K at 200 %", viewport: { width: 1920, height: 1000, deviceScaleFactor: 2 }, scale: 4 },
+    { name: "tablet", viewport: { width: 768, height: 1024, deviceScaleFactor: 2, isMobile: true, hasTouch: true }, widthShare: 0.8 },
+    { name: "touch screen at ratio 1", viewport: { width: 1000, height: 1400, deviceScaleFactor: 1, isMobile: true, hasTouch: true }, widthShare: 0.9 },
+    { name: "desktop at ratio 1", viewport: { width: 1200, height: 900, deviceScaleFactor: 1 }, scale: 1 },
+  ];
+  for (const { name, viewport, widthShare, heightShare, scale } of cases) {
+    const { page } = await open("", viewport);
+    const box = await page.$eval("#screen", (c) => c.getBoundingClientRect().toJSON());
+    assert.ok(box.left >= 0 && box.top >= 0, `${name}: the picture starts at ${box.left}, ${box.top}`);
+    assert.ok(box.right <= viewport.width + 0.5 && box.bottom <= viewport.height + 0.5, `${name}: the picture ends at ${box.right}, ${box.bottom}`);
+    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, `${name}: ${box.width} x ${box.height}`);
+    if (widthShare) assert.ok(box.width >= widthShare * viewport.width, `${name}: ${box.width} wide`);
+    if (heightShare) assert.ok(box.height >= heightShare * viewport.height, `${name}: ${box.height} high`);
+    if (scale) assert.equal(await page.evaluate(() => window.bullsCows.scale), scale, name);
+    // the end lines have their room: the picture stays where it is
+    await page.evaluate(() => window.Module.page.showEnd(1, "Runtime error 006 at pgm-ctr: 0000000C", ""));
+    assert.deepEqual(await page.$eval("#screen", (c) => c.getBoundingClientRect().toJSON()), box, `${name}: the picture moved`);
+    await page.close();
+  }
+});
+
+test("at load the game element has the focus, its role and label; Tab, Space and typing reach the game", async () => {
+  const dir = headless("keyboard-path", ["type 1", "type 1", "line Petya", "dump digits"]);
+  const { page, client } = await open();
+  const focused = await page.evaluate(() => {
+    const e = document.activeElement;
+    return { id: e.id, role: e.getAttribute("role"), label: e.getAttribute("aria-label"), tabIndex: e.tabIndex };
+  });
+  assert.equal(focused.id, "game");
+  assert.equal(focused.role, "application");
+  assert.equal(focused.tabIndex, 0);
+  assert.match(focused.label, /Быки и коровы/);
+  assert.match(focused.label, /латинская q — назад/);
+  await press(client, "Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "mute");
+  await press(client, " ");
+  await page.waitForFunction(() => document.getElementById("mute").getAttribute("aria-pressed") === "true");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "game", "the mute control kept the focus");
+  await press(client, "1");
+  await press(client, "1");
+  await typeLine(client, "Petya");
+  await expectScreen(page, `${dir}/digits.png`);
+  await page.close();
+});
+
+test("text of an on-screen keyboard (input events, no key names) reaches line input", async () => {
+  const dir = headless("soft-keyboard", ["type 1", "type 1", "line Petya", "dump digits"]);
+  const { page, client } = await open();
+  await press(client, "1");
+  await press(client, "1");
+  await settled(page);
+  await page.focus("#typing");
+  // what an Android keyboard sends: a key without a name, the text in input events
+  await client.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key: "Unidentified", windowsVirtualKeyCode: 229 });
+  await client.send("Input.insertText", { text: "Pety" });
+  await client.send("Input.insertText", { text: "x" });
+  await page.evaluate(() => document.execCommand("delete")); // a deletion in the field: a Backspace
+  await client.send("Input.insertText", { text: "a" });
+  await press(client, "Enter");
+  await expectScreen(page, `${dir}/digits.png`);
+  await page.close();
+});
+
+test("after one visit the page plays offline, from its worker's cache", async () => {
+  const { page } = await open();
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.waitForFunction(async () => (await caches.keys()).some((name) => name.startsWith("bulls-cows-")));
+  const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
+  assert.equal(manifest.display, "standalone");
+  assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.bullsCows.presents > 0);
+  await expectScreen(page, `${headless("offline", ["dump menu"])}/menu.png`);
+  await page.setOfflineMode(false);
+  await page.evaluate(async () => {
+    for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+    for (const name of await caches.keys()) await caches.delete(name);
+  });
+  await page.close();
+  // any sub-path of any static host
+  const host = await lib.serve({ "/games/bulls-cows/": lib.SITE + path.sep });
+  const nested = await chromium.browser.newPage();
+  await nested.goto(`${host.url}games/bulls-cows/?clock=43200`, { waitUntil: "load" });
+  await nested.waitForFunction(() => window.bullsCows.presents > 0);
+  const scope = await nested.evaluate(async () => (await navigator.serviceWorker.ready).scope);
+  assert.equal(scope, `${host.url}games/bulls-cows/`);
+  await nested.evaluate(async () => {
+    for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+  });
+  await nested.close();
+  await host.close();
+});
+
+test("?replay= reads nothing outside the page's folder and says why", async () => {
+  const other = await lib.serve({ "/replays/": REPLAYS + path.sep });
+  const elsewhere = `${other.url}replays/loss.replay`;
+  const names = [
+    elsewhere, elsewhere.replace("http:", ""), `data:text/plain,bulls-cows%20replay%201`, "../replays/loss.replay",
+    "replays/../../replays/loss.replay", "replays/%2e%2e/%2e%2e/x", "/replays/loss.replay", "replays\\..\\..\\x",
+  ];
+  for (const name of names) {
+    const { page } = await open(`?replay=${encodeURIComponent(name)}`);
+    await page.waitForFunction(() => window.bullsCows.ended);
+    assert.match(await page.$eval("#status", (p) => p.textContent), /^Запись для \?replay= берётся только из папки страницы/, name);
+    assert.equal((await pageState(page)).presents, 0, name);
+    await page.close();
+  }
+  assert.deepEqual(other.log, []);
+  await other.close();
+});
+
+test("under a strict content security policy the page logs no error", async () => {
+  const strict = await lib.serve({}, { "Content-Security-Policy": "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'" });
+  const page = await chromium.browser.newPage();
+  const logged = [];
+  page.on("console", (message) => {
+    if (message.type() === "error" || message.type() === "warning") logged.push(message.text());
+  });
+  page.on("pageerror", (error) => logged.push(error.message));
+  await page.goto(strict.url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.bullsCows.presents > 0);
+  await press(await page.createCDPSession(), "2");
+  await page.waitForFunction(() => window.bullsCows.presents > 1);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  assert.deepEqual(logged, []);
+  await page.evaluate(async () => {
+    for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+  });
+  await page.close();
+  await strict.close();
+});
+
+test("two tabs share the mute setting", async () => {
+  const first = await open();
+  const second = await open();
+  const pressed = (page) => page.$eval("#mute", (b) => b.getAttribute("aria-pressed"));
+  const before = await pressed(first.page);
+  assert.equal(await pressed(second.page), before);
+  for (const [from, to] of [[first, second], [second, first]]) {
+    const was = await pressed(from.page);
+    await from.page.bringToFront();
+    await from.page.click("#mute");
+    await to.page.bringToFront();
+    await to.page.waitForFunction((value) => document.getElementById("mute").getAttribute("aria-pressed") !== value, {}, was);
+  }
+  assert.equal(await pressed(first.page), before);
+  await first.page.close();
+  await second.page.close();
+});
+
+test("a wait for any key is hinted to the screen reader once, a menu wait is not", async () => {
+  const { page, client } = await open();
+  await settled(page);
+  const hint = "Нажмите любую клавишу или коснитесь экрана.";
+  assert.ok(!(await liveLines(page)).includes(hint), "a hint at the main menu");
+  await press(client, "2");
+  await page.waitForFunction((text) => document.querySelector("#live p:last-child").textContent === text, {}, hint);
+  await press(client, "F1");
+  await page.waitForFunction(() => document.querySelector("#live").textContent.includes("Начать Игру"));
+  await settled(page);
+  assert.equal((await liveLines(page)).filter((line) => line === hint).length, 1);
+  await page.close();
+});
+
+test("a browser without WebAssembly or a file that does not come is told in Russian", async () => {
+  const cases = [
+    { name: "no WebAssembly", before: () => delete window.WebAssembly, says: /^Этот браузер не умеет запускать WebAssembly/ },
+    { name: "no bulls-cows.wasm", block: "bulls-cows.wasm", says: /^Игра не загрузилась: файл bulls-cows\.wasm/ },
+    { name: "no bulls-cows.js", block: "bulls-cows.js", says: /^Игра не загрузилась: файл bulls-cows\.js/ },
+  ];
+  for (const { name, before, block, says } of cases) {
+    const fresh = await lib.serve(); // an origin of its own, without an offline copy
+    const page = await chromium.browser.newPage();
+    if (before) await page.evaluateOnNewDocument(before);
+    if (block) {
+      await page.setRequestInterception(true);
+      page.on("request", (request) => (request.url().endsWith(block) ? request.abort() : request.continue()));
+    }
+    await page.goto(fresh.url, { waitUntil: "load" });
+    await page.waitForFunction(() => window.bullsCows.ended, { timeout: SCREEN_TIMEOUT_MS });
+    assert.match(await page.$eval("#status", (p) => p.textContent), says, name);
+    assert.ok((await pageState(page)).fault !== "", name);
+    await page.close();
+    await fresh.close();
+  }
 });

@@ -1,7 +1,9 @@
 #pragma once
 // An output stream into the page's live region: every line written to it is
-// read out by a screen reader as it appears. The transcript writes into it.
+// read out by a screen reader as it appears. The transcript writes into it;
+// `on_write` hears of every character written.
 
+#include <functional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -12,7 +14,8 @@ namespace console {
 
 class LiveRegion final : private std::streambuf, public std::ostream {
 public:
-    LiveRegion() : std::ostream(static_cast<std::streambuf*>(this)) {}
+    explicit LiveRegion(std::function<void()> on_write = {})
+        : std::ostream(static_cast<std::streambuf*>(this)), on_write_(std::move(on_write)) {}
 
     // Reads out what the line not finished yet has gained since it was last
     // read out: a prompt that waits for its answer.
@@ -25,8 +28,11 @@ public:
 private:
     int overflow(int c) override {
         if (c == traits_type::eof()) return traits_type::not_eof(c);
+        if (on_write_) on_write_();
         if (c == '\n') {
-            page::announce(line_);  // the whole line, the prompt with its answer
+            // what the prompt read out at its wait lacked: the answer
+            const auto rest = line_.find_first_not_of(' ', announced_);
+            if (rest != std::string::npos) page::announce(line_.substr(rest));
             line_.clear();
             announced_ = 0;
         } else {
@@ -35,6 +41,7 @@ private:
         return c;
     }
 
+    std::function<void()> on_write_;
     std::string line_;           // UTF-8, since the last line end
     std::size_t announced_ = 0;  // how much of it has been read out already
 };

@@ -1,12 +1,14 @@
 // The page's side of the web device (src/devices/web/web_device.cpp calls
-// Module.page) and the controls around the canvas. Loaded before the
-// program's own bulls-cows.js, which picks up `Module` from here.
+// Module.page) and everything around the picture: the game element that
+// takes the keys, the keypad for touch, the layout, the controls and the
+// offline copy. Loaded before the program's own bulls-cows.js, which picks
+// up `Module` from here. Players read Russian; developers find the English
+// details in window.bullsCows and the console.
 "use strict";
 
 (function () {
   const WIDTH = 640;
   const HEIGHT = 480;
-  const SECONDS_PER_DAY = 86400;
   // Like the PC keyboard buffer, keys beyond this many waiting are dropped.
   const KEYS_WAITING = 64;
   // The square wave's loudness: the full swing is painful in headphones.
@@ -18,6 +20,11 @@
   const LATENCIES_KEPT = 1000;
   const USAGE_STATUS = 2;
   const MUTE_SETTING = "bulls-cows-mute";
+  // A recording is a short text; anything larger is not one.
+  const REPLAY_MAX_BYTES = 8 * 1024 * 1024;
+  // On a touch screen, below this share of the room a whole scale gives way
+  // to a fraction.
+  const SMALLEST_SHARE = 2 / 3;
 
   // Keys as the device reads them: a character (its code point), a control
   // key (its ASCII code), or a key without a character (its scan code).
@@ -30,18 +37,27 @@
     ["Home", 71], ["End", 79], ["PageUp", 73], ["PageDown", 81], ["Insert", 82], ["Delete", 83],
     ["F1", 59], ["F2", 60], ["F3", 61], ["F4", 62], ["F6", 64], ["F7", 65], ["F8", 66], ["F9", 67], ["F10", 68],
   ]);
+  // A tap on the picture: a key without a character (the down arrow), which
+  // the menus and line input pass by and a wait for any key takes.
+  const TAP_KEY = { kind: KIND.extended, value: 80 };
 
-  const canvas = document.getElementById("screen");
+  const byId = (id) => document.getElementById(id);
+  const pageBox = byId("page");
+  const game = byId("game");
+  const canvas = byId("screen");
+  const typing = byId("typing");
+  const keypad = byId("keypad");
+  const side = byId("side");
   const context = canvas.getContext("2d", { alpha: false });
-  const live = document.getElementById("live");
-  const below = document.getElementById("below");
-  const statusLine = document.getElementById("status");
-  const reportLine = document.getElementById("report");
-  const againButton = document.getElementById("again");
-  const muteButton = document.getElementById("mute");
-  const screenshotButton = document.getElementById("screenshot");
+  const live = byId("live");
+  const statusLine = byId("status");
+  const reportLine = byId("report");
+  const againButton = byId("again");
+  const muteButton = byId("mute");
+  const screenshotButton = byId("screenshot");
 
-  // What the tests read: every tone queued, and how the run ended.
+  // What the tests and developers read: every tone queued, how the run
+  // ended (status and the English details), and a few timings.
   const state = (window.bullsCows = {
     tones: [],
     ended: false,
@@ -50,32 +66,42 @@
     fault: "",
     presents: 0,
     keysTaken: 0,
+    waiting: false,       // the game waits for a key, with nothing else to do
+    anyKey: false,        // ... and any key will do
     firstPresentMs: null, // since the navigation began
     keyToPresentMs: [],   // from each key's event to the frame it changed
+    scale: null,          // device pixels per game pixel
   });
 
   const params = new URLSearchParams(window.location.search);
 
-  // ---- how a run ends ---------------------------------------------------------
-
-  function describeEnd(status, report, fault) {
-    if (fault) return `bulls-cows: ${fault}`;
-    if (report) return `Игра окончена сообщением об ошибке (код ${status}):`;
-    return `Игра окончена (код ${status}).`;
+  function say(text) {
+    statusLine.textContent = text;
   }
 
-  function showEnd(status, report, fault) {
-    Object.assign(state, { ended: true, status, report, fault });
-    statusLine.textContent = describeEnd(status, report, fault);
+  // ---- how a run ends -----------------------------------------------------------
+
+  function endLine(report, fault) {
+    if (fault && replayName !== null) return `Запись «${replayName}» не удалось воспроизвести: она повреждена или сделана другой версией игры.`;
+    if (fault) return "Игра прервалась из-за сбоя страницы. Обновите страницу, чтобы начать снова.";
+    if (report) return "Игра окончена с сообщением об ошибке:";
+    return "Игра окончена.";
+  }
+
+  // `shown` is the line for players when the page itself has one to say.
+  function showEnd(status, report, fault, shown) {
+    Object.assign(state, { ended: true, status, report, fault, waiting: false });
+    pageBox.classList.add("ended");
+    if (fault) console.error(`bulls-cows: ${fault}`);
+    say(shown || endLine(report, fault));
     reportLine.textContent = report;
-    reportLine.hidden = !report;
     announce(report ? `${statusLine.textContent} ${report}` : statusLine.textContent);
   }
 
   let restart = null;
 
   function waitForRestart() {
-    againButton.hidden = false;
+    againButton.classList.remove("unseen");
     againButton.focus();
     return new Promise((resolve) => {
       restart = resolve;
@@ -87,18 +113,20 @@
     Object.assign(state, { ended: false, status: null, report: "", fault: "" });
     state.tones.length = 0;
     keys.length = 0;
-    statusLine.textContent = "";
-    reportLine.hidden = true;
-    againButton.hidden = true;
-    againButton.blur();
+    say("");
+    reportLine.textContent = "";
+    againButton.classList.add("unseen");
+    pageBox.classList.remove("ended");
+    fitCanvas();
+    focusGame();
     const resume = restart;
     restart = null;
     resume();
   });
 
-  // A fault of the address itself: the game does not start.
-  function refuse(message) {
-    showEnd(USAGE_STATUS, "", message);
+  // A fault of the address or the browser: the game does not start.
+  function refuse(shown, fault) {
+    showEnd(USAGE_STATUS, "", fault, shown);
   }
 
   // ---- the screen -------------------------------------------------------------
@@ -116,7 +144,7 @@
     const now = performance.now();
     if (state.presents++ === 0) {
       state.firstPresentMs = now;
-      if (!state.ended) statusLine.textContent = firstNote();
+      if (!state.ended) say(firstNote());
     }
     if (latencyFrom !== null) {
       if (state.keyToPresentMs.length >= LATENCIES_KEPT) state.keyToPresentMs.shift();
@@ -125,18 +153,45 @@
     }
   }
 
-  // What the line under the canvas says while the first run starts.
+  // What the line under the picture says while the first run starts.
   function firstNote() {
-    if (replayText !== null) return `Воспроизводится запись ${replayName}.`;
-    return audio ? "" : "Звук включится с первой нажатой клавишей.";
+    if (replayText !== null) return `Воспроизводится запись «${replayName}».`;
+    return audio ? "" : "Звук — с первой нажатой клавиши.";
   }
 
-  // The largest whole number of device pixels per game pixel that fits the
-  // window above the controls; at least one.
+  // ---- the layout ----------------------------------------------------------------
+
+  // Device pixels per game pixel for a room of `width` x `height` device
+  // pixels: the largest whole scale, or one CSS pixel per game pixel when
+  // the page is zoomed further and that fits; a fraction that fills the
+  // room where even 1 does not fit, or on a touch screen where the picture
+  // would stay small.
+  function scaleFor(width, height, ratio) {
+    const fill = Math.min(width / WIDTH, height / HEIGHT);
+    let scale = Math.max(Math.floor(fill), Math.min(ratio, fill));
+    const small = scale * WIDTH < SMALLEST_SHARE * width && scale * HEIGHT < SMALLEST_SHARE * height;
+    if (scale < 1 || (small && !keypad.hidden)) scale = fill;
+    return Math.max(scale, 0.25);
+  }
+
+  // The picture's scale with the controls below it or beside it.
+  function scaleWith(beside, ratio) {
+    pageBox.classList.toggle("beside", beside);
+    const panel = side.getBoundingClientRect();
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
+    const roomWidth = beside ? width - panel.width : width;
+    const roomHeight = beside ? height : height - panel.height;
+    return scaleFor(Math.floor(roomWidth * ratio), Math.floor(roomHeight * ratio), ratio);
+  }
+
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const room = window.innerHeight - below.getBoundingClientRect().height;
-    const scale = Math.max(1, Math.floor(Math.min((window.innerWidth * ratio) / WIDTH, (room * ratio) / HEIGHT)));
+    const below = scaleWith(false, ratio);
+    const beside = scaleWith(true, ratio);
+    const scale = beside > below ? beside : below;
+    pageBox.classList.toggle("beside", beside > below);
+    state.scale = scale;
     canvas.style.width = `${(WIDTH * scale) / ratio}px`;
     canvas.style.height = `${(HEIGHT * scale) / ratio}px`;
   }
@@ -165,7 +220,8 @@
   function saveScreenshot() {
     canvas.toBlob((blob) => {
       if (!blob) {
-        statusLine.textContent = "bulls-cows: the screenshot could not be made";
+        say("Снимок экрана не получился.");
+        console.error("bulls-cows: the canvas gave no PNG");
         return;
       }
       const link = document.createElement("a");
@@ -179,6 +235,7 @@
   // ---- the screen reader ------------------------------------------------------
 
   function announce(text) {
+    if (!text) return;
     const line = document.createElement("p");
     line.textContent = text;
     live.append(line);
@@ -191,12 +248,19 @@
   let wake = null; // ends the wait for a key under way
   let latencyFrom = null; // the event time of the keys last taken
 
-  function keyOf(event) {
-    if (CONTROL_KEYS.has(event.key)) return { kind: KIND.control, value: CONTROL_KEYS.get(event.key) };
-    if (EXTENDED_KEYS.has(event.key)) return { kind: KIND.extended, value: EXTENDED_KEYS.get(event.key) };
-    const characters = [...event.key];
+  function keyOf(name) {
+    if (CONTROL_KEYS.has(name)) return { kind: KIND.control, value: CONTROL_KEYS.get(name) };
+    if (EXTENDED_KEYS.has(name)) return { kind: KIND.extended, value: EXTENDED_KEYS.get(name) };
+    const characters = [...name];
     if (characters.length === 1) return { kind: KIND.character, value: characters[0].codePointAt(0) };
     return null;
+  }
+
+  function pushKey(key, at) {
+    if (state.ended) return;
+    startAudio();
+    if (keys.length < KEYS_WAITING) keys.push({ ...key, at });
+    if (wake) wake();
   }
 
   // Chords with Ctrl, Alt or the system key are the browser's (Ctrl+R,
@@ -206,19 +270,108 @@
     return event.ctrlKey || event.altKey || event.metaKey;
   }
 
-  function onKeyDown(event) {
-    if (state.ended || event.defaultPrevented || isBrowserChord(event)) return;
-    if (event.target instanceof HTMLButtonElement && (event.key === "Enter" || event.key === " ")) return;
-    const key = keyOf(event);
-    if (!key) return;
+  // Keys come from the game element and the system keyboard's field in it.
+  // An on-screen keyboard's key without a name (Android: "Unidentified",
+  // 229) brings its text in the field's input event instead.
+  function takeKeyEvent(event) {
+    if (event.defaultPrevented || isBrowserChord(event) || event.isComposing || event.keyCode === 229) return false;
+    const key = keyOf(event.key);
+    if (!key) return false;
     event.preventDefault();
-    startAudio();
-    if (keys.length < KEYS_WAITING) keys.push({ ...key, at: event.timeStamp });
-    if (wake) wake();
+    pushKey(key, event.timeStamp);
+    return true;
+  }
+
+  function onKeyDown(event) {
+    if (event.target === game || event.target === typing) takeKeyEvent(event);
+  }
+
+  // Keys pressed while nothing on the page has the focus go to the game.
+  function onStrayKeyDown(event) {
+    if (event.target === document.body && !state.ended && takeKeyEvent(event)) focusGame();
+  }
+
+  // ---- the system keyboard: its field's text goes to the game one character
+  // at a time; a deletion is a Backspace. The field keeps one blank before
+  // the text, so that a deletion in an "empty" field is still seen.
+
+  const FIELD_BASE = " ";
+  let sent = ""; // what the field's text has given the game since it was last cleared
+
+  function clearField() {
+    typing.value = FIELD_BASE;
+    typing.setSelectionRange(FIELD_BASE.length, FIELD_BASE.length);
+    sent = "";
+  }
+
+  function onFieldInput(event) {
+    const value = typing.value;
+    const kept = value.startsWith(FIELD_BASE);
+    const text = kept ? value.slice(FIELD_BASE.length) : "";
+    let same = 0;
+    while (same < sent.length && same < text.length && sent[same] === text[same]) same++;
+    const erased = sent.length - same + (kept ? 0 : 1);
+    for (let i = 0; i < erased; i++) pushKey(keyOf("Backspace"), event.timeStamp);
+    for (const ch of text.slice(same)) pushKey(ch === "\n" ? keyOf("Enter") : keyOf(ch), event.timeStamp);
+    sent = text;
+    if (!event.isComposing) clearField();
+  }
+
+  function openSystemKeyboard() {
+    clearField();
+    typing.focus({ preventScroll: true });
+  }
+
+  // ---- the keypad for touch ---------------------------------------------------------
+
+  function showKeypad() {
+    if (!keypad.hidden) return;
+    keypad.hidden = false;
+    fitCanvas();
+  }
+
+  // The focus stays where it is (the game, or the field with the system
+  // keyboard open) while a keypad key is pressed with a finger or a mouse.
+  function keepFocus(event) {
+    event.preventDefault();
+  }
+
+  function onKeypadClick(event) {
+    const button = event.target.closest("button");
+    if (!button) return;
+    if (button.id === "keyboard") {
+      openSystemKeyboard();
+      return;
+    }
+    pushKey(keyOf(button.dataset.key), event.timeStamp);
+    if (document.activeElement === button) focusGame();
+  }
+
+  // A tap or a click on the picture.
+  function onPictureClick(event) {
+    if (event.button !== 0) return;
+    pushKey(TAP_KEY, event.timeStamp);
+    if (document.activeElement !== typing) focusGame();
+  }
+
+  // The focus is outlined once the player moves it with Tab.
+  function onTab(event) {
+    if (event.key === "Tab") document.documentElement.classList.add("tabbing");
+  }
+
+  function focusGame() {
+    game.focus({ preventScroll: true });
+  }
+
+  // The game waits for any key: the screen reader hears what to press.
+  function expectAnyKey() {
+    state.anyKey = true;
+    announce("Нажмите любую клавишу или коснитесь экрана.");
   }
 
   function takeKeys(room) {
     const taken = keys.splice(0, room);
+    if (taken.length > 0) state.anyKey = false;
     state.keysTaken += taken.length;
     latencyFrom = taken.length > 0 ? taken[0].at : null;
     return taken;
@@ -228,44 +381,68 @@
   function waitForKey(seconds) {
     if (keys.length > 0) return Promise.resolve();
     return new Promise((resolve) => {
-      let timer = null;
+      let cancel = null;
+      state.waiting = !Number.isFinite(seconds);
       wake = () => {
         wake = null;
-        if (timer !== null) clearTimeout(timer);
+        state.waiting = false;
+        if (cancel) cancel();
         resolve();
       };
-      if (Number.isFinite(seconds)) timer = setTimeout(wake, seconds * 1000);
+      if (Number.isFinite(seconds)) cancel = after(seconds, wake);
     });
   }
 
   function sleep(seconds) {
-    return new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+    return new Promise((resolve) => after(seconds, resolve));
   }
 
-  // ---- the clock of the day ----------------------------------------------------
+  // Calls `done` after `seconds`; returns what cancels it. While the audio
+  // output runs, its clock keeps the time: a hidden tab's timers are slowed
+  // to a second, muted or not, and the game's pauses must not be.
+  function after(seconds, done) {
+    if (!audio || audio.context.state !== "running" || audio.suspending) {
+      const timer = setTimeout(done, seconds * 1000);
+      return () => clearTimeout(timer);
+    }
+    const source = new ConstantSourceNode(audio.context, { offset: 0 });
+    source.connect(audio.context.destination);
+    const end = audio.context.currentTime + seconds;
+    audio.busyUntil = Math.max(audio.busyUntil, end);
+    source.onended = () => {
+      source.disconnect();
+      done();
+      releaseWhenQuiet();
+    };
+    source.start();
+    source.stop(end);
+    return () => {
+      source.onended = null;
+      source.stop();
+      source.disconnect();
+    };
+  }
 
-  let clockStart = null; // from ?clock=: the first reading, and the time from there
+  // ---- the clock of the day: ?clock=, read by the program ------------------------
+
+  let clockStart = null; // the first reading, and the time from there
   let clockStartedAt = null;
 
   function clockSeconds() {
     if (clockStart !== null) {
       if (clockStartedAt === null) clockStartedAt = performance.now();
-      return (clockStart + (performance.now() - clockStartedAt) / 1000) % SECONDS_PER_DAY;
+      return (clockStart + (performance.now() - clockStartedAt) / 1000) % 86400;
     }
     const t = new Date();
     return t.getHours() * 3600 + t.getMinutes() * 60 + t.getSeconds() + t.getMilliseconds() / 1000;
   }
 
-  function readClockParameter() {
-    if (!params.has("clock")) return true;
-    const text = params.get("clock").trim();
-    const seconds = Number(text);
-    if (text === "" || !(seconds >= 0 && seconds < SECONDS_PER_DAY)) {
-      refuse("?clock= takes seconds since midnight, 0 to 86399");
-      return false;
-    }
+  function startClock(seconds) {
     clockStart = seconds;
-    return true;
+  }
+
+  function refuseClock(fault) {
+    refuse("В адресе ?clock= ждёт секунды от полуночи, десятичным числом от 0 до 86399.", fault);
   }
 
   // ---- tones --------------------------------------------------------------------
@@ -275,11 +452,11 @@
   const toneEnds = []; // performance.now() at the end of each queued tone
   let lastToneEnd = 0;
   let muted = false;
-  let audio = null; // {context, gain, next: when the last scheduled tone ends, in audio time}
+  let audio = null; // {context, gain, next: when the last tone ends, busyUntil: the last timer's end}
   let releaseTimer = null;
   let audioRefused = false; // the browser gave no audio output
 
-  // Browsers allow sound only after a gesture: the first key or click.
+  // Browsers allow sound only after a gesture: the first key or tap.
   function startAudio() {
     if (audio || audioRefused) return;
     let audioContext;
@@ -287,20 +464,26 @@
       audioContext = new AudioContext();
     } catch (error) {
       audioRefused = true;
-      statusLine.textContent = `bulls-cows: no sound (${error.message}); the game plays on silently`;
+      say("Звука не будет: браузер не дал его странице. Игра идёт без звука.");
+      console.error(`bulls-cows: no sound (${error.message})`);
       return;
     }
     const gain = new GainNode(audioContext, { gain: muted ? 0 : TONE_GAIN });
     gain.connect(audioContext.destination);
-    audio = { context: audioContext, gain, next: 0 };
+    audio = { context: audioContext, gain, next: 0, busyUntil: 0, suspending: false };
     releaseWhenQuiet();
-    if (state.presents > 0 && !state.ended && replayText === null) statusLine.textContent = "";
+    if (state.presents > 0 && !state.ended && replayText === null) say("");
   }
 
   function releaseWhenQuiet() {
     clearTimeout(releaseTimer);
     releaseTimer = setTimeout(() => {
-      if (audio.next <= audio.context.currentTime) audio.context.suspend();
+      const now = audio.context.currentTime;
+      if (audio.next > now || audio.busyUntil > now) return;
+      audio.suspending = true;
+      audio.context.suspend().finally(() => {
+        audio.suspending = false;
+      });
     }, AUDIO_IDLE_MS);
   }
 
@@ -339,14 +522,19 @@
     return Math.max(0, lastToneEnd - performance.now()) / 1000;
   }
 
-  function setMuted(on) {
+  function showMuted(on) {
     muted = on;
     muteButton.setAttribute("aria-pressed", String(on));
     if (audio) audio.gain.gain.value = on ? 0 : TONE_GAIN;
+  }
+
+  // The setting is the browser's for this page, shared by its open tabs.
+  function setMuted(on) {
+    showMuted(on);
     try {
       window.localStorage.setItem(MUTE_SETTING, on ? "1" : "0");
     } catch (e) {
-      // storage refused (a private window): the setting lasts for this page only
+      // storage refused (a private window): the setting lasts for this tab only
     }
   }
 
@@ -358,45 +546,108 @@
     }
   }
 
-  // ---- a recording to play: ?replay=FILE, fetched from beside the page -------
+  // ---- a recording to play: ?replay=FILE, from the page's folder or below -------
 
   const replayName = params.get("replay");
   let replayText = null;
 
+  // Why `name` may not be fetched ("" when it may): only a relative path
+  // that stays in the page's folder, never another origin, a data: address
+  // or a way up.
+  function replayRefusal(name) {
+    const outside = `Запись для ?replay= берётся только из папки страницы или её подпапок; «${name}» ведёт в другое место, и она не открыта.`;
+    if (name === "" || /^[a-z][a-z0-9+.-]*:/i.test(name) || /^[\\/]/.test(name) || name.includes("\\")) return outside;
+    let segments;
+    try {
+      segments = name.split(/[?#]/)[0].split("/").map((part) => decodeURIComponent(part));
+    } catch (e) {
+      return outside;
+    }
+    if (segments.some((part) => part === ".." || part === "." || part === "")) return outside;
+    const folder = new URL(".", window.location.href);
+    const url = new URL(name, window.location.href);
+    if (url.origin !== folder.origin || !url.pathname.startsWith(folder.pathname)) return outside;
+    return "";
+  }
+
+  // The body of `response`, up to `limit` bytes; null beyond it.
+  async function readUpTo(response, limit) {
+    const declared = Number(response.headers.get("Content-Length"));
+    if (declared > limit) return null;
+    if (!response.body) {
+      const text = await response.text();
+      return text.length > limit ? null : text;
+    }
+    const reader = response.body.getReader();
+    const parts = [];
+    let size = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      size += value.byteLength;
+      if (size > limit) {
+        reader.cancel();
+        return null;
+      }
+      parts.push(value);
+    }
+    return new TextDecoder().decode(await new Blob(parts).arrayBuffer());
+  }
+
   // Resolves to whether the recording came; says why when it did not.
-  function fetchReplay() {
-    return fetch(new URL(replayName, window.location.href))
-      .then((response) => {
-        if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
-        return response.text();
-      })
-      .then((text) => {
-        replayText = text;
-        return true;
-      })
-      .catch((error) => {
-        refuse(`cannot read ${replayName}: ${error.message}`);
-        return false;
-      });
+  async function fetchReplay() {
+    const refusal = replayRefusal(replayName);
+    if (refusal) {
+      refuse(refusal, `?replay=${replayName}: only a file in the page's folder or below is read`);
+      return false;
+    }
+    let response;
+    try {
+      response = await fetch(new URL(replayName, window.location.href));
+    } catch (error) {
+      refuse(`Запись «${replayName}» не загрузилась: нет связи с сервером.`, `cannot read ${replayName}: ${error.message}`);
+      return false;
+    }
+    if (!response.ok) {
+      const shown = response.status === 404 ? `Записи «${replayName}» нет в папке страницы.` : `Запись «${replayName}» не загрузилась: сервер ответил ${response.status}.`;
+      refuse(shown, `cannot read ${replayName}: ${response.status} ${response.statusText}`.trim());
+      return false;
+    }
+    const text = await readUpTo(response, REPLAY_MAX_BYTES);
+    if (text === null) {
+      refuse(`Запись «${replayName}» больше 8 МБ: это не запись игры, она не открыта.`, `${replayName}: larger than ${REPLAY_MAX_BYTES} bytes`);
+      return false;
+    }
+    replayText = text;
+    return true;
+  }
+
+  // ---- the offline copy ---------------------------------------------------------------
+
+  // The worker keeps this build's files for play without a network; a page
+  // opened from a folder of its own (not served) simply goes without.
+  function keepOfflineCopy() {
+    if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register("sw.js").catch((error) => {
+      console.error(`bulls-cows: no offline copy (${error.message})`);
+    });
   }
 
   // ---- start ---------------------------------------------------------------------
 
-  const started = readClockParameter();
-  const replayFetched = started && replayName !== null ? fetchReplay() : null;
+  const hasWebAssembly = typeof WebAssembly === "object" && typeof WebAssembly.instantiate === "function";
+  say("Загрузка…"); // said by the script: without one the page says only what <noscript> holds
+  const replayFetched = hasWebAssembly && replayName !== null ? fetchReplay() : null;
 
   window.Module = {
     page: {
       present, takeKeys, waitForKey, sleep, clockSeconds, queueTone, tonesPending, toneSecondsLeft,
-      announce, showEnd, waitForRestart,
+      announce, expectAnyKey, showEnd, waitForRestart, startClock, refuseClock,
+      clockText: () => params.get("clock"),
       replayPart: (part) => (replayText === null ? null : part === 0 ? replayName : replayText),
     },
     preRun: [
       () => {
-        if (!started) {
-          addRunDependency("refused"); // never met: the game does not start
-          return;
-        }
         if (!replayFetched) return;
         addRunDependency("replay");
         replayFetched.then((came) => {
@@ -405,27 +656,62 @@
       },
     ],
     printErr: (text) => console.error(text),
-    onAbort: (what) => showEnd(1, "", `the program stopped: ${what}`),
+    onAbort: (what) => {
+      if (!state.ended) showEnd(1, "", `the program stopped: ${what}`, "Игра не загрузилась: файл bulls-cows.wasm не получен или повреждён. Обновите страницу.");
+    },
   };
 
-  document.addEventListener("keydown", onKeyDown);
-  // A control clicked with the mouse gives the focus back, so that Enter
-  // and Space go to the game again; one reached with Tab keeps it.
-  const giveFocusBack = (event) => {
-    if (event.detail > 0) event.currentTarget.blur();
-  };
-  muteButton.addEventListener("click", (event) => {
+  if (!hasWebAssembly) {
+    refuse("Этот браузер не умеет запускать WebAssembly, а без него игра не идёт. Откройте страницу в свежем браузере.", "no WebAssembly in this browser");
+  }
+
+  // The program's .wasm that did not come: its loader leaves the failed
+  // fetch unhandled.
+  window.addEventListener("unhandledrejection", (event) => {
+    if (state.presents === 0 && !state.ended) {
+      showEnd(1, "", `the program did not load: ${event.reason}`, "Игра не загрузилась: файл bulls-cows.wasm не получен. Обновите страницу.");
+    }
+  });
+  // A file of the page that did not load (the program's script).
+  window.addEventListener("error", (event) => {
+    if (event.target instanceof HTMLScriptElement && !state.ended) {
+      showEnd(1, "", `cannot load ${event.target.src}`, "Игра не загрузилась: файл bulls-cows.js не получен. Обновите страницу.");
+    }
+  }, true);
+
+  game.addEventListener("keydown", onKeyDown);
+  document.addEventListener("keydown", onStrayKeyDown);
+  document.addEventListener("keydown", onTab);
+  typing.addEventListener("input", onFieldInput);
+  typing.addEventListener("compositionend", onFieldInput);
+  canvas.addEventListener("click", onPictureClick);
+  keypad.addEventListener("pointerdown", keepFocus);
+  keypad.addEventListener("mousedown", keepFocus);
+  keypad.addEventListener("click", onKeypadClick);
+  // A control used by mouse, touch or keyboard gives the focus back to the
+  // game, so that the next keys are the game's again.
+  muteButton.addEventListener("click", () => {
     startAudio();
     setMuted(!muted);
-    giveFocusBack(event);
+    focusGame();
   });
-  screenshotButton.addEventListener("click", (event) => {
+  screenshotButton.addEventListener("click", () => {
     saveScreenshot();
-    giveFocusBack(event);
+    focusGame();
+  });
+  // A touch anywhere shows the keypad: this device may have no keyboard.
+  window.addEventListener("pointerdown", (event) => {
+    if (event.pointerType === "touch") showKeypad();
+  }, { capture: true, passive: true });
+  if (window.matchMedia("(pointer: coarse)").matches) keypad.hidden = false;
+  window.addEventListener("storage", (event) => {
+    if (event.key === MUTE_SETTING) showMuted(event.newValue === "1");
   });
   window.addEventListener("resize", fitCanvas);
-  new ResizeObserver(fitCanvas).observe(below); // the lines under the canvas come and go
-  setMuted(readMuteSetting());
+  showMuted(readMuteSetting());
+  clearField();
   fitCanvas();
   watchPixelRatio();
+  focusGame();
+  keepOfflineCopy();
 })();

@@ -1,7 +1,8 @@
 # The browser device and the page, for `make web` (configured with emcmake,
 # included from src/CMakeLists.txt). Everything a static host needs lands in
 # ${PROJECT_BINARY_DIR}/site: index.html, page.js, english.js, page.css,
-# bulls-cows.js and bulls-cows.wasm. No emscripten ports: the device talks to the page
+# bulls-cows.js, bulls-cows.wasm, the manifest, the icons and the offline
+# worker sw.js. No emscripten ports: the device talks to the page
 # through the small functions of page.js.
 
 # The reading aid throws nothing and no exception passes through it: built
@@ -15,7 +16,7 @@ set_source_files_properties(devices/web/web_device.cpp PROPERTIES COMPILE_OPTION
 bc_room(web devices/web "console;aid;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
 
 set(BC_SITE_DIR ${PROJECT_BINARY_DIR}/site)
-set(BC_PAGE_FILES index.html page.js english.js page.css)
+set(BC_PAGE_FILES index.html page.js english.js page.css manifest.webmanifest)
 
 add_executable(bulls-cows-page run/web_main.cpp)
 set_target_properties(bulls-cows-page PROPERTIES OUTPUT_NAME bulls-cows SUFFIX .js
@@ -37,3 +38,29 @@ foreach(file IN LISTS BC_PAGE_FILES)
   list(APPEND site_files ${BC_SITE_DIR}/${file})
 endforeach()
 add_custom_target(page_files ALL DEPENDS ${site_files})
+
+# The icons, drawn by tools/make_icon on the build machine (make web).
+set(BC_WEB_ICONS "" CACHE PATH "The page's icons made by tools/make_icon on the build machine (make web)")
+set(BC_ICON_FILES icon-64.png icon-192.png icon-512.png)
+foreach(file IN LISTS BC_ICON_FILES)
+  if(NOT EXISTS ${BC_WEB_ICONS}/${file})
+    message(FATAL_ERROR "no ${file} in BC_WEB_ICONS (${BC_WEB_ICONS}): build the page with make web")
+  endif()
+  add_custom_command(OUTPUT ${BC_SITE_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${BC_WEB_ICONS}/${file} ${BC_SITE_DIR}/${file}
+    DEPENDS ${BC_WEB_ICONS}/${file} VERBATIM)
+  list(APPEND site_files ${BC_SITE_DIR}/${file})
+endforeach()
+add_custom_target(page_icons ALL DEPENDS ${site_files})
+
+# The offline worker, named after the hash of every file it keeps: made
+# again whenever one of them changes.
+set(cached_files bulls-cows.js bulls-cows.wasm ${BC_PAGE_FILES} ${BC_ICON_FILES})
+add_custom_command(OUTPUT ${BC_SITE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/devices/web/sw.js -DSITE=${BC_SITE_DIR}
+          "-DFILES=${cached_files}" -DOUT=${BC_SITE_DIR}/sw.js
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/make_worker.cmake
+  DEPENDS bulls-cows-page ${site_files} ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/sw.js
+          ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/make_worker.cmake
+  VERBATIM)
+add_custom_target(page_worker ALL DEPENDS ${BC_SITE_DIR}/sw.js)

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <span>
+#include <string_view>
 
 #include "aid/reading_aid.h"
 #include "console/cp866.h"
@@ -34,6 +35,7 @@ EM_JS(void, bc_english, (const char* utf8), {
     if (Module.page.english) Module.page.english(UTF8ToString(utf8));
 });
 EM_JS(void, bc_announce, (const char* utf8), { Module.page.announce(UTF8ToString(utf8)); });
+EM_JS(void, bc_expect_any_key, (), { Module.page.expectAnyKey(); });
 EM_JS(char*, bc_replay_part, (int part), {
     const text = Module.page.replayPart(part);
     if (text === null) return 0;
@@ -42,6 +44,16 @@ EM_JS(char*, bc_replay_part, (int part), {
     stringToUTF8(text, copy, size);
     return copy;
 });
+EM_JS(char*, bc_clock_text, (), {
+    const text = Module.page.clockText();
+    if (text === null) return 0;
+    const size = lengthBytesUTF8(text) + 1;
+    const copy = _malloc(size);
+    stringToUTF8(text, copy, size);
+    return copy;
+});
+EM_JS(void, bc_start_clock, (double seconds), { Module.page.startClock(seconds); });
+EM_JS(void, bc_refuse_clock, (const char* why), { Module.page.refuseClock(UTF8ToString(why)); });
 EM_JS(void, bc_show_end, (int status, const char* report, const char* fault), {
     Module.page.showEnd(status, UTF8ToString(report), UTF8ToString(fault));
 });
@@ -74,8 +86,24 @@ std::optional<Key> key_from_page(int kind, int value) {
     }
 }
 
-std::optional<std::string> replay_part(int part) {
-    char* text = bc_replay_part(part);
+// A copy of the page's text, which it gave in memory of malloc; nothing for null.
+// The characters of row `row` as shown, in code page 866.
+std::string row_text(const Screen& screen, int row) {
+    std::string text;
+    for (int col = 1; col <= kColumns; ++col) {
+        const auto ch = screen.mode == Mode::graphics ? screen.cell(row, col).ch : screen.text_cell(row, col).ch;
+        text += static_cast<char>(ch == 0 ? ' ' : ch);
+    }
+    return text;
+}
+
+// How a screen reader says characters typed or erased.
+std::string spoken(std::string_view cp866, std::string_view erased_prefix) {
+    const std::string characters = cp866 == " " ? std::string("пробел") : utf8_from_cp866(cp866);
+    return std::string(erased_prefix) + characters;
+}
+
+std::optional<std::string> taken_text(char* text) {
     if (!text) return std::nullopt;
     std::string copy(text);
     std::free(text);
@@ -91,10 +119,30 @@ WebDevice::WebDevice() : frame_(static_cast<std::size_t>(kWidth) * kHeight, kBla
 void WebDevice::present(const Screen& screen) {
     const int height = frame_height(screen);
     const auto pixels = std::span(frame_.data(), static_cast<std::size_t>(kWidth) * height);
+    follow_typing(screen);
     render(screen, pixels);
     for (auto& p : pixels) p = rgba_bytes(p);
     bc_present(reinterpret_cast<const std::uint8_t*>(pixels.data()), static_cast<int>(pixels.size_bytes()), height);
     if (aid_.update(screen)) bc_english(aid::plain_text(aid_.lines()).c_str());
+}
+
+// Reads out the characters line input gained or lost since the last frame,
+// along its row (a jump to another row, a scroll, is not followed).
+void WebDevice::follow_typing(const Screen& screen) {
+    if (!screen.typing_cell) {
+        typing_at_.reset();
+        return;
+    }
+    const CellPos at = *screen.typing_cell;
+    std::string row = row_text(screen, at.row);
+    if (typing_at_ && typing_at_->row == at.row) {
+        const auto from = static_cast<std::size_t>(std::min(at.col, typing_at_->col) - 1);
+        const auto count = static_cast<std::size_t>(std::abs(at.col - typing_at_->col));
+        if (at.col > typing_at_->col) page::announce(spoken(std::string_view(row).substr(from, count), ""));
+        if (at.col < typing_at_->col) page::announce(spoken(std::string_view(typing_row_).substr(from, count), "стёрто "));
+    }
+    typing_at_ = at;
+    typing_row_ = std::move(row);
 }
 
 bool WebDevice::take_keys(KeyQueue& keys) {
@@ -112,11 +160,20 @@ bool WebDevice::take_keys(KeyQueue& keys) {
 }
 
 // An endless `max_wait` waits for the next key with no timer at all.
+// A wait for any key is hinted at once, when the game settles into it.
 void WebDevice::pump_keys(KeyQueue& keys, double max_wait) {
-    if (take_keys(keys) || max_wait <= 0 || keys.full()) return;
+    if (take_keys(keys)) {
+        any_key_ = false;
+        return;
+    }
+    if (max_wait <= 0 || keys.full()) return;
     if (on_wait) on_wait();
+    if (any_key_ && max_wait == kWaitForever) {
+        any_key_ = false;
+        bc_expect_any_key();
+    }
     bc_wait_for_key(max_wait);
-    take_keys(keys);
+    if (take_keys(keys)) any_key_ = false;
 }
 
 void WebDevice::pause(double seconds) {
@@ -138,11 +195,17 @@ namespace page {
 void announce(const std::string& utf8) { bc_announce(utf8.c_str()); }
 
 std::optional<Recording> requested_replay() {
-    auto name = replay_part(0);
-    auto text = replay_part(1);
+    auto name = taken_text(bc_replay_part(0));
+    auto text = taken_text(bc_replay_part(1));
     if (!name || !text) return std::nullopt;
     return Recording{std::move(*name), std::move(*text)};
 }
+
+std::optional<std::string> requested_clock() { return taken_text(bc_clock_text()); }
+
+void start_clock(double seconds) { bc_start_clock(seconds); }
+
+void refuse_clock(const std::string& why) { bc_refuse_clock(why.c_str()); }
 
 void show_end(int status, const std::string& report, const std::string& fault) {
     bc_show_end(status, report.c_str(), fault.c_str());

@@ -27,16 +27,26 @@ public:
     void queue_tone(double frequency, double seconds) override;
     int tones_pending() override;
     void drain_tones() override;
+    void expect_any_key() override { any_key_ = true; }
+    // The console wrote text: line input, if any, starts anew from here.
+    void forget_typing() { typing_at_.reset(); }
 
     // Called when the game is about to wait for a key (a prompt is up).
     std::function<void()> on_wait;
 
 private:
     bool take_keys(KeyQueue& keys);
+    void follow_typing(const Screen& screen);
 
     std::vector<std::uint32_t> frame_;  // the frame as 0xAARRGGBB, then as R, G, B, A bytes
     // The English of each screen, for the page's panel (shown when the player asks).
     aid::Reader aid_;
+    bool any_key_ = false;              // the wait to come takes any key
+    // Line input as last shown: where the next character goes, and the
+    // characters of its row then (code page 866), to read out what is typed
+    // and erased.
+    std::optional<CellPos> typing_at_;
+    std::string typing_row_;
 };
 
 // The page around the canvas.
@@ -52,6 +62,12 @@ struct Recording {
     std::string text;
 };
 std::optional<Recording> requested_replay();
+
+// The clock of the day the page was asked to start at (?clock=TEXT), as
+// written; the clock it runs from there; a text refused, and why.
+std::optional<std::string> requested_clock();
+void start_clock(double seconds_since_midnight);
+void refuse_clock(const std::string& why);
 
 // Says under the canvas how the run ended: its status, the error report's
 // line (UTF-8, empty after the farewell) or a fault of the run.

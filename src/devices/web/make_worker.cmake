@@ -1,0 +1,14 @@
+# Writes the offline worker: sw.js from its template, with the list of the
+# site's files and a hash of their contents as the name of its cache.
+#   cmake -DTEMPLATE=sw.js -DSITE=dir -DFILES="a;b" -DOUT=dir/sw.js -P make_worker.cmake
+set(hashes "")
+set(listed "\"./\"")
+foreach(file IN LISTS FILES)
+  file(SHA256 "${SITE}/${file}" hash)
+  string(APPEND hashes "${hash}")
+  string(APPEND listed ", \"${file}\"")
+endforeach()
+string(SHA256 build_hash "${hashes}")
+string(SUBSTRING "${build_hash}" 0 16 BC_BUILD_HASH)
+set(BC_CACHED_FILES "${listed}")
+configure_file("${TEMPLATE}" "${OUT}" @ONLY)
