@@ -5,7 +5,6 @@
 
 #include <functional>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@ namespace console {
 struct RunSetup {
     std::optional<ReplayScript> replay;  // the recording the run follows, if any
     std::string replay_name;             // where it came from, for the messages
-    std::ostream* record = nullptr;      // where the run is recorded (its header written), if anywhere
+    RunRecorder* record = nullptr;       // what records the run (its header written), if anything
     Transcript* transcript = nullptr;    // the transcript it writes, if any
 };
 

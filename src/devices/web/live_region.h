@@ -1,18 +1,30 @@
 #pragma once
-// An output stream into the page's live region: every line written to it is
-// read out by a screen reader as it appears. The transcript writes into it.
+// Text into the page's live region: every line written to it is read out by
+// a screen reader as it appears. The transcript writes into it.
 
-#include <ostream>
-#include <streambuf>
 #include <string>
+#include <string_view>
 
+#include "console/text_out.h"
 #include "devices/web/web_device.h"
 
 namespace console {
 
-class LiveRegion final : private std::streambuf, public std::ostream {
+class LiveRegion final : public TextOut {
 public:
-    LiveRegion() : std::ostream(static_cast<std::streambuf*>(this)) {}
+    void write(std::string_view text) override {
+        for (const char c : text) {
+            if (c == '\n') {
+                page::announce(line_);  // the whole line, the prompt with its answer
+                line_.clear();
+                announced_ = 0;
+            } else {
+                line_ += c;
+            }
+        }
+    }
+    // Lines are read out as they end, and an open line only when the game waits.
+    void flush() override {}
 
     // Reads out what the line not finished yet has gained since it was last
     // read out: a prompt that waits for its answer.
@@ -23,18 +35,6 @@ public:
     }
 
 private:
-    int overflow(int c) override {
-        if (c == traits_type::eof()) return traits_type::not_eof(c);
-        if (c == '\n') {
-            page::announce(line_);  // the whole line, the prompt with its answer
-            line_.clear();
-            announced_ = 0;
-        } else {
-            line_ += static_cast<char>(c);
-        }
-        return c;
-    }
-
     std::string line_;           // UTF-8, since the last line end
     std::size_t announced_ = 0;  // how much of it has been read out already
 };

@@ -16,9 +16,20 @@ set_target_properties(bulls-cows-page PROPERTIES OUTPUT_NAME bulls-cows SUFFIX .
                       RUNTIME_OUTPUT_DIRECTORY ${BC_SITE_DIR})
 target_link_libraries(bulls-cows-page PRIVATE run game web bc_warnings)
 # Asyncify lets the game's waits return to the browser and come back; its
-# own stack holds the game's calls while they are away.
+# own stack holds the game's calls while they are away. Only the functions
+# that can be on the stack during a wait are instrumented, those named in
+# asyncify_waits.txt (its comment lines left out here).
+set(BC_ASYNCIFY_WAITS ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/asyncify_waits.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BC_ASYNCIFY_WAITS})
+file(STRINGS ${BC_ASYNCIFY_WAITS} asyncify_names REGEX "^[^#]")
+list(JOIN asyncify_names "\n" asyncify_names)
+set(BC_ASYNCIFY_ONLY ${PROJECT_BINARY_DIR}/asyncify_only.txt)
+file(CONFIGURE OUTPUT ${BC_ASYNCIFY_ONLY} CONTENT "${asyncify_names}\n")
+set_property(TARGET bulls-cows-page APPEND PROPERTY LINK_DEPENDS ${BC_ASYNCIFY_ONLY})
 target_link_options(bulls-cows-page PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_ONLY=@${BC_ASYNCIFY_ONLY}
+  # the small allocator; strings decoded by the browser's TextDecoder alone
+  -sMALLOC=emmalloc -sTEXTDECODER=2
   -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sINCOMING_MODULE_JS_API=preRun,print,printErr,onAbort,locateFile,page)
