@@ -1,8 +1,9 @@
 # The browser device and the page, for `make web` (configured with emcmake,
 # included from src/CMakeLists.txt). Everything a static host needs lands in
 # ${PROJECT_BINARY_DIR}/site: index.html, page.js, page.css, bulls-cows.js
-# and bulls-cows.wasm. No emscripten ports: the device talks to the page
-# through the small functions of page.js.
+# and bulls-cows.wasm, each with its compressed copies (.gz, .br). No
+# emscripten ports: the device talks to the page through the small
+# functions of page.js.
 
 bc_library(web devices/web/web_device.cpp)
 target_link_libraries(web PUBLIC console)
@@ -42,3 +43,17 @@ foreach(file IN LISTS BC_PAGE_FILES)
   list(APPEND site_files ${BC_SITE_DIR}/${file})
 endforeach()
 add_custom_target(page_files ALL DEPENDS ${site_files})
+
+# FILE.gz and FILE.br beside every file of the site, made once the rest of
+# it is built (a target that writes other files into it belongs among the
+# dependencies below).
+find_program(BC_GZIP gzip REQUIRED)
+find_program(BC_BROTLI brotli)
+if(NOT BC_BROTLI)
+  message(FATAL_ERROR "brotli not found: install the Debian package brotli (tools/install-deps web does).")
+endif()
+add_custom_target(site_compressed ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${BC_SITE_DIR} -DGZIP=${BC_GZIP} -DBROTLI=${BC_BROTLI}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/compress_site.cmake
+  COMMENT "Compressing the site's files" VERBATIM)
+add_dependencies(site_compressed bulls-cows-page page_files)
