@@ -34,6 +34,11 @@ target_link_options(bulls-cows-page PRIVATE
   -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sINCOMING_MODULE_JS_API=preRun,print,printErr,onAbort,locateFile,page)
+# What draws each frame runs at the first frame already, before the browser
+# has optimised any of it: built for speed (a few KB more) where the rest of
+# the page is built for size.
+set_source_files_properties(console/console.cpp console/render.cpp devices/web/web_device.cpp
+                            PROPERTIES COMPILE_OPTIONS -O2)
 # The page's own files, copied beside the program whenever they change.
 set(site_files "")
 foreach(file IN LISTS BC_PAGE_FILES)
