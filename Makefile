@@ -86,10 +86,10 @@ tests/web/node_modules/.package-lock.json: tests/web/package.json tests/web/pack
 	@echo "Installing the page's test packages (npm ci) ..."
 	@cd tests/web && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error
 
-# Serves the page on this machine only.
+# Serves the page on this machine only, each file compressed as the
+# browser accepts (its .br or .gz copy), as a static host would.
 web-serve: web
-	@echo "Serving build-web/site/ at http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)."
-	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+	@python3 tools/serve_site.py --port $(WEB_PORT) build-web/site
 
 install: build
 	cmake --install build --prefix $(PREFIX)

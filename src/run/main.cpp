@@ -26,6 +26,7 @@
 #include "run/options.h"
 #include "run/play.h"
 #include "run/replay_file.h"
+#include "run/stream_out.h"
 #include "run/window_loader.h"
 
 namespace {
@@ -178,6 +179,8 @@ std::unique_ptr<console::ScriptSource> open_script(const std::string& path, std:
 struct Session {
     console::RunSetup setup;
     std::unique_ptr<console::OutputFile> record_file;
+    std::optional<console::StreamOut> record_out;
+    std::optional<console::Recorder> recorder;
     std::unique_ptr<console::OutputFile> transcript_file;
     std::unique_ptr<console::Transcript> transcript;
 };
@@ -198,7 +201,7 @@ int open_session(const Options& options, Session& session, std::string& error) {
             error = session.record_file->error();
             return console::kFailureStatus;
         }
-        session.setup.record = &session.record_file->stream();
+        session.setup.record = &session.recorder.emplace(session.record_out.emplace(session.record_file->stream()));
     }
     if (!options.transcript_file.empty()) {
         session.transcript_file = options.transcript_file == kStandardStream

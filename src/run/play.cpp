@@ -20,10 +20,9 @@ Outcome failure(std::string fault) {
 
 Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
     std::optional<ReplayDevice> replay;
-    std::optional<RecordingDevice> recording;
     Device* top = &device;
     if (setup.replay) top = &replay.emplace(device, std::move(setup.replay));
-    if (setup.record) top = &recording.emplace(*top, *setup.record);
+    if (setup.record) top = &setup.record->wrap(*top);
     Console con(*top);
     if (setup.transcript) con.set_listener(setup.transcript);
     game::GameState state;
@@ -36,7 +35,7 @@ Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
             // the key script is used up: the run is over, the screen stays
         }
         if (replay) replay->check_end(outcome.end.status);
-        if (recording) recording->finish(outcome.end.status);
+        if (setup.record) setup.record->finish(outcome.end.status);
     } catch (const ReplayMismatch& e) {
         outcome = failure(setup.replay_name + ": " + e.what());
     } catch (const InputFault& e) {

@@ -6,7 +6,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@ namespace console {
 struct RunSetup {
     std::unique_ptr<ReplaySource> replay;  // the recording the run follows, if any
     std::string replay_name;             // where it came from, for the messages
-    std::ostream* record = nullptr;      // where the run is recorded (its header written), if anywhere
+    RunRecorder* record = nullptr;       // what records the run (its header written), if anything
     Transcript* transcript = nullptr;    // the transcript it writes, if any
 };
 

@@ -216,7 +216,7 @@ auto RecordingDevice::guarded(DeviceCall call, F&& f) {
     const auto write_stop = [&](int status) {
         if (finished_) return;
         write_pending_clock();
-        out_ << "stop " << point_ << ' ' << name_of(call) << ' ' << status << '\n';
+        write_line("stop " + std::to_string(point_) + ' ' + std::string(name_of(call)) + ' ' + std::to_string(status));
         out_.flush();
         finished_ = true;
     };
@@ -236,10 +236,15 @@ auto RecordingDevice::guarded(DeviceCall call, F&& f) {
 
 void RecordingDevice::write_pending_clock() {
     if (!pending_clock_) return;
-    out_ << "clock " << pending_clock_->point << ' ' << shortest_text(pending_clock_->seconds);
-    if (pending_clock_->times > 1) out_ << ' ' << pending_clock_->times;
-    out_ << '\n';
+    std::string line = "clock " + std::to_string(pending_clock_->point) + ' ' + shortest_text(pending_clock_->seconds);
+    if (pending_clock_->times > 1) line += ' ' + std::to_string(pending_clock_->times);
+    write_line(line);
     pending_clock_.reset();
+}
+
+void RecordingDevice::write_line(const std::string& line) {
+    out_.write(line);
+    out_.write("\n");
 }
 
 void RecordingDevice::present(const Screen& screen) {
@@ -256,8 +261,8 @@ void RecordingDevice::pump_keys(KeyQueue& keys, double max_wait) {
     for (std::size_t i = 0; i < before; ++i) arrived.pop();
     while (!arrived.empty()) {
         const Key key = arrived.pop();
-        out_ << (key.is_extended() ? "ext " : "key ") << point_ << ' ' << int{key.is_extended() ? key.scan : key.ch}
-             << '\n';
+        write_line((key.is_extended() ? "ext " : "key ") + std::to_string(point_) + ' ' +
+                   std::to_string(int{key.is_extended() ? key.scan : key.ch}));
     }
     out_.flush();  // keys come at a typist's pace; a crash keeps them
 }
@@ -288,7 +293,7 @@ void RecordingDevice::drain_tones() {
 void RecordingDevice::finish(int status) {
     if (finished_) return;
     write_pending_clock();
-    out_ << "end " << point_ << ' ' << status << '\n';
+    write_line("end " + std::to_string(point_) + ' ' + std::to_string(status));
     out_.flush();
     finished_ = true;
 }

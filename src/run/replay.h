@@ -43,7 +43,9 @@
 #include <vector>
 
 #include "console/device.h"
+#include "console/text_out.h"
 #include "run/forwarding_device.h"
+#include "run/stream_out.h"
 
 namespace console {
 
@@ -117,7 +119,9 @@ void write_recording_header(std::ostream& out);
 class RecordingDevice : public ForwardingDevice {
 public:
     // Writes every item as it happens into `out`, which holds the header already.
-    RecordingDevice(Device& inner, std::ostream& out) : ForwardingDevice(inner), out_(out) {}
+    RecordingDevice(Device& inner, TextOut& out) : ForwardingDevice(inner), out_(out) {}
+    RecordingDevice(Device& inner, std::ostream& out)
+        : ForwardingDevice(inner), stream_(std::in_place, out), out_(*stream_) {}
 
     void present(const Screen& screen) override;
     void pump_keys(KeyQueue& keys, double max_wait) override;
@@ -133,11 +137,37 @@ private:
     template <typename F>
     auto guarded(DeviceCall call, F&& f);
     void write_pending_clock();
+    void write_line(const std::string& line);
 
-    std::ostream& out_;
+    std::optional<StreamOut> stream_;  // the stream given, when one was
+    TextOut& out_;
     std::int64_t point_ = 0;
     bool finished_ = false;
     std::optional<ReplayItem> pending_clock_;  // repeated readings are written as one line
+};
+
+// What records a run for play(): it wraps the device the run plays on, and
+// writes the run's end. Through this, play() leaves RecordingDevice out of
+// a program that never records (the page).
+class RunRecorder {
+public:
+    virtual Device& wrap(Device& device) = 0;
+    virtual void finish(int status) = 0;
+
+protected:
+    ~RunRecorder() = default;
+};
+
+// A RunRecorder writing into `out`, which holds the header already.
+class Recorder final : public RunRecorder {
+public:
+    explicit Recorder(TextOut& out) : out_(out) {}
+    Device& wrap(Device& device) override { return device_.emplace(device, out_); }
+    void finish(int status) override { device_->finish(status); }
+
+private:
+    TextOut& out_;
+    std::optional<RecordingDevice> device_;
 };
 
 class ReplayDevice : public ForwardingDevice {

@@ -13,7 +13,8 @@ void Transcript::text(std::string_view cp866) {
         blanks_ += cp866;
         return;
     }
-    out_ << utf8_from_cp866(blanks_) << utf8_from_cp866(cp866.substr(0, last + 1));
+    out_.write(utf8_from_cp866(blanks_));
+    out_.write(utf8_from_cp866(cp866.substr(0, last + 1)));
     out_.flush();  // a screen reader follows the file as it grows
     blanks_.assign(cp866.substr(last + 1));
     line_written_ = true;
@@ -21,7 +22,7 @@ void Transcript::text(std::string_view cp866) {
 
 void Transcript::line_end() {
     if (line_written_) {
-        out_ << '\n';
+        out_.write("\n");
         out_.flush();
     }
     blanks_.clear();

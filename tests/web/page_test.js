@@ -279,6 +279,7 @@ test("a recording played with ?replay= ends on the pixels, status and report of 
   const cases = [
     { file: recorded, url: "dumps/board.replay" }, // stopped on the board
     { file: path.join(REPLAYS, "loss.replay"), url: "replays/loss.replay" }, // ended by the error report
+    { file: path.join(REPLAYS, "win.replay"), url: "replays/win.replay" }, // every other screen, to the farewell
   ];
   for (const { file, url } of cases) {
     const dir = path.join(dumps, `replay-${path.basename(file)}`);

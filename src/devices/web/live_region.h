@@ -1,21 +1,38 @@
 #pragma once
-// An output stream into the page's live region: every line written to it is
-// read out by a screen reader as it appears. The transcript writes into it;
-// `on_write` hears of every character written.
+// Text into the page's live region: every line written to it is read out by
+// a screen reader as it appears. The transcript writes into it; `on_write`
+// hears of every piece written.
 
 #include <functional>
-#include <ostream>
-#include <streambuf>
 #include <string>
+#include <string_view>
+#include <utility>
 
+#include "console/text_out.h"
 #include "devices/web/web_device.h"
 
 namespace console {
 
-class LiveRegion final : private std::streambuf, public std::ostream {
+class LiveRegion final : public TextOut {
 public:
-    explicit LiveRegion(std::function<void()> on_write = {})
-        : std::ostream(static_cast<std::streambuf*>(this)), on_write_(std::move(on_write)) {}
+    explicit LiveRegion(std::function<void()> on_write = {}) : on_write_(std::move(on_write)) {}
+
+    void write(std::string_view text) override {
+        if (on_write_ && !text.empty()) on_write_();
+        for (const char c : text) {
+            if (c == '\n') {
+                // what the prompt read out at its wait lacked: the answer
+                const auto rest = line_.find_first_not_of(' ', announced_);
+                if (rest != std::string::npos) page::announce(line_.substr(rest));
+                line_.clear();
+                announced_ = 0;
+            } else {
+                line_ += c;
+            }
+        }
+    }
+    // Lines are read out as they end, and an open line only when the game waits.
+    void flush() override {}
 
     // Reads out what the line not finished yet has gained since it was last
     // read out: a prompt that waits for its answer.
@@ -26,21 +43,6 @@ public:
     }
 
 private:
-    int overflow(int c) override {
-        if (c == traits_type::eof()) return traits_type::not_eof(c);
-        if (on_write_) on_write_();
-        if (c == '\n') {
-            // what the prompt read out at its wait lacked: the answer
-            const auto rest = line_.find_first_not_of(' ', announced_);
-            if (rest != std::string::npos) page::announce(line_.substr(rest));
-            line_.clear();
-            announced_ = 0;
-        } else {
-            line_ += static_cast<char>(c);
-        }
-        return c;
-    }
-
     std::function<void()> on_write_;
     std::string line_;           // UTF-8, since the last line end
     std::size_t announced_ = 0;  // how much of it has been read out already

@@ -2,8 +2,8 @@
 # included from src/CMakeLists.txt). Everything a static host needs lands in
 # ${PROJECT_BINARY_DIR}/site: index.html, page.js, english.js, page.css,
 # bulls-cows.js, bulls-cows.wasm, the manifest, the icons and the offline
-# worker sw.js. No emscripten ports: the device talks to the page
-# through the small functions of page.js.
+# worker sw.js, each with its compressed copies (.gz, .br). No emscripten
+# ports: the device talks to the page through the small functions of page.js.
 
 # The reading aid throws nothing and no exception passes through it: built
 # without emscripten's exception machinery, which would double its size.
@@ -23,12 +23,28 @@ set_target_properties(bulls-cows-page PROPERTIES OUTPUT_NAME bulls-cows SUFFIX .
                       RUNTIME_OUTPUT_DIRECTORY ${BC_SITE_DIR})
 target_link_libraries(bulls-cows-page PRIVATE run game web bc_warnings bc_assertions)
 # Asyncify lets the game's waits return to the browser and come back; its
-# own stack holds the game's calls while they are away.
+# own stack holds the game's calls while they are away. Only the functions
+# that can be on the stack during a wait are instrumented, those named in
+# asyncify_waits.txt (its comment lines left out here).
+set(BC_ASYNCIFY_WAITS ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/asyncify_waits.txt)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${BC_ASYNCIFY_WAITS})
+file(STRINGS ${BC_ASYNCIFY_WAITS} asyncify_names REGEX "^[^#]")
+list(JOIN asyncify_names "\n" asyncify_names)
+set(BC_ASYNCIFY_ONLY ${PROJECT_BINARY_DIR}/asyncify_only.txt)
+file(CONFIGURE OUTPUT ${BC_ASYNCIFY_ONLY} CONTENT "${asyncify_names}\n")
+set_property(TARGET bulls-cows-page APPEND PROPERTY LINK_DEPENDS ${BC_ASYNCIFY_ONLY})
 target_link_options(bulls-cows-page PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sASYNCIFY_ONLY=@${BC_ASYNCIFY_ONLY}
+  # the small allocator; strings decoded by the browser's TextDecoder alone
+  -sMALLOC=emmalloc -sTEXTDECODER=2
   -sENVIRONMENT=web -sFILESYSTEM=0 -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   -sINCOMING_MODULE_JS_API=preRun,print,printErr,onAbort,locateFile,page)
+# What draws each frame runs at the first frame already, before the browser
+# has optimised any of it: built for speed (a few KB more) where the rest of
+# the page is built for size.
+set_source_files_properties(console/console.cpp console/render.cpp devices/web/web_device.cpp
+                            PROPERTIES COMPILE_OPTIONS -O2)
 # The page's own files, copied beside the program whenever they change.
 set(site_files "")
 foreach(file IN LISTS BC_PAGE_FILES)
@@ -64,3 +80,17 @@ add_custom_command(OUTPUT ${BC_SITE_DIR}/sw.js
           ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/make_worker.cmake
   VERBATIM)
 add_custom_target(page_worker ALL DEPENDS ${BC_SITE_DIR}/sw.js)
+
+# FILE.gz and FILE.br beside every file of the site, made once the rest of
+# it is built (a target that writes other files into it belongs among the
+# dependencies below).
+find_program(BC_GZIP gzip REQUIRED)
+find_program(BC_BROTLI brotli)
+if(NOT BC_BROTLI)
+  message(FATAL_ERROR "brotli not found: install the Debian package brotli (tools/install-deps web does).")
+endif()
+add_custom_target(site_compressed ALL
+  COMMAND ${CMAKE_COMMAND} -DSITE=${BC_SITE_DIR} -DGZIP=${BC_GZIP} -DBROTLI=${BC_BROTLI}
+          -P ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/compress_site.cmake
+  COMMENT "Compressing the site's files" VERBATIM)
+add_dependencies(site_compressed bulls-cows-page page_files page_icons page_worker)
