@@ -45,12 +45,24 @@ target_link_options(bulls-cows-page PRIVATE
 # the page is built for size.
 set_source_files_properties(console/console.cpp console/render.cpp devices/web/web_device.cpp
                             PROPERTIES COMPILE_OPTIONS -O2)
-# The page's own files, copied beside the program whenever they change.
+# The page's own files, copied beside the program whenever they change; its
+# scripts go out minified by terser (local names shortened, comments and
+# blanks dropped: a third of their compressed size), the sources here stay
+# the readable ones.
+find_program(BC_TERSER terser)
+if(NOT BC_TERSER)
+  message(FATAL_ERROR "terser not found: install the Debian package terser (tools/install-deps web does).")
+endif()
 set(site_files "")
 foreach(file IN LISTS BC_PAGE_FILES)
-  add_custom_command(OUTPUT ${BC_SITE_DIR}/${file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/${file} ${BC_SITE_DIR}/${file}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/${file} VERBATIM)
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/${file})
+  if(file MATCHES "\\.js$")
+    set(make_file ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+                  ${BC_TERSER} ${source} --compress --mangle --output ${BC_SITE_DIR}/${file})
+  else()
+    set(make_file ${CMAKE_COMMAND} -E copy ${source} ${BC_SITE_DIR}/${file})
+  endif()
+  add_custom_command(OUTPUT ${BC_SITE_DIR}/${file} COMMAND ${make_file} DEPENDS ${source} VERBATIM)
   list(APPEND site_files ${BC_SITE_DIR}/${file})
 endforeach()
 add_custom_target(page_files ALL DEPENDS ${site_files})
