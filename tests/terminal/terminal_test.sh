@@ -15,7 +15,16 @@
 #               terminal's modes back
 #     resize    the size notice in a small terminal, the game's state kept
 #               and drawn whole again once it is large enough, no centring;
-#               keys typed meanwhile reach the game once it shows again
+#               the game held still behind it (a countdown does not run
+#               out), and keys typed meanwhile reach it once it shows again
+#     flow-control
+#               Ctrl+S, Ctrl+Q and a paste of random bytes are keys the game
+#               ignores: its screen goes on changing (no output stopped by
+#               the terminal's flow control), and the modes come back
+#     resize-flood
+#               a flood of SIGWINCH at an unchanged size redraws nothing and
+#               lets a waiting key through at once; a change of size in it
+#               is drawn
 #     board     the board's boxes as box-drawing characters, with its texts
 #     error     the error report: the shell's screen back, its line on
 #               standard error, the status its code
@@ -289,10 +298,65 @@ scenario_resize() {
     tmux_ resize-window -t game -x 60 -y 20
     expect_texts "the size notice during the countdown" 3 1 "This one is 60 x 20:"
     press Space
+    sleep 5  # longer than the whole countdown
     tmux_ resize-window -t game -x 80 -y 25
     expect_texts "the main menu after the countdown was broken off" "${main_menu[@]}"
     kill -0 "$game_pid" || fail "the countdown ended the game"
 }
+
+scenario_flow-control() {
+    start_game
+    expect_main_menu "the main menu"
+    press C-s
+    press 2
+    expect_texts "the about page after Ctrl+S" 10 34 " Об Игре."
+    press C-q
+    press Space
+    expect_main_menu "the main menu after Ctrl+Q"
+    # Random bytes as a paste brings them, Ctrl+S last; none that the
+    # terminal turns into a signal (Ctrl+C, Ctrl+Z, Ctrl+\) nor a key of
+    # the main menu.
+    local bytes
+    bytes=$(head -c 300 /dev/urandom | od -An -tx1 -v | tr -s ' \n' '\n\n' | grep -vxE '03|1a|1c|3[123]|' | tr '\n' ' ')
+    # shellcheck disable=SC2086  # one argument a byte
+    tmux_ send-keys -t game -H $bytes 13
+    press 2
+    expect_texts "the about page after the pasted bytes" 10 34 " Об Игре."
+    kill -TERM "$game_pid"
+    expect_shell_back "after SIGTERM"
+}
+
+# Bytes the game has written so far (its writes to its own wake-up pipe included).
+bytes_written() { sed -n 's/^wchar: //p' "/proc/$game_pid/io"; }
+
+scenario_resize-flood() {
+    start_game
+    expect_main_menu "the main menu"
+    press 2
+    expect_texts "the about page" 10 34 " Об Игре."
+    local before after signals=3000 i
+    before=$(bytes_written)
+    for ((i = 0; i < signals; i++)); do kill -WINCH "$game_pid"; done
+    after=$(bytes_written)
+    # One byte a signal at most wakes the game; a redraw of the about page
+    # alone would be several hundred.
+    ((after - before <= signals)) || fail "a flood of $signals SIGWINCH at one size made the game write $((after - before)) bytes"
+    # A key typed during a flood is taken at once.
+    (while kill -WINCH "$game_pid" 2>/dev/null; do :; done) &
+    local flood=$!
+    press Space
+    retry_for 2 all_menu_texts || { kill "$flood"; fail "the key typed during the flood was not taken"; }
+    # A change of size during the flood is drawn.
+    tmux_ resize-window -t game -x 100 -y 40
+    press 2
+    retry_for 2 shows_at 20 25 "    и их верному КОМПУ!!" || { kill "$flood"; fail "the about page not drawn during the flood"; }
+    kill "$flood"
+    wait "$flood" 2>/dev/null || true
+    kill -TERM "$game_pid"
+    expect_shell_back "after SIGTERM"
+}
+
+all_menu_texts() { shows_at 12 30 "1.Начать Игру!" && shows_at 16 30 "3.Выход в DOS."; }
 
 scenario_board() {
     start_game
@@ -433,7 +497,7 @@ scenario_signal() {
 ulimit -c 0  # no core files from the crash scenarios
 case $scenario in
     menu | menu-truecolor | menu-theme | menu-16) scenario_menu "$scenario" ;;
-    farewell | resize | board | error | stderr | broken-pipe) "scenario_$scenario" ;;
+    farewell | resize | flow-control | resize-flood | board | error | stderr | broken-pipe) "scenario_$scenario" ;;
     bell | bell-no-audio | bell-mute) scenario_bell "$scenario" ;;
     signal-*) scenario_signal "${scenario#signal-}" ;;
     *) fail "no scenario $scenario" ;;
