@@ -37,6 +37,12 @@
 #     bell, bell-no-audio, bell-mute
 #               the countdown's 8 tones ring the terminal bell 8 times over
 #               SSH and without an audio device; not at all with --mute
+#     stalled-sink-key, stalled-sink-TERM, stalled-sink-HUP
+#               tones into a sound device that stops taking them (SDL's disk
+#               driver into a pipe whose reader is stopped): the countdown
+#               keeps its time, the device is given up with one line and the
+#               bell rings instead, the farewell waits without waking, and a
+#               key there or a quit signal ends the program at once
 #     signal-NAME
 #               the shell's screen and the terminal's modes back after each
 #               signal that ends the program (Ctrl+C for INT, Ctrl+\ for
@@ -480,6 +486,46 @@ scenario_bell() {
     expect_shell_back "after the farewell" farewell-left
 }
 
+# Voluntary context switches of the game's main thread so far: its wake-ups.
+wake_ups() { sed -n 's/^voluntary_ctxt_switches:\s*//p' "/proc/$game_pid/task/$game_pid/status"; }
+
+# $1: how the run ends at the farewell (key, or a signal's name).
+scenario_stalled-sink() {
+    mkfifo "$work/sink"
+    cat "$work/sink" >/dev/null &
+    local reader=$!
+    # Stopped once it is cat (not the shell before its exec), waiting to read.
+    retry_for 2 test "$(readlink "/proc/$reader/exe")" -ef "$(command -v cat)" || fail "the pipe's reader did not start"
+    kill -STOP "$reader"
+    game_env="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sink"
+    game_command="$game --terminal"
+    start_game
+    tmux_ set-hook -g alert-bell "run-shell 'echo bell >>$work/bells'"
+    expect_main_menu "the main menu"
+    press 3
+    expect_texts "the exit countdown" 14 30 "Вы Уверены?"
+    retry_for 8 shows_at 1 1 "Брумзель.Lumo.1998" || fail "no farewell after the countdown into a stalled device"
+    retry_for 3 test "$(count_bells)" -gt 0 || fail "no bell once the device was given up"
+    local before
+    before=$(wake_ups)
+    sleep 2
+    (($(wake_ups) - before <= 2)) || fail "the farewell woke $(($(wake_ups) - before)) times in 2 s"
+    case $1 in
+        key) press Space ;;
+        *) kill "-$1" "$game_pid" ;;
+    esac
+    retry_for 2 eval '! kill -0 "$game_pid" 2>/dev/null' || fail "the game did not end on $1 with the device stalled"
+    kill -CONT "$reader"
+    kill "$reader" 2>/dev/null || true
+    case $1 in
+        key) expect_shell_back "after the farewell" texts-on-stderr ;;
+        *) expect_shell_back "after SIG$1" texts-on-stderr ;;
+    esac
+    local said
+    said=$(capture | grep -c "^bulls-cows: the sound device stopped taking sound: the game goes on without it$" || true)
+    [[ $said == 1 ]] || fail "the device given up was said $said times, not once"
+}
+
 # The signals whose default is to end the program: $1 is one of them.
 scenario_signal() {
     local signal=$1
@@ -499,6 +545,7 @@ case $scenario in
     menu | menu-truecolor | menu-theme | menu-16) scenario_menu "$scenario" ;;
     farewell | resize | flow-control | resize-flood | board | error | stderr | broken-pipe) "scenario_$scenario" ;;
     bell | bell-no-audio | bell-mute) scenario_bell "$scenario" ;;
+    stalled-sink-*) scenario_stalled-sink "${scenario#stalled-sink-}" ;;
     signal-*) scenario_signal "${scenario#signal-}" ;;
     *) fail "no scenario $scenario" ;;
 esac

@@ -133,6 +133,7 @@ public:
             text_cursor_ = screen.cursor;
         }
         draw();
+        tones_.prepare();  // once the first screen shows
     }
 
     // Waits in poll() until a key comes or the time is up (an infinite
