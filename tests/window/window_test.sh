@@ -7,6 +7,7 @@
 #     menu       the main menu, the about page, the main menu again, keys typed ahead
 #     countdown  the exit countdown's 8 tones, the farewell, status 0 on a key
 #     ends       closing the window (status 0), SIGTERM and SIGINT
+#     server-gone the X server killed under the game: its own one line, status 1
 #     screenshot the screenshot keys: a PNG of the screen in the game's folder,
 #                a note in the title, nothing for the game
 #     fullscreen --fullscreen and Alt+Enter on a 1600x1200 screen without a
@@ -97,6 +98,17 @@ scenario_ends() {
         expect_end
         ((status == 128 + $(kill -l "$signal"))) || fail "SIG$signal gave status $status"
     done
+}
+
+scenario_server-gone() {
+    start_game
+    expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
+    kill -KILL "$xvfb_pid"
+    expect_end
+    ((status == 1)) || fail "the X server gone gave status $status"
+    local said
+    said=$(grep -v '^CRITICAL: ' "$work/game.log" || true)
+    [[ $said == "bulls-cows: the connection to the X server was lost" ]] || fail "the game said: $said"
 }
 
 # Screenshots the game wrote into its folder (not the files the test put there).
