@@ -7,6 +7,9 @@
 #     menu       the main menu, the about page, the main menu again, keys typed ahead
 #     countdown  the exit countdown's 8 tones, the farewell, status 0 on a key
 #     ends       closing the window (status 0), SIGTERM and SIGINT
+#     fullscreen-wm, ends-wm
+#                fullscreen and the ends as above, under a real window manager
+#                (openbox, started by the test)
 #     server-gone the X server killed under the game: its own one line, status 1
 #     screenshot the screenshot keys: a PNG of the screen in the game's folder,
 #                a note in the title, nothing for the game
@@ -188,7 +191,21 @@ scenario_fullscreen() {
         fail "no note of the reduced scale: $(cat "$work/game.log")"
 }
 
-[[ $scenario == fullscreen ]] && xvfb_screen=1600x1200
+# A window manager on the X server, once it has taken the screen over.
+wm_pid=""
+start_window_manager() {
+    openbox --sm-disable --config-file /dev/null >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+    retry_for 10 wm_runs || fail "the window manager did not start: $(cat "$work/openbox.log")"
+}
+trap 'stop_game; [[ -z $wm_pid ]] || kill "$wm_pid" 2>/dev/null; stop_x; remove_work' EXIT
+
+[[ $scenario == fullscreen* ]] && xvfb_screen=1600x1200
 start_x
+if [[ $scenario == *-wm ]]; then
+    start_window_manager
+    scenario=${scenario%-wm}
+fi
 "scenario_$scenario"
 echo "window test $scenario: ok"
