@@ -89,10 +89,13 @@ struct Sdl {
     }
 };
 
-// One tone as the audio callback sees it.
+// One tone as the audio callback sees it; counted in samples once the
+// device's rate is known.
 struct Tone {
-    double half_period;    // samples per half period of the square wave
-    std::int64_t samples;  // samples left to play
+    double frequency;
+    double seconds;
+    double half_period = 0;     // samples per half period of the square wave
+    std::int64_t samples = -1;  // samples left to play (-1: not yet counted)
 };
 
 }  // namespace
@@ -136,7 +139,7 @@ namespace {
 using Shared = TonePlayer::Shared;
 using State = Shared::State;
 
-// Opens the default device, unpaused; 0 when none opens.
+// Opens the default device, paused; 0 when none opens.
 SDL_AudioDeviceID open_device(const Sdl& sdl, Shared& shared, int& rate) {
     if (sdl.init_subsystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec want{};
@@ -154,7 +157,6 @@ SDL_AudioDeviceID open_device(const Sdl& sdl, Shared& shared, int& rate) {
         return 0;
     }
     rate = have.freq;
-    sdl.pause_audio_device(device, 0);
     return device;
 }
 
@@ -204,6 +206,11 @@ void run_audio(const std::shared_ptr<Shared>& shared) {
                 shared->progress = Clock::now();
             }
             shared->changed.notify_all();
+            if (device != 0) {
+                lock.unlock();
+                sdl->pause_audio_device(device, 0);
+                lock.lock();
+            }
         }
         shared->want_open = false;
     }
@@ -253,6 +260,9 @@ void TonePlayer::queue_tone(double frequency, double seconds) {
     if (silent_) return;
     prepare();
     std::unique_lock lock(shared_->mutex);
+    // Queued first: the device's first buffer, as it opens, holds it.
+    if (shared_->tones.empty()) shared_->progress = std::max(shared_->progress, now);
+    shared_->tones.push_back({frequency, seconds});
     if (shared_->state == State::closed || shared_->state == State::closing) {
         shared_->want_open = true;
         shared_->changed.notify_all();
@@ -264,12 +274,8 @@ void TonePlayer::queue_tone(double frequency, double seconds) {
     if (shared_->state == State::failed) {
         // No device: the tones go on silently, on the clock.
         silent_ = true;
-        return;
+        shared_->clear_tones();
     }
-    if (shared_->tones.empty()) shared_->progress = std::max(shared_->progress, now);
-    // Until the device opens, its rate is taken to be the one asked for.
-    const int rate = shared_->rate > 0 ? shared_->rate : kWantedRate;
-    shared_->tones.push_back({rate / (2.0 * frequency), std::llround(seconds * rate)});
 }
 
 int TonePlayer::pending_on_clock() {
@@ -347,6 +353,10 @@ void TonePlayer::Shared::fill(std::int16_t* out, int count) {
     int i = 0;
     while (i < count && !tones.empty()) {
         Tone& tone = tones.front();
+        if (tone.samples < 0) {
+            tone.half_period = rate / (2.0 * tone.frequency);
+            tone.samples = std::llround(tone.seconds * rate);
+        }
         for (; i < count && tone.samples > 0; ++i, --tone.samples) {
             out[i] = high ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
             phase += 1;
