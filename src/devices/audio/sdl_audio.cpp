@@ -30,8 +30,11 @@ constexpr auto kQuietBeforeClose = std::chrono::seconds(1);
 // enough not to hold the game when one does not.
 constexpr auto kOpenWait = std::chrono::milliseconds(20);
 // How long the end of the run waits for the device to close (it plays out
-// what it holds): a stalled one is left to the end of the process.
-constexpr auto kCloseWait = std::chrono::milliseconds(60);
+// what it holds); one that stalled is left to the end of the process.
+constexpr auto kCloseWait = std::chrono::milliseconds(200);
+// A device whose callback has not run for this long (it runs every 10 ms or
+// so) has stalled.
+constexpr auto kStalledAfter = std::chrono::milliseconds(100);
 // How often drain() looks around while it waits.
 constexpr auto kDrainLook = std::chrono::milliseconds(50);
 
@@ -114,6 +117,7 @@ struct TonePlayer::Shared {
     bool want_close = false;
     bool quit = false;
     bool finished = false;  // the audio thread is done
+    bool given_up = false;  // the device stalled
     int rate = 0;           // the open device's sample rate
 
     std::deque<Tone> tones;
@@ -232,7 +236,11 @@ TonePlayer::~TonePlayer() {
         std::unique_lock lock(shared_->mutex);
         shared_->quit = true;
         shared_->changed.notify_all();
-        finished = shared_->changed.wait_for(lock, kCloseWait, [&] { return shared_->finished; });
+        const State state = shared_->state;
+        const bool active = state == State::opening || state == State::open || state == State::closing;
+        const bool stalled = shared_->given_up || (active && Clock::now() - shared_->progress > kStalledAfter);
+        finished = shared_->changed.wait_for(lock, stalled ? Clock::duration{} : kCloseWait,
+                                             [&] { return shared_->finished; });
     }
     // A device that stalled holds the audio thread: it is left to the end
     // of the process, with what it shares.
@@ -327,6 +335,7 @@ void TonePlayer::release_if_quiet() {
 // With the mutex held.
 void TonePlayer::give_up_device() {
     shared_->state = State::failed;
+    shared_->given_up = true;
     shared_->want_close = true;
     shared_->clear_tones();
     shared_->changed.notify_all();
