@@ -10,6 +10,12 @@
 #     fullscreen-wm, ends-wm
 #                fullscreen and the ends as above, under a real window manager
 #                (openbox, started by the test)
+#     stalled-sink
+#                the countdown's tones into a sound device that stops taking
+#                them (SDL's disk driver into a pipe whose reader is stopped):
+#                the farewell on time, the device given up with one line, and
+#                the end on a key and on SIGTERM at once; SIGTERM also while
+#                the device holds the tones, before it is given up
 #     server-gone the X server killed under the game: its own one line, status 1
 #     screenshot the screenshot keys: a PNG of the screen in the game's folder,
 #                a note in the title, nothing for the game
@@ -45,7 +51,7 @@ start_game() {
     mkdir -p "$work/run"
     local options=("$@")
     ((${#options[@]} > 0)) || options=(--scale 1)
-    (cd "$work/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+    (cd "$work/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="${audio_file:-$work/audio.raw}" \
         exec "$game" --window "${options[@]}" >"$work/game.log" 2>&1) &
     game_pid=$!
     find_window
@@ -100,6 +106,47 @@ scenario_ends() {
         kill -s "$signal" "$game_pid"
         expect_end
         ((status == 128 + $(kill -l "$signal"))) || fail "SIG$signal gave status $status"
+    done
+}
+
+scenario_stalled-sink() {
+    mkfifo "$work/sink"
+    audio_file=$work/sink
+    local end reader
+    for end in key TERM early-TERM; do
+        cat "$work/sink" >/dev/null &
+        reader=$!
+        retry_for 2 test "$(readlink "/proc/$reader/exe")" -ef "$(command -v cat)" || fail "the pipe's reader did not start"
+        kill -STOP "$reader"
+        start_game
+        expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
+        press 3
+        if [[ $end == early-TERM ]]; then
+            # The pipe is full within a second; the device is given up at 2 s.
+            sleep 1.5
+            kill -TERM "$game_pid"
+            expect_end
+            kill -CONT "$reader"
+            kill "$reader" 2>/dev/null || true
+            ((status == 128 + 15)) || fail "SIGTERM before the device was given up gave status $status"
+            continue
+        fi
+        retry_for 8 capture_shows --text-screen --black-elsewhere 1 1 7 "Брумзель.Lumo.1998" ||
+            fail "no farewell after the countdown into a stalled device"
+        retry_for 2 grep -qx "bulls-cows: the sound device stopped taking sound: the game goes on without it" \
+            "$work/game.log" || fail "the device given up was not said"
+        case $end in
+            key) press space ;;
+            *) kill "-$end" "$game_pid" ;;
+        esac
+        expect_end
+        kill -CONT "$reader"
+        kill "$reader" 2>/dev/null || true
+        case $end in
+            key) ((status == 0)) || fail "the farewell's key gave status $status" ;;
+            *) ((status == 128 + $(kill -l "$end"))) || fail "SIG$end gave status $status" ;;
+        esac
+        (($(grep -c "stopped taking sound" "$work/game.log") == 1)) || fail "the device given up was said more than once"
     done
 }
 
