@@ -323,7 +323,7 @@ scenario_flow-control() {
     # terminal turns into a signal (Ctrl+C, Ctrl+Z, Ctrl+\) nor a key of
     # the main menu.
     local bytes
-    bytes=$(head -c 300 /dev/urandom | od -An -tx1 -v | tr -s ' \n' '\n\n' | grep -vxE '03|1a|1c|3[123]|' | tr '\n' ' ')
+    bytes=$(head -c 300 /dev/urandom | od -An -tx1 -v | tr -s ' \n' '\n' | grep -vxE '03|1a|1c|3[123]|' | tr '\n' ' ')
     # shellcheck disable=SC2086  # one argument a byte
     tmux_ send-keys -t game -H $bytes 13
     press 2

@@ -191,7 +191,9 @@ void run_audio(const std::shared_ptr<Shared>& shared) {
                 lock.lock();
                 device = 0;
                 if (shared->state != State::failed) shared->state = State::closed;
-                shared->clear_tones();
+                // Tones queued meanwhile wait for the device to open again.
+                shared->phase = 0;
+                shared->high = true;
                 shared->changed.notify_all();
             }
         }
