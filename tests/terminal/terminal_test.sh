@@ -69,7 +69,16 @@ ASAN_OPTIONS+=":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:ha
 # stop-the-world spinning for ever. The unit tests check for leaks.
 ASAN_OPTIONS+=":detect_leaks=0"
 socket="bc-terminal-$scenario-$$"
-trap 'stop_tmux; remove_work' EXIT
+# The stopped reader of the stalled-sink scenarios' pipe, killed on any way
+# out (remove_work waits for it).
+reader=""
+stop_reader() {
+    [[ -n $reader ]] || return 0
+    kill -KILL "$reader" 2>/dev/null || true
+    wait "$reader" 2>/dev/null || true
+    reader=""
+}
+trap 'stop_tmux; stop_reader; remove_work' EXIT
 
 fail() {
     echo "FAIL ($scenario): $*" >&2
@@ -493,7 +502,7 @@ wake_ups() { sed -n 's/^voluntary_ctxt_switches:\s*//p' "/proc/$game_pid/task/$g
 scenario_stalled-sink() {
     mkfifo "$work/sink"
     cat "$work/sink" >/dev/null &
-    local reader=$!
+    reader=$!
     # Stopped once it is cat (not the shell before its exec), waiting to read.
     retry_for 2 test "$(readlink "/proc/$reader/exe")" -ef "$(command -v cat)" || fail "the pipe's reader did not start"
     kill -STOP "$reader"
@@ -515,8 +524,7 @@ scenario_stalled-sink() {
         *) kill "-$1" "$game_pid" ;;
     esac
     retry_for 2 eval '! kill -0 "$game_pid" 2>/dev/null' || fail "the game did not end on $1 with the device stalled"
-    kill -CONT "$reader"
-    kill "$reader" 2>/dev/null || true
+    stop_reader
     case $1 in
         key) expect_shell_back "after the farewell" texts-on-stderr ;;
         *) expect_shell_back "after SIG$1" texts-on-stderr ;;

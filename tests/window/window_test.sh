@@ -109,10 +109,19 @@ scenario_ends() {
     done
 }
 
+# The stopped reader of the pipe, killed on any way out (remove_work waits for it).
+reader=""
+stop_reader() {
+    [[ -n $reader ]] || return 0
+    kill -KILL "$reader" 2>/dev/null || true
+    wait "$reader" 2>/dev/null || true
+    reader=""
+}
+
 scenario_stalled-sink() {
     mkfifo "$work/sink"
     audio_file=$work/sink
-    local end reader
+    local end
     for end in key TERM early-TERM; do
         cat "$work/sink" >/dev/null &
         reader=$!
@@ -126,8 +135,7 @@ scenario_stalled-sink() {
             sleep 1.5
             kill -TERM "$game_pid"
             expect_end
-            kill -CONT "$reader"
-            kill "$reader" 2>/dev/null || true
+            stop_reader
             ((status == 128 + 15)) || fail "SIGTERM before the device was given up gave status $status"
             continue
         fi
@@ -140,8 +148,7 @@ scenario_stalled-sink() {
             *) kill "-$end" "$game_pid" ;;
         esac
         expect_end
-        kill -CONT "$reader"
-        kill "$reader" 2>/dev/null || true
+        stop_reader
         case $end in
             key) ((status == 0)) || fail "the farewell's key gave status $status" ;;
             *) ((status == 128 + $(kill -l "$end"))) || fail "SIG$end gave status $status" ;;
@@ -246,7 +253,7 @@ start_window_manager() {
     wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
     retry_for 10 wm_runs || fail "the window manager did not start: $(cat "$work/openbox.log")"
 }
-trap 'stop_game; [[ -z $wm_pid ]] || kill "$wm_pid" 2>/dev/null; stop_x; remove_work' EXIT
+trap 'stop_game; stop_reader; [[ -z $wm_pid ]] || kill "$wm_pid" 2>/dev/null; stop_x; remove_work' EXIT
 
 [[ $scenario == fullscreen* ]] && xvfb_screen=1600x1200
 start_x
