@@ -237,11 +237,16 @@ private:
     }
 
     // Nothing when no more input waits; else the key it makes, if any.
-    static std::optional<std::optional<Key>> next_terminal_key() {
+    std::optional<std::optional<Key>> next_terminal_key() {
         wint_t code = 0;
         const int status = wget_wch(stdscr, &code);
         if (status == ERR) return std::nullopt;
-        if (status == KEY_CODE_YES && code == KEY_RESIZE) return std::optional<Key>{};  // followed by follow_resize()
+        if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+            // ncurses saw a resize itself (one that came before the game's
+            // own handler): it has resized its screen already.
+            resized();
+            return std::optional<Key>{};
+        }
         return key_from_terminal(status, code);
     }
 
