@@ -144,17 +144,20 @@ TEST(TonePlayer, QueuedTonesPlayBackToBackAsOneSquareWave) {
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv out("SDL_DISKAUDIOFILE", file.string());
-        TonePlayer player(/*mute=*/false);
-        for (int i = 0; i < 3; ++i) player.queue_tone(kBeepFrequency, kBeepSeconds);
-        ASSERT_TRUE(player.audible()) << SDL_GetError();
-        EXPECT_EQ(player.tones_pending(), 3);
-        player.drain();
-        EXPECT_EQ(player.tones_pending(), 0);
-        ASSERT_GT(player.sample_rate(), 0);
+        double rate = 0;
+        {
+            TonePlayer player(/*mute=*/false);
+            for (int i = 0; i < 3; ++i) player.queue_tone(kBeepFrequency, kBeepSeconds);
+            ASSERT_TRUE(player.audible());
+            EXPECT_EQ(player.tones_pending(), 3);
+            player.drain();
+            EXPECT_EQ(player.tones_pending(), 0);
+            rate = player.sample_rate();
+            ASSERT_GT(rate, 0);
+        }  // the device closed: the file is whole
         const auto samples = read_samples(file);
         const auto stretches = sounding_stretches(samples);
         ASSERT_EQ(stretches.size(), 1u) << "a gap between queued tones";
-        const double rate = player.sample_rate();
         const double seconds = static_cast<double>(stretches[0].length) / rate;
         EXPECT_NEAR(seconds, 3 * kBeepSeconds, 3.0 / rate);
         const double frequency = stretches[0].frequency(rate);

@@ -15,7 +15,16 @@
 #               terminal's modes back
 #     resize    the size notice in a small terminal, the game's state kept
 #               and drawn whole again once it is large enough, no centring;
-#               keys typed meanwhile reach the game once it shows again
+#               the game held still behind it (a countdown does not run
+#               out), and keys typed meanwhile reach it once it shows again
+#     flow-control
+#               Ctrl+S, Ctrl+Q and a paste of random bytes are keys the game
+#               ignores: its screen goes on changing (no output stopped by
+#               the terminal's flow control), and the modes come back
+#     resize-flood
+#               a flood of SIGWINCH at an unchanged size redraws nothing and
+#               lets a waiting key through at once; a change of size in it
+#               is drawn
 #     board     the board's boxes as box-drawing characters, with its texts
 #     error     the error report: the shell's screen back, its line on
 #               standard error, the status its code
@@ -32,6 +41,12 @@
 #               25th in the colours of its texts, cut short with a count in a
 #               pane of 30 lines, whole in one of 40, none at 25 (a note on
 #               standard error instead)
+#     stalled-sink-key, stalled-sink-TERM, stalled-sink-HUP
+#               tones into a sound device that stops taking them (SDL's disk
+#               driver into a pipe whose reader is stopped): the countdown
+#               keeps its time, the device is given up with one line and the
+#               bell rings instead, the farewell waits without waking, and a
+#               key there or a quit signal ends the program at once
 #     signal-NAME
 #               the shell's screen and the terminal's modes back after each
 #               signal that ends the program (Ctrl+C for INT, Ctrl+\ for
@@ -58,7 +73,16 @@ ASAN_OPTIONS+=":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:ha
 # stop-the-world spinning for ever. The unit tests check for leaks.
 ASAN_OPTIONS+=":detect_leaks=0"
 socket="bc-terminal-$scenario-$$"
-trap 'stop_tmux; remove_work' EXIT
+# The stopped reader of the stalled-sink scenarios' pipe, killed on any way
+# out (remove_work waits for it).
+reader=""
+stop_reader() {
+    [[ -n $reader ]] || return 0
+    kill -KILL "$reader" 2>/dev/null || true
+    wait "$reader" 2>/dev/null || true
+    reader=""
+}
+trap 'stop_tmux; stop_reader; remove_work' EXIT
 
 fail() {
     echo "FAIL ($scenario): $*" >&2
@@ -293,6 +317,7 @@ scenario_resize() {
     tmux_ resize-window -t game -x 60 -y 20
     expect_texts "the size notice during the countdown" 3 1 "This one is 60 x 20:"
     press Space
+    sleep 5  # longer than the whole countdown
     tmux_ resize-window -t game -x 80 -y 25
     expect_texts "the main menu after the countdown was broken off" "${main_menu[@]}"
     kill -0 "$game_pid" || fail "the countdown ended the game"
@@ -307,6 +332,60 @@ scenario_resize() {
     tmux_ resize-window -t game -x 80 -y 25
     expect_texts "the exit countdown begun once the notice went" 14 30 "Вы Уверены?"
 }
+
+scenario_flow-control() {
+    start_game
+    expect_main_menu "the main menu"
+    press C-s
+    press 2
+    expect_texts "the about page after Ctrl+S" 10 34 " Об Игре."
+    press C-q
+    press Space
+    expect_main_menu "the main menu after Ctrl+Q"
+    # Random bytes as a paste brings them, Ctrl+S last; none that the
+    # terminal turns into a signal (Ctrl+C, Ctrl+Z, Ctrl+\) nor a key of
+    # the main menu.
+    local bytes
+    bytes=$(head -c 300 /dev/urandom | od -An -tx1 -v | tr -s ' \n' '\n' | grep -vxE '03|1a|1c|3[123]|' | tr '\n' ' ')
+    # shellcheck disable=SC2086  # one argument a byte
+    tmux_ send-keys -t game -H $bytes 13
+    press 2
+    expect_texts "the about page after the pasted bytes" 10 34 " Об Игре."
+    kill -TERM "$game_pid"
+    expect_shell_back "after SIGTERM"
+}
+
+# Bytes the game has written so far (its writes to its own wake-up pipe included).
+bytes_written() { sed -n 's/^wchar: //p' "/proc/$game_pid/io"; }
+
+scenario_resize-flood() {
+    start_game
+    expect_main_menu "the main menu"
+    press 2
+    expect_texts "the about page" 10 34 " Об Игре."
+    local before after signals=3000 i
+    before=$(bytes_written)
+    for ((i = 0; i < signals; i++)); do kill -WINCH "$game_pid"; done
+    after=$(bytes_written)
+    # One byte a signal at most wakes the game; a redraw of the about page
+    # alone would be several hundred.
+    ((after - before <= signals)) || fail "a flood of $signals SIGWINCH at one size made the game write $((after - before)) bytes"
+    # A key typed during a flood is taken at once.
+    (while kill -WINCH "$game_pid" 2>/dev/null; do :; done) &
+    local flood=$!
+    press Space
+    retry_for 2 all_menu_texts || { kill "$flood"; fail "the key typed during the flood was not taken"; }
+    # A change of size during the flood is drawn.
+    tmux_ resize-window -t game -x 100 -y 40
+    press 2
+    retry_for 2 shows_at 20 25 "    и их верному КОМПУ!!" || { kill "$flood"; fail "the about page not drawn during the flood"; }
+    kill "$flood"
+    wait "$flood" 2>/dev/null || true
+    kill -TERM "$game_pid"
+    expect_shell_back "after SIGTERM"
+}
+
+all_menu_texts() { shows_at 12 30 "1.Начать Игру!" && shows_at 16 30 "3.Выход в DOS."; }
 
 scenario_board() {
     start_game
@@ -430,6 +509,45 @@ scenario_bell() {
     expect_shell_back "after the farewell" farewell-left
 }
 
+# Voluntary context switches of the game's main thread so far: its wake-ups.
+wake_ups() { sed -n 's/^voluntary_ctxt_switches:\s*//p' "/proc/$game_pid/task/$game_pid/status"; }
+
+# $1: how the run ends at the farewell (key, or a signal's name).
+scenario_stalled-sink() {
+    mkfifo "$work/sink"
+    cat "$work/sink" >/dev/null &
+    reader=$!
+    # Stopped once it is cat (not the shell before its exec), waiting to read.
+    retry_for 2 test "$(readlink "/proc/$reader/exe")" -ef "$(command -v cat)" || fail "the pipe's reader did not start"
+    kill -STOP "$reader"
+    game_env="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sink"
+    game_command="$game --terminal"
+    start_game
+    tmux_ set-hook -g alert-bell "run-shell 'echo bell >>$work/bells'"
+    expect_main_menu "the main menu"
+    press 3
+    expect_texts "the exit countdown" 14 30 "Вы Уверены?"
+    retry_for 8 shows_at 1 1 "Брумзель.Lumo.1998" || fail "no farewell after the countdown into a stalled device"
+    retry_for 3 test "$(count_bells)" -gt 0 || fail "no bell once the device was given up"
+    local before
+    before=$(wake_ups)
+    sleep 2
+    (($(wake_ups) - before <= 2)) || fail "the farewell woke $(($(wake_ups) - before)) times in 2 s"
+    case $1 in
+        key) press Space ;;
+        *) kill "-$1" "$game_pid" ;;
+    esac
+    retry_for 2 eval '! kill -0 "$game_pid" 2>/dev/null' || fail "the game did not end on $1 with the device stalled"
+    stop_reader
+    case $1 in
+        key) expect_shell_back "after the farewell" texts-on-stderr ;;
+        *) expect_shell_back "after SIG$1" texts-on-stderr ;;
+    esac
+    local said
+    said=$(capture | grep -c "^bulls-cows: the sound device stopped taking sound: the game goes on without it$" || true)
+    [[ $said == 1 ]] || fail "the device given up was said $said times, not once"
+}
+
 # The signals whose default is to end the program: $1 is one of them.
 # ---- The terminal's modes after a signal ends the game ------------------------
 # An interactive bash puts back the terminal modes it saved when a job of
@@ -489,8 +607,9 @@ scenario_english() {
 ulimit -c 0  # no core files from the crash scenarios
 case $scenario in
     menu | menu-truecolor | menu-theme | menu-16) scenario_menu "$scenario" ;;
-    farewell | resize | board | error | stderr | broken-pipe | english) "scenario_$scenario" ;;
+    farewell | resize | flow-control | resize-flood | board | error | stderr | broken-pipe | english) "scenario_$scenario" ;;
     bell | bell-no-audio | bell-mute) scenario_bell "$scenario" ;;
+    stalled-sink-*) scenario_stalled-sink "${scenario#stalled-sink-}" ;;
     signal-*) scenario_signal "${scenario#signal-}" ;;
     *) fail "no scenario $scenario" ;;
 esac

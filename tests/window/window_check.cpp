@@ -19,6 +19,8 @@
 //   window_check letterbox SHOWN WANTED
 //       SHOWN (a capture of the whole screen) holds the 640x480 picture
 //       WANTED at the largest whole scale that fits, centred, on black.
+//   window_check centred SHOWN WANTED
+//       the same, whatever surrounds the picture (a desktop's own).
 //   window_check tones AUDIO.raw RATE COUNT FREQUENCY SECONDS
 //       the 16-bit mono samples hold COUNT separate tones, each a square
 //       wave of FREQUENCY lasting SECONDS.
@@ -299,7 +301,7 @@ int write_capture_png(int argc, char** argv) {
     return 0;
 }
 
-int check_letterbox(int argc, char** argv) {
+int check_letterbox(int argc, char** argv, bool black_around) {
     if (argc != 4) return kFailed;
     const auto pictures = read_shown_and_wanted(argv);
     if (!pictures) return kFailed;
@@ -315,6 +317,7 @@ int check_letterbox(int argc, char** argv) {
         for (int x = 0; x < shown.width; ++x) {
             const int wx = x - x0, wy = y - y0;
             const bool inside = wx >= 0 && wy >= 0 && wx < wanted.width * scale && wy < wanted.height * scale;
+            if (!inside && !black_around) continue;
             const std::uint32_t want = inside ? wanted.at(wx / scale, wy / scale) : 0;
             if (shown.at(x, y) != want) {
                 std::fprintf(stderr, "pixel (%d, %d) is %06X, not %06X (the picture at scale %d from (%d, %d))\n", x,
@@ -414,12 +417,13 @@ int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "cells") return check_cells(argc, argv);
     if (what == "picture") return check_picture(argc, argv);
-    if (what == "letterbox") return check_letterbox(argc, argv);
+    if (what == "letterbox") return check_letterbox(argc, argv, true);
+    if (what == "centred") return check_letterbox(argc, argv, false);
     if (what == "above-strip") return check_above_strip(argc, argv);
     if (what == "png") return write_capture_png(argc, argv);
     if (what == "tones") return check_tones(argc, argv);
     if (what == "close") return close_window(argc, argv);
     if (what == "await-text") return await_text(argc, argv);
-    std::fprintf(stderr, "usage: window_check cells|picture|above-strip|png|letterbox|tones|close|await-text ...\n");
+    std::fprintf(stderr, "usage: window_check cells|picture|above-strip|png|letterbox|centred|tones|close|await-text ...\n");
     return kFailed;
 }

@@ -7,6 +7,16 @@
 #     menu       the main menu, the about page, the main menu again, keys typed ahead
 #     countdown  the exit countdown's 8 tones, the farewell, status 0 on a key
 #     ends       closing the window (status 0), SIGTERM and SIGINT
+#     fullscreen-wm, ends-wm
+#                fullscreen and the ends as above, under a real window manager
+#                (openbox, started by the test)
+#     stalled-sink
+#                the countdown's tones into a sound device that stops taking
+#                them (SDL's disk driver into a pipe whose reader is stopped):
+#                the farewell on time, the device given up with one line, and
+#                the end on a key and on SIGTERM at once; SIGTERM also while
+#                the device holds the tones, before it is given up
+#     server-gone the X server killed under the game: its own one line, status 1
 #     screenshot the screenshot keys: a PNG of the screen in the game's folder,
 #                a note in the title, nothing for the game
 #     fullscreen --fullscreen and Alt+Enter on a 1600x1200 screen without a
@@ -41,7 +51,7 @@ start_game() {
     mkdir -p "$work/run"
     local options=("$@")
     ((${#options[@]} > 0)) || options=(--scale 1)
-    (cd "$work/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" \
+    (cd "$work/run" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="${audio_file:-$work/audio.raw}" \
         exec "$game" --window "${options[@]}" >"$work/game.log" 2>&1) &
     game_pid=$!
     find_window
@@ -97,6 +107,65 @@ scenario_ends() {
         expect_end
         ((status == 128 + $(kill -l "$signal"))) || fail "SIG$signal gave status $status"
     done
+}
+
+# The stopped reader of the pipe, killed on any way out (remove_work waits for it).
+reader=""
+stop_reader() {
+    [[ -n $reader ]] || return 0
+    kill -KILL "$reader" 2>/dev/null || true
+    wait "$reader" 2>/dev/null || true
+    reader=""
+}
+
+scenario_stalled-sink() {
+    mkfifo "$work/sink"
+    audio_file=$work/sink
+    local end
+    for end in key TERM early-TERM; do
+        cat "$work/sink" >/dev/null &
+        reader=$!
+        retry_for 2 test "$(readlink "/proc/$reader/exe")" -ef "$(command -v cat)" || fail "the pipe's reader did not start"
+        kill -STOP "$reader"
+        start_game
+        expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
+        press 3
+        if [[ $end == early-TERM ]]; then
+            # The pipe is full within a second; the device is given up at 2 s.
+            sleep 1.5
+            kill -TERM "$game_pid"
+            expect_end
+            stop_reader
+            ((status == 128 + 15)) || fail "SIGTERM before the device was given up gave status $status"
+            continue
+        fi
+        retry_for 8 capture_shows --text-screen --black-elsewhere 1 1 7 "Брумзель.Lumo.1998" ||
+            fail "no farewell after the countdown into a stalled device"
+        retry_for 2 grep -qx "bulls-cows: the sound device stopped taking sound: the game goes on without it" \
+            "$work/game.log" || fail "the device given up was not said"
+        case $end in
+            key) press space ;;
+            *) kill "-$end" "$game_pid" ;;
+        esac
+        expect_end
+        stop_reader
+        case $end in
+            key) ((status == 0)) || fail "the farewell's key gave status $status" ;;
+            *) ((status == 128 + $(kill -l "$end"))) || fail "SIG$end gave status $status" ;;
+        esac
+        (($(grep -c "stopped taking sound" "$work/game.log") == 1)) || fail "the device given up was said more than once"
+    done
+}
+
+scenario_server-gone() {
+    start_game
+    expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
+    kill -KILL "$xvfb_pid"
+    expect_end
+    ((status == 1)) || fail "the X server gone gave status $status"
+    local said
+    said=$(grep -v '^CRITICAL: ' "$work/game.log" || true)
+    [[ $said == "bulls-cows: the connection to the X server was lost" ]] || fail "the game said: $said"
 }
 
 # Screenshots the game wrote into its folder (not the files the test put there).
@@ -176,7 +245,21 @@ scenario_fullscreen() {
         fail "no note of the reduced scale: $(cat "$work/game.log")"
 }
 
-[[ $scenario == fullscreen ]] && xvfb_screen=1600x1200
+# A window manager on the X server, once it has taken the screen over.
+wm_pid=""
+start_window_manager() {
+    openbox --sm-disable --config-file /dev/null >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    wm_runs() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+    retry_for 10 wm_runs || fail "the window manager did not start: $(cat "$work/openbox.log")"
+}
+trap 'stop_game; stop_reader; [[ -z $wm_pid ]] || kill "$wm_pid" 2>/dev/null; stop_x; remove_work' EXIT
+
+[[ $scenario == fullscreen* ]] && xvfb_screen=1600x1200
 start_x
+if [[ $scenario == *-wm ]]; then
+    start_window_manager
+    scenario=${scenario%-wm}
+fi
 "scenario_$scenario"
 echo "window test $scenario: ok"

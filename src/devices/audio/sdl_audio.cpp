@@ -6,11 +6,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+#include "devices/platform/say.h"
 
 namespace console {
 
 namespace {
+
+using Clock = TonePlayer::Clock;
 
 constexpr int kWantedRate = 48000;
 // About 10 ms a buffer: a tone starts within a frame of its beep.
@@ -19,10 +25,20 @@ constexpr int kWantedBufferSamples = 512;
 constexpr std::int16_t kAmplitude = 8000;
 // The device is closed after this much silence.
 constexpr auto kQuietBeforeClose = std::chrono::seconds(1);
-// How often drain() looks at the queue.
-constexpr auto kDrainStep = std::chrono::milliseconds(5);
+// How long the first tone waits for the device to open: long enough for a
+// device that opens at once (a few milliseconds once SDL is loaded), short
+// enough not to hold the game when one does not.
+constexpr auto kOpenWait = std::chrono::milliseconds(20);
+// How long the end of the run waits for the device to close (it plays out
+// what it holds); one that stalled is left to the end of the process.
+constexpr auto kCloseWait = std::chrono::milliseconds(200);
+// A device whose callback has not run for this long (it runs every 10 ms or
+// so) has stalled.
+constexpr auto kStalledAfter = std::chrono::milliseconds(100);
+// How often drain() looks around while it waits.
+constexpr auto kDrainLook = std::chrono::milliseconds(50);
 
-// The libraries opened at the first tone. They stay loaded until the
+// The libraries opened by the audio thread. They stay loaded until the
 // program ends (SDL keeps threads and handlers of its own).
 constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
 constexpr const char* kAlsaLibrary = "libasound.so.2";
@@ -46,80 +62,204 @@ bool find(void* library, const char* name, F*& function) {
     return function != nullptr;
 }
 
-}  // namespace
-
 // The SDL functions the player uses, from the library loaded at run time.
-struct TonePlayer::Sdl {
+struct Sdl {
     decltype(&SDL_SetHint) set_hint = nullptr;
     decltype(&SDL_InitSubSystem) init_subsystem = nullptr;
     decltype(&SDL_QuitSubSystem) quit_subsystem = nullptr;
     decltype(&SDL_OpenAudioDevice) open_audio_device = nullptr;
     decltype(&SDL_CloseAudioDevice) close_audio_device = nullptr;
     decltype(&SDL_PauseAudioDevice) pause_audio_device = nullptr;
-    decltype(&SDL_LockAudioDevice) lock_audio_device = nullptr;
-    decltype(&SDL_UnlockAudioDevice) unlock_audio_device = nullptr;
+    decltype(&SDL_TLSCleanup) tls_cleanup = nullptr;
 
     // Nothing when SDL is not installed (the tones then go unheard).
-    static std::unique_ptr<Sdl> load() {
+    static std::optional<Sdl> load() {
+        silence_alsa();
         void* library = dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!library) return nullptr;
-        auto sdl = std::make_unique<Sdl>();
-        const bool found = find(library, "SDL_SetHint", sdl->set_hint) &&
-                           find(library, "SDL_InitSubSystem", sdl->init_subsystem) &&
-                           find(library, "SDL_QuitSubSystem", sdl->quit_subsystem) &&
-                           find(library, "SDL_OpenAudioDevice", sdl->open_audio_device) &&
-                           find(library, "SDL_CloseAudioDevice", sdl->close_audio_device) &&
-                           find(library, "SDL_PauseAudioDevice", sdl->pause_audio_device) &&
-                           find(library, "SDL_LockAudioDevice", sdl->lock_audio_device) &&
-                           find(library, "SDL_UnlockAudioDevice", sdl->unlock_audio_device);
-        if (!found) return nullptr;
+        if (!library) return std::nullopt;
+        Sdl sdl;
+        const bool found = find(library, "SDL_SetHint", sdl.set_hint) &&
+                           find(library, "SDL_InitSubSystem", sdl.init_subsystem) &&
+                           find(library, "SDL_QuitSubSystem", sdl.quit_subsystem) &&
+                           find(library, "SDL_OpenAudioDevice", sdl.open_audio_device) &&
+                           find(library, "SDL_CloseAudioDevice", sdl.close_audio_device) &&
+                           find(library, "SDL_PauseAudioDevice", sdl.pause_audio_device) &&
+                           find(library, "SDL_TLSCleanup", sdl.tls_cleanup);
+        if (!found) return std::nullopt;
+        // Our own SIGINT/SIGTERM handlers stay in place.
+        sdl.set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         return sdl;
     }
 };
 
-TonePlayer::TonePlayer(bool mute) : silent_(mute) {}
+// One tone as the audio callback sees it; counted in samples once the
+// device's rate is known.
+struct Tone {
+    double frequency;
+    double seconds;
+    double half_period = 0;     // samples per half period of the square wave
+    std::int64_t samples = -1;  // samples left to play (-1: not yet counted)
+};
 
-TonePlayer::~TonePlayer() { close_device(); }
+}  // namespace
 
-bool TonePlayer::open_device() {
-    if (!sdl_) {
-        silence_alsa();
-        sdl_ = Sdl::load();
-        if (!sdl_) return false;
+// Guarded by `mutex`: the game's thread asks for the device (want), the
+// audio thread opens and closes it (state), SDL's callback plays the tones.
+// It lives as long as the audio thread, which may outlive the player when
+// a stalled device holds it.
+struct TonePlayer::Shared {
+    enum class State { closed, opening, open, closing, failed };
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    State state = State::closed;
+    bool want_open = false;
+    bool want_close = false;
+    bool quit = false;
+    bool finished = false;  // the audio thread is done
+    bool given_up = false;  // the device stalled
+    int rate = 0;           // the open device's sample rate
+
+    std::deque<Tone> tones;
+    double phase = 0;    // samples into the current half period
+    bool high = true;    // which half of the square wave is playing
+    // When the device last took sound, or tones began to wait for it.
+    Clock::time_point progress{};
+
+    static void fill_callback(void* self, std::uint8_t* stream, int bytes) {
+        static_cast<Shared*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
+                                         bytes / static_cast<int>(sizeof(std::int16_t)));
     }
-    // Our own SIGINT/SIGTERM handlers stay in place.
-    sdl_->set_hint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (sdl_->init_subsystem(SDL_INIT_AUDIO) != 0) return false;
+    void fill(std::int16_t* out, int count);
+    void clear_tones() {
+        tones.clear();
+        phase = 0;
+        high = true;
+    }
+};
+
+namespace {
+
+using Shared = TonePlayer::Shared;
+using State = Shared::State;
+
+// Opens the default device, paused; 0 when none opens.
+SDL_AudioDeviceID open_device(const Sdl& sdl, Shared& shared, int& rate) {
+    if (sdl.init_subsystem(SDL_INIT_AUDIO) != 0) return 0;
     SDL_AudioSpec want{};
     want.freq = kWantedRate;
     want.format = AUDIO_S16SYS;
     want.channels = 1;
     want.samples = kWantedBufferSamples;
-    want.callback = &TonePlayer::fill_callback;
-    want.userdata = this;
+    want.callback = &Shared::fill_callback;
+    want.userdata = &shared;
     SDL_AudioSpec have{};
-    device_ = sdl_->open_audio_device(nullptr, 0, &want, &have,
-                                      SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
-    if (device_ == 0) {
-        sdl_->quit_subsystem(SDL_INIT_AUDIO);
-        return false;
+    const SDL_AudioDeviceID device = sdl.open_audio_device(
+        nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (device == 0) {
+        sdl.quit_subsystem(SDL_INIT_AUDIO);
+        return 0;
     }
-    rate_ = have.freq;
-    sdl_->pause_audio_device(device_, 0);
-    return true;
+    rate = have.freq;
+    return device;
 }
 
 // SDL lets the device play out what it holds before it is closed. The audio
 // subsystem goes with it: its threads (device hotplug) have no reason to run
 // while nothing sounds.
-void TonePlayer::close_device() {
-    if (device_ == 0) return;
-    sdl_->close_audio_device(device_);
-    sdl_->quit_subsystem(SDL_INIT_AUDIO);
-    device_ = 0;
-    tones_.clear();
-    phase_ = 0;
-    high_ = true;
+void close_device(const Sdl& sdl, SDL_AudioDeviceID device) {
+    sdl.close_audio_device(device);
+    sdl.quit_subsystem(SDL_INIT_AUDIO);
+}
+
+// The audio thread: loads SDL and tries its audio once (the first start of
+// a driver is the slow one), then opens and closes the device as asked.
+void run_audio(const std::shared_ptr<Shared>& shared) {
+    std::optional<Sdl> sdl = Sdl::load();
+    if (sdl && sdl->init_subsystem(SDL_INIT_AUDIO) == 0) sdl->quit_subsystem(SDL_INIT_AUDIO);
+    std::unique_lock lock(shared->mutex);
+    if (!sdl) shared->state = State::failed;
+    SDL_AudioDeviceID device = 0;
+    for (;;) {
+        shared->changed.wait(lock, [&] { return shared->quit || shared->want_open || shared->want_close; });
+        if (shared->want_close || shared->quit || shared->state == State::failed) {
+            shared->want_close = false;
+            if (device != 0) {
+                if (shared->state != State::failed) shared->state = State::closing;
+                lock.unlock();
+                close_device(*sdl, device);
+                lock.lock();
+                device = 0;
+                if (shared->state != State::failed) shared->state = State::closed;
+                // Tones queued meanwhile wait for the device to open again.
+                shared->phase = 0;
+                shared->high = true;
+                shared->changed.notify_all();
+            }
+        }
+        if (shared->quit) break;
+        if (shared->want_open && shared->state == State::closed) {
+            shared->want_open = false;
+            shared->state = State::opening;
+            lock.unlock();
+            int rate = 0;
+            const SDL_AudioDeviceID opened = open_device(*sdl, *shared, rate);
+            lock.lock();
+            device = opened;
+            if (shared->state == State::opening) {
+                shared->state = opened != 0 ? State::open : State::failed;
+                shared->rate = rate;
+                shared->progress = Clock::now();
+            }
+            shared->changed.notify_all();
+            if (device != 0) {
+                lock.unlock();
+                sdl->pause_audio_device(device, 0);
+                lock.lock();
+            }
+        }
+        shared->want_open = false;
+    }
+    shared->finished = true;
+    shared->changed.notify_all();
+    lock.unlock();
+    // What SDL keeps for this thread (its error message) goes with it.
+    if (sdl) sdl->tls_cleanup();
+}
+
+}  // namespace
+
+TonePlayer::TonePlayer(bool mute) : silent_(mute) {}
+
+TonePlayer::~TonePlayer() {
+    if (!audio_thread_.joinable()) return;
+    bool finished = false;
+    {
+        std::unique_lock lock(shared_->mutex);
+        shared_->quit = true;
+        shared_->changed.notify_all();
+        const State state = shared_->state;
+        const bool active = state == State::opening || state == State::open || state == State::closing;
+        const bool stalled = shared_->given_up || (active && Clock::now() - shared_->progress > kStalledAfter);
+        finished = shared_->changed.wait_for(lock, stalled ? Clock::duration{} : kCloseWait,
+                                             [&] { return shared_->finished; });
+    }
+    // A device that stalled holds the audio thread: it is left to the end
+    // of the process, with what it shares.
+    if (finished) {
+        audio_thread_.join();
+    } else {
+        audio_thread_.detach();
+    }
+}
+
+void TonePlayer::prepare() {
+    if (!silent_ && !audio_thread_.joinable()) start_audio_thread();
+}
+
+void TonePlayer::start_audio_thread() {
+    shared_ = std::make_shared<Shared>();
+    audio_thread_ = std::thread(run_audio, shared_);
 }
 
 void TonePlayer::queue_tone(double frequency, double seconds) {
@@ -128,23 +268,24 @@ void TonePlayer::queue_tone(double frequency, double seconds) {
     busy_until_ = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     ends_.push_back(busy_until_);
     if (silent_) return;
-    if (device_ == 0 && !open_device()) {
+    prepare();
+    std::unique_lock lock(shared_->mutex);
+    // Queued first: the device's first buffer, as it opens, holds it.
+    if (shared_->tones.empty()) shared_->progress = std::max(shared_->progress, now);
+    shared_->tones.push_back({frequency, seconds});
+    if (shared_->state == State::closed || shared_->state == State::closing) {
+        shared_->want_open = true;
+        shared_->changed.notify_all();
+        // Whether the tones are heard is known once the device has opened.
+        shared_->changed.wait_for(lock, kOpenWait, [&] {
+            return shared_->state == State::open || shared_->state == State::failed;
+        });
+    }
+    if (shared_->state == State::failed) {
         // No device: the tones go on silently, on the clock.
         silent_ = true;
-        return;
+        shared_->clear_tones();
     }
-    const Tone tone{rate_ / (2.0 * frequency), std::llround(seconds * rate_)};
-    sdl_->lock_audio_device(device_);
-    tones_.push_back(tone);
-    sdl_->unlock_audio_device(device_);
-}
-
-int TonePlayer::pending_in_device() {
-    if (device_ == 0) return 0;
-    sdl_->lock_audio_device(device_);
-    const int n = static_cast<int>(tones_.size());
-    sdl_->unlock_audio_device(device_);
-    return n;
 }
 
 int TonePlayer::pending_on_clock() {
@@ -153,55 +294,94 @@ int TonePlayer::pending_on_clock() {
     return static_cast<int>(ends_.size());
 }
 
-int TonePlayer::tones_pending() {
-    const int on_clock = pending_on_clock();
-    return silent_ ? on_clock : pending_in_device();
-}
+int TonePlayer::tones_pending() { return pending_on_clock(); }
 
 void TonePlayer::drain(const std::function<void()>& poll) {
     while (tones_pending() > 0) {
         if (poll) poll();
-        std::this_thread::sleep_for(kDrainStep);
+        std::this_thread::sleep_for(std::min<Clock::duration>(ends_.front() - Clock::now(), kDrainLook));
     }
-    close_device();
+    // The device runs a little behind the clock (it opened after the first
+    // tone was queued): its last tone is heard to its end, unless it stalls.
+    while (!silent_ && shared_) {
+        if (poll) poll();
+        release_if_quiet();
+        std::unique_lock lock(shared_->mutex);
+        if (shared_->tones.empty() || shared_->state != State::open) return;
+        shared_->changed.wait_for(lock, kDrainLook);
+    }
+}
+
+int TonePlayer::sample_rate() const {
+    if (!shared_) return 0;
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->rate;
 }
 
 void TonePlayer::release_if_quiet() {
-    if (device_ == 0 || Clock::now() < busy_until_ + kQuietBeforeClose) return;
-    if (pending_in_device() == 0) close_device();
+    if (!shared_ || silent_) return;
+    const auto now = Clock::now();
+    std::unique_lock lock(shared_->mutex);
+    const State state = shared_->state;
+    if (state == State::closed || state == State::failed) return;
+    if (!shared_->tones.empty()) {
+        if (now - shared_->progress >= kStallLimit) give_up_device();
+        return;
+    }
+    if (state == State::open && now >= busy_until_ + kQuietBeforeClose) {
+        shared_->want_close = true;
+        shared_->changed.notify_all();
+    }
 }
 
-std::optional<std::chrono::steady_clock::time_point> TonePlayer::next_event() const {
-    if (device_ == 0) return std::nullopt;
-    // Not in the past: a device that still plays when it is due looks again shortly.
-    return std::max(busy_until_ + kQuietBeforeClose, Clock::now() + kDrainStep);
+// With the mutex held.
+void TonePlayer::give_up_device() {
+    shared_->state = State::failed;
+    shared_->given_up = true;
+    shared_->want_close = true;
+    shared_->clear_tones();
+    shared_->changed.notify_all();
+    silent_ = true;
+    say("the sound device stopped taking sound: the game goes on without it");
 }
 
-void TonePlayer::fill_callback(void* self, std::uint8_t* stream, int bytes) {
-    static_cast<TonePlayer*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
-                                         bytes / static_cast<int>(sizeof(std::int16_t)));
+std::optional<Clock::time_point> TonePlayer::next_event() const {
+    if (!shared_ || silent_) return std::nullopt;
+    std::unique_lock lock(shared_->mutex);
+    const State state = shared_->state;
+    if (state == State::closed || state == State::failed) return std::nullopt;
+    if (!shared_->tones.empty()) return shared_->progress + kStallLimit;
+    if (state == State::open && !shared_->want_close) return busy_until_ + kQuietBeforeClose;
+    return std::nullopt;
 }
 
-// Runs on SDL's audio thread with the device locked. Consecutive tones share
-// one running square wave, so a tone that follows another joins it without a
-// gap or a jump in phase.
-void TonePlayer::fill(std::int16_t* out, int count) {
+// Runs on SDL's audio thread. Consecutive tones share one running square
+// wave, so a tone that follows another joins it without a gap or a jump in
+// phase.
+void TonePlayer::Shared::fill(std::int16_t* out, int count) {
+    const std::lock_guard lock(mutex);
+    progress = Clock::now();
     int i = 0;
-    while (i < count && !tones_.empty()) {
-        Tone& tone = tones_.front();
+    while (i < count && !tones.empty()) {
+        Tone& tone = tones.front();
+        if (tone.samples < 0) {
+            tone.half_period = rate / (2.0 * tone.frequency);
+            tone.samples = std::llround(tone.seconds * rate);
+        }
         for (; i < count && tone.samples > 0; ++i, --tone.samples) {
-            out[i] = high_ ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
-            phase_ += 1;
-            if (phase_ >= tone.half_period) {
-                phase_ -= tone.half_period;
-                high_ = !high_;
+            out[i] = high ? kAmplitude : static_cast<std::int16_t>(-kAmplitude);
+            phase += 1;
+            if (phase >= tone.half_period) {
+                phase -= tone.half_period;
+                high = !high;
             }
         }
-        if (tone.samples == 0) tones_.pop_front();
+        if (tone.samples == 0) tones.pop_front();
     }
-    if (tones_.empty()) {
-        phase_ = 0;
-        high_ = true;
+    if (tones.empty() && i > 0) {
+        phase = 0;
+        high = true;
+        changed.notify_all();  // for drain()
     }
     std::fill(out + i, out + count, std::int16_t{0});
 }

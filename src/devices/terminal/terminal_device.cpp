@@ -33,6 +33,7 @@
 #include "devices/terminal/terminal_keys.h"
 #include "devices/terminal/terminal_palette.h"
 #include "devices/terminal/terminal_picture.h"
+#include "devices/terminal/terminal_resize.h"
 #include "devices/terminal/terminal_restore.h"
 
 namespace console {
@@ -53,17 +54,22 @@ constexpr double kFailedWaitPause = 0.05;
 
 using Clock = std::chrono::steady_clock;
 
-// ncurses' own SIGWINCH handler, which the terminal's wraps: a resize also
-// wakes a device waiting in poll(), on whichever thread the signal lands.
-struct sigaction ncurses_resize{};
-
-extern "C" void on_resize(int signal, siginfo_t* info, void* context) {
-    if ((ncurses_resize.sa_flags & SA_SIGINFO) != 0) {
-        ncurses_resize.sa_sigaction(signal, info, context);
-    } else if (ncurses_resize.sa_handler != SIG_DFL && ncurses_resize.sa_handler != SIG_IGN) {
-        ncurses_resize.sa_handler(signal);
+// Output stopped by Ctrl+S (flow control) would freeze the game without a
+// sign until Ctrl+Q: it is off while the game runs, so that both are keys
+// the game ignores. ncurses takes the modes as the program's own, which it
+// puts back after a suspension; the shell's are restored as ever at the end.
+void turn_flow_control_off() {
+    termios modes{};
+    if (tcgetattr(STDIN_FILENO, &modes) != 0) {
+        say(std::string("cannot read the terminal's modes: ") + std::strerror(errno));
+        return;
     }
-    wake_signal_waits();
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) {
+        say(std::string("cannot turn the terminal's flow control off: ") + std::strerror(errno));
+        return;
+    }
+    def_prog_mode();
 }
 
 // The curses screen newterm() made, ended and freed however the opening
@@ -75,21 +81,6 @@ struct ScreenCloser {
     }
 };
 using CursesScreen = std::unique_ptr<SCREEN, ScreenCloser>;
-
-// Wraps ncurses' SIGWINCH handler for as long as it lives.
-class ResizeWakes {
-public:
-    ResizeWakes() {
-        struct sigaction action {};
-        action.sa_sigaction = on_resize;
-        action.sa_flags = SA_SIGINFO | SA_RESTART;
-        sigemptyset(&action.sa_mask);
-        if (sigaction(SIGWINCH, nullptr, &ncurses_resize) == 0) sigaction(SIGWINCH, &action, nullptr);
-    }
-    ~ResizeWakes() { sigaction(SIGWINCH, &ncurses_resize, nullptr); }
-    ResizeWakes(const ResizeWakes&) = delete;
-    ResizeWakes& operator=(const ResizeWakes&) = delete;
-};
 
 bool remote_session() {
     for (const char* name : {"SSH_CONNECTION", "SSH_TTY"}) {
@@ -115,6 +106,7 @@ public:
         cbreak();  // Ctrl+C stays a signal, which ends the game cleanly
         noecho();
         nonl();
+        turn_flow_control_off();
         intrflush(stdscr, FALSE);
         keypad(stdscr, TRUE);
         nodelay(stdscr, TRUE);
@@ -156,6 +148,7 @@ public:
             text_cursor_ = screen.cursor;
         }
         draw();
+        tones_.prepare();  // once the first screen shows
     }
 
     // Waits in poll() until a key comes or the time is up (an infinite
@@ -196,12 +189,40 @@ public:
     }
 
 private:
-    // What every call does first: end the run on a quit signal, ring the
-    // bells that are due, close the audio device after a silence.
+    // What every call does first: end the run on a quit signal, follow a
+    // resize, hold the game while the terminal is too small, ring the bells
+    // that are due, close the audio device after a silence.
     void look_around() {
         end_on_quit_signal();
+        follow_resize();
+        hold_while_hidden();
         ring_due_bells();
         tones_.release_if_quiet();
+    }
+
+    // While the size notice shows, the game is held still: the player
+    // cannot see what its screen asks, nor a countdown running out. Keys
+    // typed meanwhile wait, and reach the game once it shows again.
+    void hold_while_hidden() {
+        while (!fits()) {
+            end_on_quit_signal();
+            ring_due_bells();
+            tones_.release_if_quiet();
+            hold_keys();
+            follow_resize();
+            if (fits()) return;
+            wait_for_input(next_timer());
+        }
+    }
+
+    // Once for any number of SIGWINCH: the size read, and the screen drawn
+    // again only when it changed.
+    void follow_resize() {
+        if (!resize_watch_.take_signal()) return;
+        const std::optional<TerminalSize> size = terminal_size();
+        if (!size || *size == TerminalSize{getmaxy(stdscr), getmaxx(stdscr)}) return;
+        resize_term(size->first, size->second);
+        resized();
     }
 
     void ring_due_bells() {
@@ -212,27 +233,36 @@ private:
 
     bool fits() const { return getmaxy(stdscr) >= kMinLines && getmaxx(stdscr) >= kMinColumns; }
 
-    // Keys typed while the size notice shows wait until the game shows
-    // again: the player cannot see what they would do.
+    // The keys held while the size notice showed come first.
     void read_keys(KeyQueue& keys) {
         release_held_keys(keys);
         while (!keys.full()) {
-            wint_t code = 0;
-            const int status = wget_wch(stdscr, &code);
-            if (status == ERR) return;
-            if (status == KEY_CODE_YES && code == KEY_RESIZE) {
-                resized();
-                release_held_keys(keys);
-                continue;
-            }
-            const auto key = key_from_terminal(status, code);
-            if (!key) continue;
-            if (fits()) {
-                keys.push(*key);
-            } else {
-                held_.push(*key);  // dropped when full, as the keyboard's own queue drops
-            }
+            const std::optional<std::optional<Key>> key = next_terminal_key();
+            if (!key) return;
+            if (*key) keys.push(**key);
         }
+    }
+
+    // Keys typed while the size notice shows; dropped when full, as the
+    // keyboard's own queue drops them.
+    void hold_keys() {
+        while (const std::optional<std::optional<Key>> key = next_terminal_key()) {
+            if (*key) held_.push(**key);
+        }
+    }
+
+    // Nothing when no more input waits; else the key it makes, if any.
+    std::optional<std::optional<Key>> next_terminal_key() {
+        wint_t code = 0;
+        const int status = wget_wch(stdscr, &code);
+        if (status == ERR) return std::nullopt;
+        if (status == KEY_CODE_YES && code == KEY_RESIZE) {
+            // ncurses saw a resize itself (one that came before the game's
+            // own handler): it has resized its screen already.
+            resized();
+            return std::optional<Key>{};
+        }
+        return key_from_terminal(status, code);
     }
 
     void release_held_keys(KeyQueue& keys) {
@@ -399,7 +429,7 @@ private:
     }
 
     // While the terminal is too small: what size the game needs. The game
-    // goes on behind it and is drawn whole once the terminal is large enough.
+    // is held behind it and drawn whole once the terminal is large enough.
     void draw_notice() {
         const std::pair<int, int> size{getmaxy(stdscr), getmaxx(stdscr)};
         if (size == notice_size_) return;
@@ -422,7 +452,7 @@ private:
     CursesScreen term_;
     CrashGuard crash_guard_;
     StderrHold stderr_hold_;  // given back after endwin(), with what it held
-    ResizeWakes resize_wakes_;
+    ResizeWatch resize_watch_;
     bool bells_wanted_;       // the bell stands in for tones nobody hears
     TonePlayer tones_;
     BellTimes bells_;
@@ -452,6 +482,14 @@ void use_utf8_characters() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
 }
 
+// Which of standard input and output is not a terminal ("" when both are).
+std::string streams_not_a_terminal() {
+    const bool in = isatty(STDIN_FILENO) == 1, out = isatty(STDOUT_FILENO) == 1;
+    if (in && out) return {};
+    if (!in && !out) return "standard input and output are not a terminal";
+    return in ? "standard output is not a terminal" : "standard input is not a terminal";
+}
+
 std::string term_name() {
     const char* term = std::getenv("TERM");
     return term && *term ? term : "unset";
@@ -460,8 +498,9 @@ std::string term_name() {
 }  // namespace
 
 std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::string& error) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        error = "standard input and output are not a terminal";
+    const std::string not_a_terminal = streams_not_a_terminal();
+    if (!not_a_terminal.empty()) {
+        error = not_a_terminal;
         return nullptr;
     }
     use_utf8_characters();

@@ -99,7 +99,9 @@ public:
     }
     ~SdlVideo() {
         if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        SDL_Quit();
+        // A sound device that stalled still holds SDL's audio, which
+        // SDL_Quit() would wait for: the end of the process ends it instead.
+        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) SDL_Quit();
     }
     SdlVideo(const SdlVideo&) = delete;
     SdlVideo& operator=(const SdlVideo&) = delete;
@@ -441,6 +443,7 @@ void WindowDevice::present(const Screen& screen) {
     }
     if (first < last) draw_rows(first, last);
     latency_.presented();
+    tones_.prepare();  // once the first screen shows
 }
 
 int WindowDevice::render_frame(const Screen& screen) {

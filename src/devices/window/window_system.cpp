@@ -4,13 +4,33 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdlib>
+
 #include "devices/platform/quit_signals.h"
+#include "devices/platform/say.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #endif
 
 namespace console {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+
+// The status of a run whose X server went away, as of one without a display.
+constexpr int kDisplayLostStatus = 1;
+
+// Xlib ends the process when the connection to its server breaks, after a
+// message of its own; the game says it in its own line instead. Xlib exits
+// when this returns, so it does not.
+extern "C" int on_display_lost(Display*) {
+    say("the connection to the X server was lost");
+    std::exit(kDisplayLostStatus);
+}
+
+}  // namespace
+#endif
 
 X11Events::X11Events(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -19,6 +39,7 @@ X11Events::X11Events(SDL_Window* window) {
     if (SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11) {
         display_ = info.info.x11.display;
         fd_ = ConnectionNumber(info.info.x11.display);
+        XSetIOErrorHandler(on_display_lost);
     }
 #else
     (void)window;

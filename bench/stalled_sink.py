@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""The game with a sound device that stops taking sound.
+
+    bench/stalled_sink.py [GAME] [END...]
+      GAME  the game to measure (default: build/bulls-cows, the release build)
+      END   how each run ends at the farewell: key, or a signal's name
+            (default: key TERM INT HUP)
+
+Each run plays in the terminal on a pseudo-terminal of its own, its tones
+going through SDL's disk audio driver into a pipe whose reader is stopped:
+the pipe fills within a second of the countdown and then takes nothing.
+Prints, for each run, how long the countdown took to reach the farewell,
+the wake-ups per second of the game's main thread and of all its threads
+while the farewell waits (3 s), and how long the end took after its key or
+signal. Targets: no wake-ups, the end within 100 ms.
+"""
+
+import fcntl
+import os
+import pty
+import select
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+GAME = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "bulls-cows")
+ENDS = sys.argv[2:] or ["key", "TERM", "INT", "HUP"]
+FAREWELL = "Брумзель".encode()
+
+
+def read_until(fd, wanted, limit):
+    seen = b""
+    end = time.monotonic() + limit
+    while wanted not in seen:
+        left = end - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            raise SystemExit(f"stalled_sink: no {wanted.decode()!r} from the game")
+        seen += os.read(fd, 65536)
+
+
+def switches(pid, task=None):
+    tasks = [task] if task else os.listdir(f"/proc/{pid}/task")
+    total = 0
+    for t in tasks:
+        with open(f"/proc/{pid}/task/{t}/status") as status:
+            total += next(int(line.split()[1]) for line in status if line.startswith("voluntary_ctxt_switches"))
+    return total
+
+
+def one_run(folder, end):
+    sink = os.path.join(folder, "sink")
+    if os.path.exists(sink):
+        os.unlink(sink)
+    os.mkfifo(sink)
+    reader = subprocess.Popen(["cat", sink], stdout=subprocess.DEVNULL)
+    env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sink, TERM="xterm-256color", LC_ALL="C.UTF-8")
+    env.pop("SSH_CONNECTION", None)
+    env.pop("SSH_TTY", None)
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.dup2(os.open(os.devnull, os.O_WRONLY), 2)
+        os.execve(GAME, [GAME, "--terminal"], env)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 80, 0, 0))
+    try:
+        read_until(fd, "Начать".encode(), 5)
+        reader.send_signal(signal.SIGSTOP)
+        start = time.monotonic()
+        os.write(fd, b"3")
+        read_until(fd, FAREWELL, 30)
+        countdown = time.monotonic() - start
+        time.sleep(1)
+        main0, all0 = switches(pid, str(pid)), switches(pid)
+        time.sleep(3)
+        main1, all1 = switches(pid, str(pid)), switches(pid)
+        ended_at = time.monotonic()
+        if end == "key":
+            os.write(fd, b" ")
+        else:
+            os.kill(pid, getattr(signal, "SIG" + end))
+        deadline = ended_at + 10
+        while os.waitpid(pid, os.WNOHANG) == (0, 0):
+            if time.monotonic() > deadline:
+                os.kill(pid, signal.SIGKILL)
+                os.waitpid(pid, 0)
+                return countdown, (main1 - main0) / 3, (all1 - all0) / 3, None
+            time.sleep(0.001)
+            try:
+                os.read(fd, 65536) if select.select([fd], [], [], 0)[0] else None
+            except OSError:
+                pass
+        return countdown, (main1 - main0) / 3, (all1 - all0) / 3, (time.monotonic() - ended_at) * 1000
+    finally:
+        os.close(fd)
+        reader.send_signal(signal.SIGCONT)
+        reader.kill()
+        reader.wait()
+
+
+with tempfile.TemporaryDirectory(prefix="bc-bench-") as folder:
+    for end in ENDS:
+        countdown, main, every, ended = one_run(folder, end)
+        took = f"{ended:.1f} ms" if ended is not None else "not within 10 s (killed)"
+        print(f"{end:>4}: countdown {countdown:.2f} s; at the farewell {main:.1f} wake-ups/s (main thread), "
+              f"{every:.1f}/s (all threads); ended {took}")
