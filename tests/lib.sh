@@ -20,6 +20,24 @@ retry_for() {
     "$@"
 }
 
+# A sound device that takes nothing: a reader of the pipe $1, stopped once
+# it is cat waiting to read (not the shell before its exec). Sets $reader;
+# stop_reader ends it.
+reader=""
+start_stopped_reader() {
+    cat "$1" >/dev/null &
+    reader=$!
+    retry_for 2 is_cat "$reader" || fail "the pipe's reader did not start"
+    kill -STOP "$reader"
+}
+is_cat() { [[ "$(readlink "/proc/$1/exe")" -ef "$(command -v cat)" ]]; }
+stop_reader() {
+    [[ -n $reader ]] || return 0
+    kill -KILL "$reader" 2>/dev/null || true
+    wait "$reader" 2>/dev/null || true
+    reader=""
+}
+
 # Makes the run's own folder $work, named after $1.
 make_work() { work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX"); }
 

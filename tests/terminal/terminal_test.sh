@@ -73,15 +73,7 @@ ASAN_OPTIONS+=":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:ha
 # stop-the-world spinning for ever. The unit tests check for leaks.
 ASAN_OPTIONS+=":detect_leaks=0"
 socket="bc-terminal-$scenario-$$"
-# The stopped reader of the stalled-sink scenarios' pipe, killed on any way
-# out (remove_work waits for it).
-reader=""
-stop_reader() {
-    [[ -n $reader ]] || return 0
-    kill -KILL "$reader" 2>/dev/null || true
-    wait "$reader" 2>/dev/null || true
-    reader=""
-}
+# The stalled-sink scenarios' stopped reader too, on any way out.
 trap 'stop_tmux; stop_reader; remove_work' EXIT
 
 fail() {
@@ -484,6 +476,8 @@ scenario_broken-pipe() {
 
 # The bells the game rings, counted by a tmux hook.
 count_bells() { if [[ -f $work/bells ]]; then wc -l <"$work/bells"; else echo 0; fi; }
+# For retry_for, which must count again at each try.
+bells_at_least() { (($(count_bells) >= $1)); }
 
 # $1: bell (an SSH session), bell-no-audio (no audio device opens),
 # bell-mute (an SSH session and --mute).
@@ -503,7 +497,7 @@ scenario_bell() {
     local want=8
     [[ $1 == bell-mute ]] && want=0
     # The hook runs after the bell: wait for the count, then see it stay.
-    retry_for 3 test "$(count_bells)" -ge "$want" || true
+    retry_for 3 bells_at_least "$want" || true
     [[ $(count_bells) == "$want" ]] || fail "the countdown rang the bell $(count_bells) times, not $want"
     press Space
     expect_shell_back "after the farewell" farewell-left
@@ -515,11 +509,7 @@ wake_ups() { sed -n 's/^voluntary_ctxt_switches:\s*//p' "/proc/$game_pid/task/$g
 # $1: how the run ends at the farewell (key, or a signal's name).
 scenario_stalled-sink() {
     mkfifo "$work/sink"
-    cat "$work/sink" >/dev/null &
-    reader=$!
-    # Stopped once it is cat (not the shell before its exec), waiting to read.
-    retry_for 2 test "$(readlink "/proc/$reader/exe")" -ef "$(command -v cat)" || fail "the pipe's reader did not start"
-    kill -STOP "$reader"
+    start_stopped_reader "$work/sink"
     game_env="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sink"
     game_command="$game --terminal"
     start_game
@@ -528,7 +518,7 @@ scenario_stalled-sink() {
     press 3
     expect_texts "the exit countdown" 14 30 "Вы Уверены?"
     retry_for 8 shows_at 1 1 "Брумзель.Lumo.1998" || fail "no farewell after the countdown into a stalled device"
-    retry_for 3 test "$(count_bells)" -gt 0 || fail "no bell once the device was given up"
+    retry_for 3 bells_at_least 1 || fail "no bell once the device was given up"
     local before
     before=$(wake_ups)
     sleep 2

@@ -109,24 +109,13 @@ scenario_ends() {
     done
 }
 
-# The stopped reader of the pipe, killed on any way out (remove_work waits for it).
-reader=""
-stop_reader() {
-    [[ -n $reader ]] || return 0
-    kill -KILL "$reader" 2>/dev/null || true
-    wait "$reader" 2>/dev/null || true
-    reader=""
-}
 
 scenario_stalled-sink() {
     mkfifo "$work/sink"
     audio_file=$work/sink
     local end
     for end in key TERM early-TERM; do
-        cat "$work/sink" >/dev/null &
-        reader=$!
-        retry_for 2 test "$(readlink "/proc/$reader/exe")" -ef "$(command -v cat)" || fail "the pipe's reader did not start"
-        kill -STOP "$reader"
+        start_stopped_reader "$work/sink"
         start_game
         expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
         press 3
