@@ -198,12 +198,20 @@ colours_at() {
 # (the terminal's foreground/background, e.g. 87/16); blanks show in any
 # foreground.
 expect_colours() {
-    local line=$1 col=$2 want=$3 length=$4 what=$5 c got
-    for ((c = col; c < col + length; c++)); do
-        [[ $(text_at "$line" "$c" 1) == " " ]] && continue
-        got=$(colours_at "$line" "$c")
-        [[ $got == "$want" ]] || fail "$what: line $line, column $c has colours $got, not $want"
-    done
+    local line=$1 col=$2 want=$3 length=$4 what=$5
+    # The first cell off, or none: looked at again until the screen settles,
+    # as expect_texts does (a redraw may be under way).
+    first_cell_off() {
+        local c
+        for ((c = col; c < col + length; c++)); do
+            [[ $(text_at "$line" "$c" 1) == " " ]] && continue
+            [[ $(colours_at "$line" "$c") == "$want" ]] || { echo "$c"; return 1; }
+        done
+    }
+    local off
+    retry_for 5 first_cell_off >/dev/null && return 0
+    off=$(first_cell_off)
+    fail "$what: line $line, column $off has colours $(colours_at "$line" "$off"), not $want"
 }
 
 # Waits (up to 10 s) until the game has ended and the shell has its screen

@@ -22,6 +22,8 @@
   function setShown(on) {
     panel.hidden = !on;
     toggle.setAttribute("aria-pressed", String(on));
+    // The panel takes room: the page lays the picture out again.
+    window.dispatchEvent(new Event("resize"));
     try {
       window.localStorage.setItem(SETTING, on ? "1" : "0");
     } catch (e) {
