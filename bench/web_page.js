@@ -85,6 +85,7 @@ function serveSite(site) {
 async function transfer(browser, site, url) {
   const page = await browser.newPage();
   await page.setCacheEnabled(false);
+  await page.setBypassServiceWorker(true);
   const client = await page.createCDPSession();
   await client.send("Network.enable");
   const requests = new Map();
@@ -122,8 +123,8 @@ async function transfer(browser, site, url) {
 }
 
 // From the start of the navigation to the main menu's first frame, in a
-// fresh tab each time: with no cache, with the cache of a load before, or
-// with no cache on an emulated slow link. The pages take turns, one load
+// fresh tab each time: with no cache (nor offline worker), with the cache
+// and worker of a load before, or with neither on an emulated slow link. The pages take turns, one load
 // each, so that a machine busy with other work weighs on all alike.
 async function navigations(browser, pages, how, count) {
   const times = pages.map(() => []);
@@ -144,6 +145,9 @@ async function navigations(browser, pages, how, count) {
 async function firstFrame(browser, url, { cache, network }) {
   const page = await browser.newPage();
   await page.setCacheEnabled(cache);
+  // A cold load is a first visit: the offline worker an earlier load
+  // installed serves nothing. A warm one is a return, worker and all.
+  await page.setBypassServiceWorker(!cache);
   if (network) {
     const client = await page.createCDPSession();
     await client.send("Network.enable");
