@@ -298,17 +298,17 @@ TEST(EnglishAid, LeavesNoRussianUntranslatedOnAnyScreen) {
         // The about page goes back to the start, which reads the clock again.
         run.device.script_clock({kStartReading, kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading,
                                  coin_reading(heads)});
-        std::vector<game::Step> steps;
+        std::vector<screens::Step> steps;
         run.device.on_present = [&](const console::Screen& screen) {
             const auto reading = aid::read_screen(screen);
             EXPECT_EQ(reading.untranslated, 0) << console::text_dump(screen);
             EXPECT_LE(reading.lines.size(), static_cast<std::size_t>(aid::kMostLines));
         };
-        run.run([&](game::Step step) { steps.push_back(step); });
+        run.run([&](screens::Step step) { steps.push_back(step); });
         EXPECT_TRUE(run.end) << "the run did not reach the farewell";
-        for (const auto step : {game::Step::about_page, game::Step::instruction_pages, game::Step::opening_guess,
-                                game::Step::loss_ending, game::Step::farewell}) {
-            if (step == game::Step::opening_guess && !heads) continue;
+        for (const auto step : {screens::Step::about_page, screens::Step::instruction_pages, screens::Step::opening_guess,
+                                screens::Step::loss_ending, screens::Step::farewell}) {
+            if (step == screens::Step::opening_guess && !heads) continue;
             EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << static_cast<int>(step);
         }
     }

@@ -10,7 +10,7 @@
 #include "console/cp866.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
-#include "game/steps.h"
+#include "screens/steps.h"
 
 // The characters of row r from column c on, `length` of them, as UTF-8.
 inline std::string cells_text(const console::Screen& s, int r, int c, std::size_t length) {
@@ -49,9 +49,9 @@ struct GameRun {
 
     // Runs from start_up. `end` is set when the program ended (farewell or
     // error report); otherwise the game waits for a key the script lacks.
-    GameRun& run(const game::StepObserver& on_step = {}) {
+    GameRun& run(const screens::StepObserver& on_step = {}) {
         try {
-            end = game::run_game(state, con, on_step);
+            end = screens::run_game(state, con, on_step);
         } catch (const console::ScriptEnded&) {
             con.present();
         }

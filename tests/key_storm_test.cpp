@@ -15,7 +15,7 @@
 
 using console::Key;
 using console::KeyScript;
-using game::Step;
+using screens::Step;
 
 namespace {
 

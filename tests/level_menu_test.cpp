@@ -15,7 +15,7 @@ using console::KeyScript;
 
 namespace {
 
-namespace texts = game::level_menu_texts;
+namespace texts = screens::level_menu_texts;
 
 // A text expected on the screen: where it starts, its colour (a hex digit as
 // in the colour dump) and its bytes (code page 866, the screens' own texts).

@@ -91,7 +91,7 @@ Played play(console::Device& top, console::HeadlessDevice& shown, const std::fun
     console::Console con(top);
     con.set_listener(&transcript);
     try {
-        played.end = game::run_game(played.state, con);
+        played.end = screens::run_game(played.state, con);
     } catch (const console::ScriptEnded&) {
     }
     if (at_end) at_end(played.end.status);

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "game/steps.h"
+#include "screens/steps.h"
 
 namespace console {
 
@@ -30,7 +30,7 @@ Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
     bool input_fault = false;
     try {
         try {
-            outcome.end = game::run_game(state, con);
+            outcome.end = screens::run_game(state, con);
         } catch (const ScriptEnded&) {
             // the key script is used up: the run is over, the screen stays
         }

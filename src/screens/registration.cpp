@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "console/cp866.h"
-#include "game/steps.h"
+#include "screens/lines.h"
+#include "screens/steps.h"
 
-namespace game {
+namespace screens {
 
 using namespace console::literals;
 
@@ -107,4 +108,4 @@ Step registration(GameState& g, Console& con) {
     return Step::board;
 }
 
-}  // namespace game
+}  // namespace screens
