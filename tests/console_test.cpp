@@ -26,6 +26,8 @@
 #include "run/options.h"
 
 using namespace console;
+using namespace devices::headless;
+using namespace run;
 using namespace console::literals;
 
 namespace {

@@ -17,7 +17,7 @@
 #include "console/chance.h"
 #include "game_run.h"
 
-using console::KeyScript;
+using devices::headless::KeyScript;
 
 namespace {
 
@@ -156,10 +156,10 @@ std::vector<std::string> english_after(KeyScript keys, bool heads = true) {
     run.device.script_clock({kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading,
                              coin_reading(heads)});
     run.run();
-    const std::string dump = console::english_dump(run.con.screen());
-    EXPECT_TRUE(dump.starts_with(console::kEnglishHeading));
+    const std::string dump = devices::headless::english_dump(run.con.screen());
+    EXPECT_TRUE(dump.starts_with(devices::headless::kEnglishHeading));
     std::vector<std::string> lines;
-    for (std::size_t at = console::kEnglishHeading.size(); at < dump.size();) {
+    for (std::size_t at = devices::headless::kEnglishHeading.size(); at < dump.size();) {
         const auto end = dump.find('\n', at);
         lines.push_back(dump.substr(at, end - at));
         at = end + 1;
@@ -301,7 +301,7 @@ TEST(EnglishAid, LeavesNoRussianUntranslatedOnAnyScreen) {
         std::vector<screens::Step> steps;
         run.device.on_present = [&](const console::Screen& screen) {
             const auto reading = aid::read_screen(screen);
-            EXPECT_EQ(reading.untranslated, 0) << console::text_dump(screen);
+            EXPECT_EQ(reading.untranslated, 0) << devices::headless::text_dump(screen);
             EXPECT_LE(reading.lines.size(), static_cast<std::size_t>(aid::kMostLines));
         };
         run.run([&](screens::Step step) { steps.push_back(step); });

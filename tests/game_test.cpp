@@ -15,7 +15,7 @@
 #include "console/number_format.h"
 #include "game_run.h"
 
-using console::KeyScript;
+using devices::headless::KeyScript;
 using game::FourDigits;
 using screens::Step;
 

@@ -11,7 +11,7 @@
 #include "screens/level_menu_texts.h"
 
 using console::Key;
-using console::KeyScript;
+using devices::headless::KeyScript;
 
 namespace {
 
@@ -58,7 +58,7 @@ std::vector<Placed> page_body(const std::array<std::string_view, N>& lines) {
 
 void expect_screen(const GameRun& run, const Layout& expected) {
     EXPECT_EQ(run.text(), expected.text);
-    EXPECT_EQ(console::colour_dump(run.con.screen()), expected.colours);
+    EXPECT_EQ(devices::headless::colour_dump(run.con.screen()), expected.colours);
 }
 
 // Every Latin letter on the screen, as (row, column, letter): the texts hold a

@@ -7,6 +7,8 @@
 
 #include "run/options.h"
 
+using namespace run;
+
 namespace {
 
 std::optional<Options> parse(std::vector<std::string> args, std::string& error) {

@@ -8,7 +8,7 @@
 
 #include "game_run.h"
 
-using console::KeyScript;
+using devices::headless::KeyScript;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "screens/lines.h"
 #include "game_run.h"
 
-using console::KeyScript;
+using devices::headless::KeyScript;
 using game::FourDigits;
 using screens::Step;
 
@@ -42,7 +42,7 @@ struct Turn {
     }
     std::string at(int r, int c, std::size_t length) const { return cells_text(con.screen(), r, c, length); }
 
-    console::HeadlessDevice device;
+    devices::headless::HeadlessDevice device;
     console::Console con;
     game::GameState g;
 };

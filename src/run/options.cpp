@@ -8,6 +8,8 @@
 #include "console/decimal.h"
 #include "console/printable.h"
 
+namespace run {
+
 namespace {
 
 constexpr double kSecondsPerDay = 86400;
@@ -192,3 +194,5 @@ std::optional<std::string> pointless_run(const Options& o) {
     return "--headless needs --keys or --replay to play, or --dump, --record or --transcript to show the run: "
            "alone it shows nothing";
 }
+
+}  // namespace run

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace run {
+
 struct Options {
     enum class Display { automatic, window, terminal, headless };
     Display display = Display::automatic;
@@ -70,3 +72,5 @@ inline constexpr std::string_view kUsage =
     "\n"
     "Keys, screens and file formats: man 6 bulls-cows\n";
 inline constexpr std::string_view kSynopsis = kUsage.substr(0, kUsage.find('\n') + 1);
+
+}  // namespace run

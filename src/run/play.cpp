@@ -5,7 +5,14 @@
 
 #include "screens/steps.h"
 
-namespace console {
+namespace run {
+
+using console::kInputFaultStatus;
+
+using console::Device;
+using console::InputFault;
+using console::Console;
+using console::ScriptEnded;
 
 namespace {
 
@@ -54,4 +61,4 @@ Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
     return outcome;
 }
 
-}  // namespace console
+}  // namespace run

@@ -10,7 +10,22 @@
 #include "console/printable.h"
 #include "console/text_file.h"
 
-namespace console {
+namespace run {
+
+using console::kInputFaultStatus;
+using console::kPollWait;
+
+using console::Screen;
+using console::Key;
+using console::KeyQueue;
+using console::Device;
+using console::shortest_text;
+using console::ProgramEnd;
+using console::InputFault;
+using console::number_of;
+using console::take_line;
+using console::quoted_item;
+using console::ScriptEnded;
 
 namespace {
 
@@ -411,4 +426,4 @@ void ReplayDevice::check_end(int status) {
     mismatch("ended with status " + std::to_string(status) + " after " + std::to_string(point_) + " keys calls");
 }
 
-}  // namespace console
+}  // namespace run

@@ -47,7 +47,13 @@
 #include "run/forwarding_device.h"
 #include "run/stream_out.h"
 
-namespace console {
+namespace run {
+
+using console::Screen;
+using console::Key;
+using console::KeyQueue;
+using console::Device;
+using console::TextOut;
 
 // A replay that the run does not follow: says which line of the file and why.
 struct ReplayMismatch : std::runtime_error {
@@ -206,4 +212,4 @@ private:
     KeyQueue ignored_;  // keys typed on the watching device; a replay takes none
 };
 
-}  // namespace console
+}  // namespace run

@@ -7,7 +7,20 @@
 #include "devices/headless/dumps.h"
 #include "devices/platform/output_file.h"
 
-namespace console {
+namespace devices::headless {
+
+using console::kWaitForever;
+using console::kPollWait;
+
+using console::Screen;
+using console::Key;
+using console::KeyQueue;
+using console::write_whole_file;
+using console::tick_clock;
+using console::identity_of;
+using console::InputFault;
+using console::FileIdentity;
+using console::ScriptEnded;
 
 namespace {
 constexpr double kSecondsPerDay = 86400.0;
@@ -123,4 +136,4 @@ bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::
            png_dump(*shown_, base + kDumpSuffixes[2], error);
 }
 
-}  // namespace console
+}  // namespace devices::headless

@@ -9,7 +9,18 @@
 #include "console/text_file.h"
 #include "devices/platform/line_reader.h"
 
-namespace console {
+namespace devices::headless {
+
+using console::is_utf8;
+using console::cp866_from_utf8;
+
+namespace scan = console::scan;
+namespace keys = console::keys;
+using console::Key;
+using console::number_of;
+using console::take_line;
+using console::quoted_item;
+using console::LineReader;
 
 namespace {
 
@@ -145,4 +156,4 @@ void KeyScriptFile::pop() {
     if (--pending_.front().times == 0) pending_.pop_front();
 }
 
-}  // namespace console
+}  // namespace devices::headless
