@@ -26,9 +26,8 @@ namespace {
 
 using ByPosition = std::size_t;  // index of arrays kept by position, 1 to 4
 
-// The clock's first tick after 0, and the end of the day.
+// The clock's first tick after 0.
 constexpr double kOneTick = 65536.0 / console::kTimerHz;
-constexpr double kDaySeconds = 86400;
 
 // How long, by the clock, the repair checks may go on redrawing before the
 // draw is settled. With replies up to a few million the checks end within
@@ -125,7 +124,7 @@ Range range_of_x(double x_low, double x_high) {
 // day mean equal bits all day.
 bool seed_is_fixed(Variant variant, int k, const GameState& g) {
     return console::float_bits(seed_of(variant, k, kOneTick, g)) ==
-           console::float_bits(seed_of(variant, k, kDaySeconds, g));
+           console::float_bits(seed_of(variant, k, console::kSecondsPerDay, g));
 }
 
 // b - 1 to b + 1 for a whole base digit b: what the draws of a position give.
@@ -239,7 +238,7 @@ FourDigits settle(const FourDigits& p, const std::array<Draw, kPositions + 1>& d
 
 // Seconds from one clock reading to a later one, across midnight too.
 double seconds_between(double earlier, double later) {
-    return later >= earlier ? later - earlier : later + kDaySeconds - earlier;
+    return later >= earlier ? later - earlier : later + console::kSecondsPerDay - earlier;
 }
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace run {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400;
 
 // The options that take a value.
 bool is_valued(std::string_view name) {
@@ -65,7 +64,7 @@ bool set_value(Options& o, std::string_view name, std::string_view value, std::s
 
 std::optional<double> clock_of(std::string_view text) {
     const auto seconds = console::double_of(text);
-    if (!seconds || !(*seconds >= 0 && *seconds < kSecondsPerDay)) return std::nullopt;
+    if (!seconds || !console::is_clock_of_day(*seconds)) return std::nullopt;
     return seconds;
 }
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/device.h"
+
 namespace run {
 
 struct Options {
@@ -27,9 +29,11 @@ struct Options {
 };
 
 // Seconds since midnight as --clock (and the page's ?clock=) reads them: a
-// decimal number from 0 up to a day; nothing for any other text.
+// decimal number that is a clock of the day (console::is_clock_of_day);
+// nothing for any other text.
 std::optional<double> clock_of(std::string_view text);
-inline constexpr std::string_view kClockRule = "--clock takes seconds since midnight, 0 to 86399";
+inline constexpr std::string_view kClockRule = "--clock takes seconds since midnight, 0 to 86400";
+static_assert(kClockRule.ends_with(console::kClockOfDayRange));
 
 // Parses argv; on a fault returns nothing and says why in `error` (one line).
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);

@@ -31,7 +31,6 @@ namespace {
 
 constexpr std::string_view kHeader = "bulls-cows replay 1";
 constexpr int kMaxStatus = 255;
-constexpr double kSecondsPerDay = 86400.0;
 // The longest run a recording may hold: the game asks for keys some 40
 // times a second while it waits, so this is about four weeks. A damaged
 // point beyond it would keep a headless replay polling for hours.
@@ -117,8 +116,9 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
     if (command == "clock") {
         const auto seconds = count_is(3, 4) ? number_of<double>(words[2]) : std::nullopt;
         item.times = words.size() == 4 ? number_or<std::int64_t>(words, 3, 0) : 1;
-        if (item.point < 0 || !seconds || !(*seconds >= 0 && *seconds <= kSecondsPerDay) || item.times < 1) {
-            return "'clock' takes a point, the seconds since midnight (0 to 86400) and a count of readings (1 or more)";
+        if (item.point < 0 || !seconds || !console::is_clock_of_day(*seconds) || item.times < 1) {
+            return "'clock' takes a point, the seconds since midnight (" + std::string(console::kClockOfDayRange) +
+                   ") and a count of readings (1 or more)";
         }
         item.kind = ReplayItem::Kind::clock;
         item.seconds = *seconds;

@@ -23,7 +23,6 @@ using console::FileIdentity;
 using console::ScriptEnded;
 
 namespace {
-constexpr double kSecondsPerDay = 86400.0;
 // Virtual time that passes on a clock read and on a poll that finds a key:
 // busy loops always move time on, so waiting for the clock cannot hang.
 constexpr double kReadStep = 0.001;
@@ -92,7 +91,7 @@ double HeadlessDevice::clock_reading() {
         clock_script_.pop_front();
         return reading;
     }
-    return tick_clock(std::fmod(options_.start_clock + now_, kSecondsPerDay));
+    return tick_clock(std::fmod(options_.start_clock + now_, console::kSecondsPerDay));
 }
 
 void HeadlessDevice::queue_tone(double frequency, double seconds) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "console/cp866.h"
+#include "console/device.h"
 #include "console/end.h"
 #include "console/printable.h"
 #include "console/text_file.h"
@@ -42,7 +43,7 @@ constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys = {{
 }};
 
 constexpr int kMostRepeats = 100000;
-constexpr double kLongestWait = 86400;
+constexpr double kLongestWait = console::kSecondsPerDay;
 
 // Reads one line of a script: hands `add` each event it stands for (an
 // event and how many times in a row), or says what is wrong with it.

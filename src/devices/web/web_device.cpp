@@ -61,6 +61,10 @@ EM_ASYNC_JS(void, bc_wait_for_restart, (), { await Module.page.waitForRestart();
 
 namespace devices::web {
 
+using console::CellPos;
+using console::kBlackPixel;
+using console::cp866_byte;
+
 using console::utf8_from_cp866;
 using console::kWaitForever;
 

@@ -16,6 +16,8 @@
 
 namespace devices::web {
 
+using console::CellPos;
+
 using console::Screen;
 using console::KeyQueue;
 using console::Device;
