@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/decimal.h"
+#include "console/name_table.h"
 #include "console/printable.h"
 
 namespace run {
@@ -70,25 +71,15 @@ std::optional<double> clock_of(std::string_view text) {
 
 namespace {
 
-constexpr std::array<std::pair<Options::Display, std::string_view>, 3> kDeviceOptions = {{
+constexpr console::NameTable<Options::Display, 3> kDeviceOptions = {{
     {Options::Display::window, "--window"},
     {Options::Display::terminal, "--terminal"},
     {Options::Display::headless, "--headless"},
 }};
 
-std::string option_of(Options::Display display) {
-    for (const auto& [d, name] : kDeviceOptions) {
-        if (d == display) return std::string(name);
-    }
-    return {};
-}
+std::string option_of(Options::Display display) { return std::string(console::name_of(kDeviceOptions, display)); }
 
-std::optional<Options::Display> device_named(std::string_view arg) {
-    for (const auto& [d, name] : kDeviceOptions) {
-        if (name == arg) return d;
-    }
-    return std::nullopt;
-}
+std::optional<Options::Display> device_named(std::string_view arg) { return console::value_named(kDeviceOptions, arg); }
 
 // The game plays on one device: a second device option is refused.
 bool set_device(Options& o, Options::Display display, std::string& error) {

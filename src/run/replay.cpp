@@ -7,10 +7,13 @@
 
 #include "console/decimal.h"
 #include "console/end.h"
+#include "console/name_table.h"
 #include "console/printable.h"
 #include "console/text_file.h"
 
 namespace run {
+
+using console::line_fault;
 
 using console::kInputFaultStatus;
 using console::kPollWait;
@@ -36,7 +39,7 @@ constexpr int kMaxStatus = 255;
 // point beyond it would keep a headless replay polling for hours.
 constexpr std::int64_t kMaxPoint = 100'000'000;
 
-constexpr std::array<std::pair<DeviceCall, std::string_view>, 5> kCallNames = {{
+constexpr console::NameTable<DeviceCall, 5> kCallNames = {{
     {DeviceCall::keys, "keys"},
     {DeviceCall::pause, "pause"},
     {DeviceCall::clock, "clock"},
@@ -44,19 +47,7 @@ constexpr std::array<std::pair<DeviceCall, std::string_view>, 5> kCallNames = {{
     {DeviceCall::present, "present"},
 }};
 
-std::string_view name_of(DeviceCall call) {
-    for (const auto& [c, name] : kCallNames) {
-        if (c == call) return name;
-    }
-    std::abort();  // every call has its name
-}
-
-std::optional<DeviceCall> call_named(std::string_view name) {
-    for (const auto& [c, n] : kCallNames) {
-        if (n == name) return c;
-    }
-    return std::nullopt;
-}
+std::string_view name_of(DeviceCall call) { return console::name_of(kCallNames, call); }
 
 std::vector<std::string_view> words_of(std::string_view line) {
     std::vector<std::string_view> words;
@@ -125,7 +116,7 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
         return std::nullopt;
     }
     if (command == "stop") {
-        const auto call = count_is(4, 4) ? call_named(words[2]) : std::nullopt;
+        const auto call = count_is(4, 4) ? console::value_named(kCallNames, words[2]) : std::nullopt;
         item.status = count_is(4, 4) ? number_or(words, 3, -1) : -1;
         if (item.point < 0 || !call || item.status < 0 || item.status > kMaxStatus) {
             return "'stop' takes a point, a device call (keys, pause, clock, drain, present) and a status";
@@ -195,7 +186,7 @@ void ReplayLines::finish() const {
 }
 
 void ReplayLines::fail(const std::string& why) const {
-    throw InputFault("line " + std::to_string(line_number_) + ": " + why);
+    throw InputFault(line_fault(line_number_, why));
 }
 
 std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::string& error) {
@@ -345,9 +336,8 @@ auto ReplayDevice::watched(F&& f) {
 
 void ReplayDevice::mismatch(const std::string& run_does) {
     const ReplayItem* item = head();
-    const int line = last_line_;
-    throw ReplayMismatch("line " + std::to_string(line) + ": the run " + run_does + ", but the recording has " +
-                         (item ? describe(*item) : std::string("nothing more")) + " here");
+    const std::string has = item ? describe(*item) : std::string("nothing more");
+    throw ReplayMismatch(line_fault(last_line_, "the run " + run_does + ", but the recording has " + has + " here"));
 }
 
 void ReplayDevice::stop_if_due(DeviceCall call) {
