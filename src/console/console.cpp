@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -342,12 +343,15 @@ void Console::error_report(int code) {
     } else {
         set_colour(Colour::light_grey);
     }
-    const std::string report = "Error" + format_number(static_cast<float>(code)) + " at pgm-ctr:" +
-                               format_number(static_cast<float>(place_));
-    print_text("Error");
-    print_number(static_cast<float>(code));
-    print_text(" at pgm-ctr:");
-    print_number(static_cast<float>(place_));
+    // "Error", the code, " at pgm-ctr:" and the step, written as the numbers
+    // and texts they are; the report that ends the run is the same text.
+    const std::array<std::string, 4> pieces = {"Error", format_number(static_cast<float>(code)), " at pgm-ctr:",
+                                               format_number(static_cast<float>(place_))};
+    std::string report;
+    for (const std::string& piece : pieces) {
+        print_text(piece);
+        report += piece;
+    }
     finish(code, report);
 }
 

@@ -17,6 +17,7 @@
 
 #include "console/cp866.h"
 #include "devices/headless/headless_device.h"
+#include "devices/platform/environment.h"
 #include "devices/platform/file_identity.h"
 #include "devices/platform/line_reader.h"
 #include "devices/platform/output_file.h"
@@ -280,9 +281,7 @@ int run_headless(const Options& options, Session& session, std::unique_ptr<devic
 }
 
 bool display_available() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    return console::environment_has("DISPLAY") || console::environment_has("WAYLAND_DISPLAY");
 }
 
 // The device of an interactive run; `window` is set when it is the window.
