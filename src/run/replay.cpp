@@ -10,6 +10,7 @@
 #include "console/name_table.h"
 #include "console/printable.h"
 #include "console/text_file.h"
+#include "run/replay_format.h"
 
 namespace run {
 
@@ -32,7 +33,6 @@ using console::ScriptEnded;
 
 namespace {
 
-constexpr std::string_view kHeader = "bulls-cows replay 1";
 constexpr int kMaxStatus = 255;
 // The longest run a recording may hold: the game asks for keys some 40
 // times a second while it waits, so this is about four weeks. A damaged
@@ -164,7 +164,9 @@ std::optional<ReplayItem> ReplayLines::take(std::string_view line, bool ended) {
     ++line_number_;
     if (!ended) fail("cut short (the file ends within the line)");
     if (!header_seen_) {
-        if (line != kHeader) fail("not a bulls-cows replay (its first line must be '" + std::string(kHeader) + "')");
+        if (line != kReplayHeader) {
+            fail("not a bulls-cows replay (its first line must be '" + std::string(kReplayHeader) + "')");
+        }
         header_seen_ = true;
         return std::nullopt;
     }
@@ -208,10 +210,13 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
 // ---- recording -------------------------------------------------------------------
 
 void write_recording_header(std::ostream& out) {
-    out << kHeader << "\n"
-        << "# key POINT BYTE | ext POINT SCAN | clock POINT SECONDS [TIMES] | stop POINT CALL STATUS | end POINT "
-           "STATUS\n"
-        << "# POINT: how many times the game had asked for keys\n";
+    out << kReplayHeader << "\n#";
+    std::string_view separator = " ";
+    for (const ReplayForm& item : kReplayForms) {
+        out << separator << item.form;
+        separator = " | ";
+    }
+    out << "\n# POINT: how many times the game had asked for keys\n";
     out.flush();
 }
 
