@@ -1,6 +1,5 @@
 #include "run/play.h"
 
-#include <stdexcept>
 #include <utility>
 
 #include "screens/steps.h"
@@ -48,7 +47,7 @@ Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
     } catch (const InputFault& e) {
         outcome = failure(e.what());
         input_fault = true;
-    } catch (const std::runtime_error& e) {
+    } catch (const console::RunFault& e) {
         outcome = failure(e.what());
     }
     if (setup.transcript) setup.transcript->finish();

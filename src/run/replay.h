@@ -18,12 +18,12 @@
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/device.h"
+#include "console/end.h"
 #include "console/text_out.h"
 #include "run/forwarding_device.h"
 #include "run/stream_out.h"
@@ -37,8 +37,8 @@ using console::Device;
 using console::TextOut;
 
 // A replay that the run does not follow: says which line of the file and why.
-struct ReplayMismatch : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct ReplayMismatch : console::RunFault {
+    using console::RunFault::RunFault;
 };
 
 // The device calls at which a device may end the run.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "devices/headless/dumps.h"
 #include "devices/platform/output_file.h"
@@ -52,7 +51,7 @@ void HeadlessDevice::deliver(KeyQueue& keys) {
             std::string error;
             if (!options_.dump_dir.empty()) {
                 refuse_dump_over_script(d->name);
-                if (!dump(options_.dump_dir, d->name, error)) throw std::runtime_error(error);
+                if (!dump(options_.dump_dir, d->name, error)) throw console::RunFault(error);
             }
         } else {
             if (keys.full()) return;  // the typist waits for room
