@@ -98,7 +98,9 @@ TEST(Documents, OptionsOfTheHelpAreTheManualsAndTheReadmes) {
     ASSERT_GE(usage.size(), 10u);
 
     std::set<std::string> manual;  // "--help, -h" is "--help"
-    for (const std::string& head : entry_heads(manual_section("OPTIONS"))) manual.insert(head.substr(0, head.find(',')));
+    for (const std::string& head : entry_heads(manual_section("OPTIONS"))) {
+        manual.insert(head.substr(0, head.find(',')));
+    }
     EXPECT_EQ(manual, usage);
 
     // Every option the README names is one of the help's: a code span that

@@ -46,7 +46,7 @@ Step player_turn(GameState& g, Console& con) {
     // Each prompt is written over the one before; only the first clears.
     for (int k = 1; k <= kPositions; ++k) {
         con.set_cursor(kMessageRow, kMessageCol);
-        g.guess[k] = con.store(con.input_number(kGuessPrompts[static_cast<std::size_t>(k - 1)]));
+        g.guess[k] = con.store_or_overflow(con.input_number(kGuessPrompts[static_cast<std::size_t>(k - 1)]));
     }
     con.set_cursor(g.player_row, g.player_col);
     if (game::score_guess(g)) return Step::win_ending;

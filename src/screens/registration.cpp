@@ -53,7 +53,8 @@ void ask_number(GameState& g, Console& con) {
     for (int position = 1; position <= kPositions; ++position) {
         con.set_cursor(kPromptRow, kPromptColumn);
         // Stored as soon as it is typed: a value beyond the float range ends the game here.
-        g.player_number[position] = con.store(con.input_number(kDigitPrompts[static_cast<std::size_t>(position - 1)]));
+        const auto prompt = kDigitPrompts[static_cast<std::size_t>(position - 1)];
+        g.player_number[position] = con.store_or_overflow(con.input_number(prompt));
     }
 }
 

@@ -48,7 +48,7 @@ Step opening_guess(GameState& g, Console& con) {
 Step reply_prompt(GameState& g, Console& con) {
     print_line_at(con, kMessageRow, kMessageCol, kClearForPrompt);
     con.set_cursor(kMessageRow, kMessageCol);
-    g.reply = con.store(con.input_number(kReplyPrompt));
+    g.reply = con.store_or_overflow(con.input_number(kReplyPrompt));
     return Step::player_turn;
 }
 
