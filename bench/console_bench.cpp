@@ -15,7 +15,7 @@
 namespace {
 
 struct Fixture {
-    console::HeadlessDevice device{console::KeyScript{}};
+    devices::headless::HeadlessDevice device{devices::headless::KeyScript{}};
     console::Console con{device};
     Fixture() {
         con.set_screen_mode(console::Mode::graphics);

@@ -18,7 +18,7 @@ constexpr int kScale = 4;
 // A full graphics screen of text and lines, every row of it in a colour
 // and letters of its own.
 struct Fixture {
-    console::HeadlessDevice device{console::KeyScript{}};
+    devices::headless::HeadlessDevice device{devices::headless::KeyScript{}};
     console::Console con{device};
     explicit Fixture(int shift) {
         con.set_screen_mode(console::Mode::graphics);

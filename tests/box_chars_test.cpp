@@ -24,7 +24,7 @@ struct Expected {
 
 class BoxChars : public ::testing::Test {
 protected:
-    BoxChars() : device(console::KeyScript{}), con(device) { con.set_screen_mode(console::Mode::graphics); }
+    BoxChars() : device(devices::headless::KeyScript{}), con(device) { con.set_screen_mode(console::Mode::graphics); }
 
     const console::Screen& screen() const { return con.screen(); }
 
@@ -58,7 +58,7 @@ protected:
         con.draw_line(317, 195, 317, 450);
     }
 
-    console::HeadlessDevice device;
+    devices::headless::HeadlessDevice device;
     console::Console con;
 };
 

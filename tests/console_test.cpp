@@ -26,6 +26,8 @@
 #include "run/options.h"
 
 using namespace console;
+using namespace devices::headless;
+using namespace run;
 using namespace console::literals;
 
 namespace {
@@ -354,7 +356,7 @@ TEST_F(ConsoleTest, SetCursorOutsideTheScreenIsErrorFive) {
 TEST_F(ConsoleTest, ErrorReportIsWrittenOnTheScreenInColourFifteen) {
     con.set_colour(11, 0);
     con.set_cursor(4, 10);
-    const ProgramEnd end = ending_of([&] { con.store(1e39); });
+    const ProgramEnd end = ending_of([&] { con.store_or_overflow(1e39); });
     EXPECT_EQ(end.status, kErrorOverflow);
     EXPECT_EQ(row(5).substr(0, 23), "Error 6  at pgm-ctr: 0 ");
     EXPECT_EQ(con.screen().cell(5, 1).fg, 15);
@@ -362,10 +364,11 @@ TEST_F(ConsoleTest, ErrorReportIsWrittenOnTheScreenInColourFifteen) {
 
 TEST_F(ConsoleTest, StoreKeepsEveryMagnitudeThatRoundsToAFloat) {
     const double largest = std::numeric_limits<float>::max();
-    EXPECT_EQ(con.store(largest), std::numeric_limits<float>::max());
-    EXPECT_EQ(con.store(-largest), -std::numeric_limits<float>::max());
-    EXPECT_EQ(con.store(0x1.fffffefp127), std::numeric_limits<float>::max());  // rounds down to it
-    EXPECT_EQ(ending_of([&] { con.store(0x1.ffffffp127); }).status, kErrorOverflow);  // rounds up to infinity
+    EXPECT_EQ(con.store_or_overflow(largest), std::numeric_limits<float>::max());
+    EXPECT_EQ(con.store_or_overflow(-largest), -std::numeric_limits<float>::max());
+    EXPECT_EQ(con.store_or_overflow(0x1.fffffefp127), std::numeric_limits<float>::max());  // rounds down to it
+    // rounds up to infinity
+    EXPECT_EQ(ending_of([&] { con.store_or_overflow(0x1.ffffffp127); }).status, kErrorOverflow);
 }
 
 TEST_F(ConsoleTest, ScreenModes) {

@@ -17,7 +17,7 @@
 #include "console/chance.h"
 #include "game_run.h"
 
-using console::KeyScript;
+using devices::headless::KeyScript;
 
 namespace {
 
@@ -156,10 +156,10 @@ std::vector<std::string> english_after(KeyScript keys, bool heads = true) {
     run.device.script_clock({kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading,
                              coin_reading(heads)});
     run.run();
-    const std::string dump = console::english_dump(run.con.screen());
-    EXPECT_TRUE(dump.starts_with(console::kEnglishHeading));
+    const std::string dump = devices::headless::english_dump(run.con.screen());
+    EXPECT_TRUE(dump.starts_with(devices::headless::kEnglishHeading));
     std::vector<std::string> lines;
-    for (std::size_t at = console::kEnglishHeading.size(); at < dump.size();) {
+    for (std::size_t at = devices::headless::kEnglishHeading.size(); at < dump.size();) {
         const auto end = dump.find('\n', at);
         lines.push_back(dump.substr(at, end - at));
         at = end + 1;
@@ -298,17 +298,17 @@ TEST(EnglishAid, LeavesNoRussianUntranslatedOnAnyScreen) {
         // The about page goes back to the start, which reads the clock again.
         run.device.script_clock({kStartReading, kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading,
                                  coin_reading(heads)});
-        std::vector<game::Step> steps;
+        std::vector<screens::Step> steps;
         run.device.on_present = [&](const console::Screen& screen) {
             const auto reading = aid::read_screen(screen);
-            EXPECT_EQ(reading.untranslated, 0) << console::text_dump(screen);
+            EXPECT_EQ(reading.untranslated, 0) << devices::headless::text_dump(screen);
             EXPECT_LE(reading.lines.size(), static_cast<std::size_t>(aid::kMostLines));
         };
-        run.run([&](game::Step step) { steps.push_back(step); });
+        run.run([&](screens::Step step) { steps.push_back(step); });
         EXPECT_TRUE(run.end) << "the run did not reach the farewell";
-        for (const auto step : {game::Step::about_page, game::Step::instruction_pages, game::Step::opening_guess,
-                                game::Step::loss_ending, game::Step::farewell}) {
-            if (step == game::Step::opening_guess && !heads) continue;
+        for (const auto step : {screens::Step::about_page, screens::Step::instruction_pages, screens::Step::opening_guess,
+                                screens::Step::loss_ending, screens::Step::farewell}) {
+            if (step == screens::Step::opening_guess && !heads) continue;
             EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << static_cast<int>(step);
         }
     }

@@ -20,6 +20,7 @@
 #include "fuzz/exact_decimal.h"
 
 using namespace console;
+using namespace devices::headless;
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "console/cp866.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
-#include "game/steps.h"
+#include "screens/steps.h"
 
 // The characters of row r from column c on, `length` of them, as UTF-8.
 inline std::string cells_text(const console::Screen& s, int r, int c, std::size_t length) {
@@ -34,7 +34,7 @@ inline game::FourDigits digits(float a, float b, float c, float d) {
 }
 
 // The headless device, noting how long each keys call may wait.
-struct WaitLog : console::HeadlessDevice {
+struct WaitLog : devices::headless::HeadlessDevice {
     using HeadlessDevice::HeadlessDevice;
     void pump_keys(console::KeyQueue& keys, double max_wait) override {
         waits.push_back(max_wait);
@@ -44,14 +44,14 @@ struct WaitLog : console::HeadlessDevice {
 };
 
 struct GameRun {
-    explicit GameRun(console::KeyScript script, console::HeadlessOptions options = {})
+    explicit GameRun(devices::headless::KeyScript script, devices::headless::HeadlessOptions options = {})
         : device(std::move(script), options), con(device) {}
 
     // Runs from start_up. `end` is set when the program ended (farewell or
     // error report); otherwise the game waits for a key the script lacks.
-    GameRun& run(const game::StepObserver& on_step = {}) {
+    GameRun& run(const screens::StepObserver& on_step = {}) {
         try {
-            end = game::run_game(state, con, on_step);
+            end = screens::run_game(state, con, on_step);
         } catch (const console::ScriptEnded&) {
             con.present();
         }
@@ -59,7 +59,7 @@ struct GameRun {
     }
 
     // The whole 80x25 grid as UTF-8 text, one '\n'-ended line per row.
-    std::string text() const { return console::text_dump(con.screen()); }
+    std::string text() const { return devices::headless::text_dump(con.screen()); }
     // Row r (1..25) as UTF-8, with its trailing blanks.
     std::string row(int r) const {
         const std::string all = text();
@@ -70,11 +70,11 @@ struct GameRun {
     std::string at(int r, int c, std::size_t length) const { return cells_text(con.screen(), r, c, length); }
     // The colour dump's row r: one hex digit (or '.') per cell.
     std::string colours(int r) const {
-        const std::string all = console::colour_dump(con.screen());
+        const std::string all = devices::headless::colour_dump(con.screen());
         return all.substr(static_cast<std::size_t>(r - 1) * 81, 80);
     }
 
-    console::HeadlessDevice device;
+    devices::headless::HeadlessDevice device;
     console::Console con;
     game::GameState state;
     std::optional<console::ProgramEnd> end;

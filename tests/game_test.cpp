@@ -15,9 +15,9 @@
 #include "console/number_format.h"
 #include "game_run.h"
 
-using console::KeyScript;
+using devices::headless::KeyScript;
 using game::FourDigits;
-using game::Step;
+using screens::Step;
 
 namespace {
 
@@ -85,7 +85,7 @@ struct Watch {
     Step last = Step::start_up;
 };
 
-game::StepObserver watching(Watch& w, GameRun& run) {
+screens::StepObserver watching(Watch& w, GameRun& run) {
     return [&w, &run](Step step) {
         if (w.last == Step::computer_turn) w.drawn.push_back(run.state.computer_guess);
         if (step == Step::reply_prompt) ++w.reply_prompts;

@@ -16,10 +16,10 @@
 #include "devices/headless/key_script.h"
 #include "devices/platform/line_reader.h"
 
-using console::KeyScript;
-using console::KeyScriptFile;
+using devices::headless::KeyScript;
+using devices::headless::KeyScriptFile;
 using console::LineReader;
-using console::ScriptEvent;
+using devices::headless::ScriptEvent;
 
 namespace {
 
@@ -34,7 +34,7 @@ struct ScriptInMemory {
 };
 
 // The events of a script until its end or its first fault (then said in `fault`).
-std::vector<ScriptEvent> events_of(console::ScriptSource& script, std::string& fault) {
+std::vector<ScriptEvent> events_of(devices::headless::ScriptSource& script, std::string& fault) {
     std::vector<ScriptEvent> events;
     try {
         for (const ScriptEvent* e = script.head(); e; e = script.head()) {

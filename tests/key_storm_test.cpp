@@ -14,8 +14,8 @@
 #include "game_run.h"
 
 using console::Key;
-using console::KeyScript;
-using game::Step;
+using devices::headless::KeyScript;
+using screens::Step;
 
 namespace {
 
@@ -126,13 +126,13 @@ void play_storm(std::uint32_t seed) {
             std::visit([&](const auto& e) {
                 using E = std::decay_t<decltype(e)>;
                 if constexpr (std::is_same_v<E, Key>) rest.key(e);
-                else if constexpr (std::is_same_v<E, console::ScriptPause>) rest.wait(e.seconds);
+                else if constexpr (std::is_same_v<E, devices::headless::ScriptPause>) rest.wait(e.seconds);
             }, events[i]);
         }
         GameRun run(std::move(rest));
         run.device.on_present = [&](const console::Screen& s) {
             if (++samples % 997 == 0) {
-                ASSERT_NE(screen_name(s), "") << console::text_dump(s);
+                ASSERT_NE(screen_name(s), "") << devices::headless::text_dump(s);
             }
         };
         std::optional<Step> previous;
@@ -145,7 +145,7 @@ void play_storm(std::uint32_t seed) {
         });
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ++totals.runs;
-        EXPECT_NE(screen_name(run.con.screen()), "") << console::text_dump(run.con.screen());
+        EXPECT_NE(screen_name(run.con.screen()), "") << devices::headless::text_dump(run.con.screen());
         if (run.end) {
             if (run.end->status == 0) {
                 EXPECT_EQ(previous, Step::farewell);

@@ -11,11 +11,11 @@
 #include "screens/level_menu_texts.h"
 
 using console::Key;
-using console::KeyScript;
+using devices::headless::KeyScript;
 
 namespace {
 
-namespace texts = game::level_menu_texts;
+namespace texts = screens::level_menu_texts;
 
 // A text expected on the screen: where it starts, its colour (a hex digit as
 // in the colour dump) and its bytes (code page 866, the screens' own texts).
@@ -58,7 +58,7 @@ std::vector<Placed> page_body(const std::array<std::string_view, N>& lines) {
 
 void expect_screen(const GameRun& run, const Layout& expected) {
     EXPECT_EQ(run.text(), expected.text);
-    EXPECT_EQ(console::colour_dump(run.con.screen()), expected.colours);
+    EXPECT_EQ(devices::headless::colour_dump(run.con.screen()), expected.colours);
 }
 
 // Every Latin letter on the screen, as (row, column, letter): the texts hold a

@@ -6,7 +6,7 @@
 #include "game_run.h"
 
 using console::Key;
-using console::KeyScript;
+using devices::headless::KeyScript;
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include "run/options.h"
 
+using namespace run;
+
 namespace {
 
 std::optional<Options> parse(std::vector<std::string> args, std::string& error) {
@@ -70,7 +72,7 @@ TEST(Options, RefuseFaultsWithOneLine) {
         {{"--english=yes"}, "option --english takes no value"},
         {{"--scale", "0"}, "--scale takes a whole number from 1 to 16"},
         {{"--scale=2x"}, "--scale takes a whole number from 1 to 16"},
-        {{"--clock", "86400"}, "--clock takes seconds since midnight, 0 to 86399"},
+        {{"--clock", "86400.001"}, "--clock takes seconds since midnight, 0 to 86400"},
         {{"--colours", "cga"}, "--colours takes vga or terminal"},
         {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
         {{"--headless", "--replay", "b", "--keys", "k"},

@@ -8,7 +8,7 @@
 
 #include "game_run.h"
 
-using console::KeyScript;
+using devices::headless::KeyScript;
 
 namespace {
 
@@ -159,10 +159,10 @@ TEST(Registration, AcceptedNumberWaitsForAKeyThenGoesToTheBoardInColourEleven) {
         run.con.set_screen_mode(console::Mode::graphics);
         run.state.turns_left = 4;
         if (key) {
-            EXPECT_EQ(game::registration(run.state, run.con), game::Step::board);
+            EXPECT_EQ(screens::registration(run.state, run.con), screens::Step::board);
             EXPECT_EQ(run.con.poll_key(), "");  // the key was used up
         } else {
-            EXPECT_THROW(game::registration(run.state, run.con), console::ScriptEnded);
+            EXPECT_THROW(screens::registration(run.state, run.con), console::ScriptEnded);
         }
         EXPECT_EQ(run.con.screen().fg, 11);
         EXPECT_EQ(run.state.turns_left, 4);
@@ -171,7 +171,7 @@ TEST(Registration, AcceptedNumberWaitsForAKeyThenGoesToTheBoardInColourEleven) {
 
 TEST(Registration, ValueBeyondTheFloatRangeEndsTheProgramWithErrorSix) {
     const std::string report =
-        "Error 6  at pgm-ctr: " + std::to_string(static_cast<int>(game::Step::registration)) + " ";
+        "Error 6  at pgm-ctr: " + std::to_string(static_cast<int>(screens::Step::registration)) + " ";
     const struct {
         std::vector<const char*> entries;  // the last one is stored first beyond the range
         bool overflow;

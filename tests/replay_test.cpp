@@ -16,8 +16,8 @@
 #include "run/transcript.h"
 
 using console::Key;
-using console::KeyScript;
-using console::ReplayScript;
+using devices::headless::KeyScript;
+using run::ReplayScript;
 
 namespace {
 
@@ -61,8 +61,8 @@ ReplayScript replay_of(const std::string& text) {
 }
 
 // A headless device for watching a replay: no keys of its own, never tired of waiting.
-console::HeadlessOptions watching(double start_clock) {
-    console::HeadlessOptions options;
+devices::headless::HeadlessOptions watching(double start_clock) {
+    devices::headless::HeadlessOptions options;
     options.start_clock = start_clock;
     options.idle_limit = std::numeric_limits<double>::infinity();
     return options;
@@ -79,51 +79,51 @@ struct Played {
 
 std::size_t frame_hash(const console::Screen& s) {
     const std::string_view pixels(reinterpret_cast<const char*>(s.pixels.data()), s.pixels.size());
-    return std::hash<std::string_view>{}(pixels) ^ (std::hash<std::string>{}(console::text_dump(s)) << 1);
+    return std::hash<std::string_view>{}(pixels) ^ (std::hash<std::string>{}(devices::headless::text_dump(s)) << 1);
 }
 
 // Plays the game on `top`, which shows its frames on `shown`.
-Played play(console::Device& top, console::HeadlessDevice& shown, const std::function<void(int)>& at_end = {}) {
+Played play(console::Device& top, devices::headless::HeadlessDevice& shown, const std::function<void(int)>& at_end = {}) {
     Played played;
     shown.on_present = [&](const console::Screen& s) { played.frames.push_back(frame_hash(s)); };
     std::ostringstream text;
-    console::Transcript transcript(text);
+    run::Transcript transcript(text);
     console::Console con(top);
     con.set_listener(&transcript);
     try {
-        played.end = game::run_game(played.state, con);
+        played.end = screens::run_game(played.state, con);
     } catch (const console::ScriptEnded&) {
     }
     if (at_end) at_end(played.end.status);
     transcript.finish();
     played.transcript = text.str();
-    played.last_screen = console::text_dump(con.screen());
+    played.last_screen = devices::headless::text_dump(con.screen());
     return played;
 }
 
 // Records a run of `keys` on a headless device whose clock starts at `start_clock`.
 std::string record(KeyScript keys, double start_clock, Played* played = nullptr) {
-    console::HeadlessOptions options;
+    devices::headless::HeadlessOptions options;
     options.start_clock = start_clock;
-    console::HeadlessDevice device(std::move(keys), options);
+    devices::headless::HeadlessDevice device(std::move(keys), options);
     std::ostringstream file;
-    console::write_recording_header(file);
-    console::RecordingDevice recorder(device, file);
+    run::write_recording_header(file);
+    run::RecordingDevice recorder(device, file);
     const Played p = play(recorder, device, [&](int status) { recorder.finish(status); });
     if (played) *played = p;
     return file.str();
 }
 
 Played replay(const std::string& recording, double start_clock = 3 * 3600.0) {
-    console::HeadlessDevice device(KeyScript{}, watching(start_clock));
-    console::ReplayDevice replayer(device, replay_of(recording));
+    devices::headless::HeadlessDevice device(KeyScript{}, watching(start_clock));
+    run::ReplayDevice replayer(device, replay_of(recording));
     return play(replayer, device, [&](int status) { replayer.check_end(status); });
 }
 
 std::string replay_fault(const std::string& recording) {
     try {
         replay(recording);
-    } catch (const console::ReplayMismatch& e) {
+    } catch (const run::ReplayMismatch& e) {
         return e.what();
     }
     return "no fault";
@@ -229,7 +229,7 @@ TEST(Replay, TheRecorderWritesKeysClockRunsAndTheEnd) {
 }
 
 // A device that is closed from outside (its window, a quit signal) after `pumps` keys calls.
-class ClosedAfter : public console::HeadlessDevice {
+class ClosedAfter : public devices::headless::HeadlessDevice {
 public:
     ClosedAfter(KeyScript keys, int pumps) : HeadlessDevice(std::move(keys)), pumps_left_(pumps) {}
     void pump_keys(console::KeyQueue& keys, double max_wait) override {
@@ -244,8 +244,8 @@ private:
 TEST(Replay, ARunEndedByTheDeviceReplaysToTheSameStop) {
     ClosedAfter device(KeyScript{}.type("2"), 40);
     std::ostringstream file;
-    console::write_recording_header(file);
-    console::RecordingDevice recorder(device, file);
+    run::write_recording_header(file);
+    run::RecordingDevice recorder(device, file);
     const Played original = play(recorder, device, [&](int status) { recorder.finish(status); });
     EXPECT_EQ(original.end.status, 130);
     EXPECT_NE(file.str().find("\nstop 40 keys 130\n"), std::string::npos) << file.str();
@@ -254,14 +254,14 @@ TEST(Replay, ARunEndedByTheDeviceReplaysToTheSameStop) {
 
     // A replay whose own watching device is closed is not a fault of the recording.
     ClosedAfter watcher(KeyScript{}, 3);
-    console::ReplayDevice replayer(watcher, replay_of(std::string(kMenuRun)));
+    run::ReplayDevice replayer(watcher, replay_of(std::string(kMenuRun)));
     const Played cut = play(replayer, watcher, [&](int status) { replayer.check_end(status); });
     EXPECT_EQ(cut.end.status, 130);
 }
 
 TEST(Replay, TheWatchingDeviceNeverWaitsWithoutEndNorWhileAKeyIsDue) {
-    console::HeadlessDevice device(KeyScript{}, watching(0));
-    console::ReplayDevice replayer(device, replay_of("bulls-cows replay 1\nkey 2 50\nend 2 0\n"));
+    devices::headless::HeadlessDevice device(KeyScript{}, watching(0));
+    run::ReplayDevice replayer(device, replay_of("bulls-cows replay 1\nkey 2 50\nend 2 0\n"));
     console::KeyQueue keys;
     const double forever = std::numeric_limits<double>::infinity();
     replayer.pump_keys(keys, forever);  // keys call 1: nothing recorded
@@ -279,7 +279,7 @@ TEST(Replay, TheWatchingDeviceNeverWaitsWithoutEndNorWhileAKeyIsDue) {
 std::string file_fault(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
     std::string error;
-    auto file = console::ReplayFile::open(path, error);
+    auto file = run::ReplayFile::open(path, error);
     if (!file) return error;
     try {
         while (file->head()) file->pop();
@@ -378,7 +378,7 @@ TEST(Replay, IdlePollsNeverWaitForeverWhileTheRecordingGoesOn) {
     auto script = ReplayScript::parse(recording, error);
     ASSERT_TRUE(script) << error;
     WaitLog watching{KeyScript{}};
-    console::ReplayDevice replay(watching, std::move(*script));
+    run::ReplayDevice replay(watching, std::move(*script));
     console::Console con(replay);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(con.poll_key(), "");  // keys calls 1 to 4
     EXPECT_EQ(con.poll_key(), "2");                              // calls 5 and 6

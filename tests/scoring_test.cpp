@@ -5,13 +5,14 @@
 
 #include <string>
 
-#include "game/board.h"
-#include "game/player_turn.h"
+#include "game/scoring.h"
+#include "screens/board.h"
+#include "screens/lines.h"
 #include "game_run.h"
 
-using console::KeyScript;
+using devices::headless::KeyScript;
 using game::FourDigits;
-using game::Step;
+using screens::Step;
 
 namespace {
 
@@ -26,7 +27,7 @@ struct Turn {
         g.player_row = 15;
         g.player_col = 48;
         g.turns_left = turns;
-        game::print_line_at(con, game::kMessageRow, 1, std::string(70, '#'));
+        screens::print_line_at(con, screens::kMessageRow, 1, std::string(70, '#'));
     }
     // Runs one step; the step after it, or nothing when the keys ran out.
     std::optional<Step> run(Step (*step)(game::GameState&, console::Console&)) {
@@ -41,7 +42,7 @@ struct Turn {
     }
     std::string at(int r, int c, std::size_t length) const { return cells_text(con.screen(), r, c, length); }
 
-    console::HeadlessDevice device;
+    devices::headless::HeadlessDevice device;
     console::Console con;
     game::GameState g;
 };
@@ -108,7 +109,7 @@ TEST(PlayerTurn, ResultLineInTheListAndTheCountsMoveOn) {
     };
     for (const auto& c : cases) {
         Turn turn(typed(c.typed), digits(4, 0, 7, 2));
-        EXPECT_EQ(turn.run(game::player_turn), Step::turn_control);
+        EXPECT_EQ(turn.run(screens::player_turn), Step::turn_control);
         const std::string line = c.line;
         EXPECT_EQ(turn.at(15, 48, 33).substr(0, line.size()), line);
         EXPECT_EQ(turn.g.player_row, 16);
@@ -116,7 +117,7 @@ TEST(PlayerTurn, ResultLineInTheListAndTheCountsMoveOn) {
         EXPECT_EQ(turn.con.screen().cursor, (console::CellPos{16, 1}));
     }
     Turn turn(typed({"4", "2", "1", "7"}), digits(4, 0, 7, 2));
-    turn.run(game::player_turn);
+    turn.run(screens::player_turn);
     const auto& s = turn.con.screen();
     EXPECT_EQ(s.cell(15, 68).ch, 0xA1);  // б
     EXPECT_EQ(s.cell(15, 70).ch, 0xA8);  // и
@@ -127,26 +128,26 @@ TEST(PlayerTurn, LongNumbersWrapByTheFitRule) {
     // 123456 and 1000000 make the line too long for row 15 at column 48: the
     // number that no longer fits begins row 16.
     Turn turn(typed({"123456", "1000000", "3", "4"}), digits(4, 0, 7, 2));
-    turn.run(game::player_turn);
+    turn.run(screens::player_turn);
     EXPECT_EQ(turn.at(15, 48, 33), " 123456  1000000  3  4       0   ");
     EXPECT_EQ(turn.at(16, 1, 10), "б и 1 k   ");
 }
 
 TEST(PlayerTurn, PromptsOnTheMessageLineEachOverThePreviousOne) {
     Turn first(typed({"123456789"}), digits(4, 0, 7, 2));
-    first.run(game::player_turn);
+    first.run(screens::player_turn);
     // 43 blanks clear columns 5 to 47; what stood further right stays.
     EXPECT_EQ(first.at(11, 1, 70), "####Введите вторую цифру:? 123456789" + std::string(11, ' ') + std::string(23, '#'));
 
     Turn all(typed({"1", "2", "3"}).type("4"), digits(4, 0, 7, 2));
-    all.run(game::player_turn);
+    all.run(screens::player_turn);
     EXPECT_EQ(all.at(11, 5, 28), "Введите четвертую цифру:? 4 ");
     EXPECT_EQ(all.g.guess, digits(1, 2, 3, 0));  // the fourth not yet entered
 }
 
 TEST(PlayerTurn, AWinGoesToTheEndingWithoutTheRestOfTheTurn) {
     Turn turn(typed({"4", "0", "7", "2"}), digits(4, 0, 7, 2), 1);
-    EXPECT_EQ(turn.run(game::player_turn), Step::win_ending);
+    EXPECT_EQ(turn.run(screens::player_turn), Step::win_ending);
     EXPECT_EQ(turn.at(15, 48, 30), std::string(30, ' '));
     EXPECT_EQ(turn.g.player_row, 15);
     EXPECT_EQ(turn.g.turns_left, 1);
@@ -157,18 +158,18 @@ TEST(PlayerTurn, AWinGoesToTheEndingWithoutTheRestOfTheTurn) {
 
 TEST(WinEnding, MessageAfterFiftyThreeBlanksThenAKeyToTheMainMenu) {
     Turn waiting(KeyScript{}, digits(4, 0, 7, 2));
-    EXPECT_EQ(waiting.run(game::win_ending), std::nullopt);
+    EXPECT_EQ(waiting.run(screens::win_ending), std::nullopt);
     const std::string message = "На этот раз тебе повезло!!! Ты Выиграл...";
     EXPECT_EQ(waiting.at(11, 1, 70), "####" + message + std::string(53 - 41, ' ') + std::string(13, '#'));
 
     Turn pressed(KeyScript{}.type("x"), digits(4, 0, 7, 2));
-    EXPECT_EQ(pressed.run(game::win_ending), Step::start_up);
+    EXPECT_EQ(pressed.run(screens::win_ending), Step::start_up);
 }
 
 TEST(PlayerTurn, AGuessBeyondTheFloatRangeEndsWithTheErrorReport) {
     Turn turn(typed({"1", "-4E38"}), digits(4, 0, 7, 2));
     try {
-        turn.run(game::player_turn);
+        turn.run(screens::player_turn);
         FAIL() << "the turn went on";
     } catch (const console::ProgramEnd& end) {
         EXPECT_EQ(end.status, 6);

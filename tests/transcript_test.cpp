@@ -10,7 +10,7 @@
 #include "run/transcript.h"
 
 using console::Key;
-using console::KeyScript;
+using devices::headless::KeyScript;
 using namespace console::literals;
 
 namespace {
@@ -26,7 +26,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::vector<std::string> transcript_of(KeyScript keys) {
     std::ostringstream out;
     {
-        console::Transcript transcript(out);
+        run::Transcript transcript(out);
         GameRun run(std::move(keys));
         run.con.set_listener(&transcript);
         run.run();
@@ -38,7 +38,7 @@ std::vector<std::string> transcript_of(KeyScript keys) {
 
 TEST(Transcript, WritesEachEndedLineAsUtf8WithoutTrailingOrBlankLines) {
     std::ostringstream out;
-    console::Transcript transcript(out);
+    run::Transcript transcript(out);
     transcript.text("Ваше число:"_cp866);
     transcript.text(" 1  2 ");
     transcript.text("?");
@@ -56,7 +56,7 @@ TEST(Transcript, WritesEachEndedLineAsUtf8WithoutTrailingOrBlankLines) {
 
 TEST(Transcript, WritesEachTextAsItIsPrintedHoldingBackOnlyTrailingBlanks) {
     std::ostringstream out;
-    console::Transcript transcript(out);
+    run::Transcript transcript(out);
     const auto text = [&](std::string_view t) { transcript.text(t); };
     const auto line_end = [&](std::string_view) { transcript.line_end(); };
     const struct {
@@ -84,7 +84,7 @@ namespace {
 // What the file holds when the game has waited for the key after `keys` until the run stopped.
 std::string transcript_while_waiting(KeyScript keys) {
     std::ostringstream out;
-    console::Transcript transcript(out);
+    run::Transcript transcript(out);
     GameRun run(std::move(keys));
     run.con.set_listener(&transcript);
     run.run();

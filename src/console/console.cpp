@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -74,12 +75,12 @@ void Console::write_text(std::string_view text) {
     for (const char c : text) write_char(static_cast<std::uint8_t>(c));
 }
 
-void Console::fit(std::size_t length) {
+void Console::wrap_unless_room_for(std::size_t length) {
     if (static_cast<std::size_t>(screen_.cursor.col) + length - 1 > kColumns && length > 0) end_line();
 }
 
 void Console::print_text(std::string_view text) {
-    fit(text.size());
+    wrap_unless_room_for(text.size());
     if (listener_) listener_->text(text);
     write_text(text);
 }
@@ -309,24 +310,24 @@ float Console::input_number(std::string_view prompt) { return number_item(read_l
 // ---- sound, time, numbers ---------------------------------------------------------
 
 void Console::beep() {
-    busy();
+    mark_busy();
     while (device_.tones_pending() >= kToneQueueLength) device_.pause(kBeepSeconds / 4);
     device_.queue_tone(kBeepFrequency, kBeepSeconds);
 }
 
 double Console::clock_seconds() {
-    busy();
+    mark_busy();
     return device_.clock_reading();
 }
 
 void Console::idle_steps(long steps) {
-    busy();
+    mark_busy();
     present();
     device_.pause(static_cast<double>(steps) * kIdleStepSeconds);
 }
 
-float Console::store(double value) {
-    busy();
+float Console::store_or_overflow(double value) {
+    mark_busy();
     if (!fits_float(value)) error_report(kErrorOverflow);
     return static_cast<float>(value);
 }
@@ -342,12 +343,15 @@ void Console::error_report(int code) {
     } else {
         set_colour(Colour::light_grey);
     }
-    const std::string report = "Error" + format_number(static_cast<float>(code)) + " at pgm-ctr:" +
-                               format_number(static_cast<float>(place_));
-    print_text("Error");
-    print_number(static_cast<float>(code));
-    print_text(" at pgm-ctr:");
-    print_number(static_cast<float>(place_));
+    // "Error", the code, " at pgm-ctr:" and the step, written as the numbers
+    // and texts they are; the report that ends the run is the same text.
+    const std::array<std::string, 4> pieces = {"Error", format_number(static_cast<float>(code)), " at pgm-ctr:",
+                                               format_number(static_cast<float>(place_))};
+    std::string report;
+    for (const std::string& piece : pieces) {
+        print_text(piece);
+        report += piece;
+    }
     finish(code, report);
 }
 

@@ -78,28 +78,28 @@ public:
     // real duration since a loop's speed says nothing on today's machines.
     void idle_steps(long steps);
     void reseed(double x) {
-        busy();
+        mark_busy();
         chance_.reseed(x);
     }
     double random_next() {
-        busy();
+        mark_busy();
         return chance_.random_next();
     }
     double random_arg(double x) {
-        busy();
+        mark_busy();
         return chance_.random_arg(x);
     }
 
     // Storing a number into one of the game's 32-bit fields: a magnitude
     // beyond the float range is an overflow (the error report, code 6).
-    float store(double value);
+    float store_or_overflow(double value);
 
     // Ending.
     [[noreturn]] void end_program(int status = 0);
     [[noreturn]] void error_report(int code);
     // The number the error report shows after " at pgm-ctr:": the step running.
     void set_place(int place) {
-        busy();
+        mark_busy();
         place_ = place;
     }
 
@@ -112,15 +112,16 @@ private:
     void put_char(CellPos at, std::uint8_t ch);
     void write_char(std::uint8_t ch);
     void write_text(std::string_view text);
-    void fit(std::size_t length);
+    // A new line when `length` characters would not fit on the rest of this one.
+    void wrap_unless_room_for(std::size_t length);
     void scroll();
     void plot(long long x, long long y, std::uint8_t colour);
     void touch() {
-        busy();
+        mark_busy();
         ++screen_.version;
     }
     // Any call but an empty poll: the next poll is not idle.
-    void busy() { polled_empty_ = false; }
+    void mark_busy() { polled_empty_ = false; }
     std::optional<Key> next_key(bool idle);
     std::string read_line(std::string_view prompt);
     [[noreturn]] void finish(int status, std::string report);

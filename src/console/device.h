@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string_view>
 
 #include "console/key_queue.h"
 #include "console/screen.h"
@@ -57,5 +58,13 @@ public:
 
 // Seconds since midnight on a clock that advances in whole ticks.
 double tick_clock(double seconds_since_midnight);
+
+// The seconds of a day, and the one rule for a clock of the day, whoever
+// gives it (--clock, the page's ?clock=, a recording's clock readings):
+// seconds since midnight from 0 to a whole day, both ends taken. The day's
+// end is its next midnight: a clock started there reads as one started at 0.
+inline constexpr double kSecondsPerDay = 86400;
+constexpr bool is_clock_of_day(double seconds) { return seconds >= 0 && seconds <= kSecondsPerDay; }
+inline constexpr std::string_view kClockOfDayRange = "0 to 86400";
 
 }  // namespace console

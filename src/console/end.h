@@ -20,11 +20,19 @@ struct ProgramEnd {
 // for a key: the run is over, the screen stays as it is.
 struct ScriptEnded {};
 
+// Thrown from inside a call of the console to its device (the key pump, a
+// pause, a present) when the run cannot go on: a dump that cannot be
+// written. The run stops there with status 1 and the message, one line.
+// The faults below are kinds of it.
+struct RunFault : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // Thrown when a file the run reads as it goes (a key script, a recording)
 // holds a line it cannot take: the run stops there with kInputFaultStatus,
 // and the message names the file and the line.
-struct InputFault : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct InputFault : RunFault {
+    using RunFault::RunFault;
 };
 
 // The exit status of a run refused for what it was given to read, as for

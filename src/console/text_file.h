@@ -2,7 +2,9 @@
 // Reading the game's line-based text files: key scripts and recordings.
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -17,6 +19,11 @@ inline std::string_view take_line(std::string_view& text) {
     text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     return line;
+}
+
+// How a fault in a line of such a file is said: "line N: why".
+inline std::string line_fault(std::int64_t line_number, std::string_view why) {
+    return "line " + std::to_string(line_number) + ": " + std::string(why);
 }
 
 // A number that is the whole text: a whole number, or for double a decimal

@@ -24,11 +24,8 @@ namespace game {
 
 namespace {
 
-using ByPosition = std::size_t;  // index of arrays kept by position, 1 to 4
-
-// The clock's first tick after 0, and the end of the day.
+// The clock's first tick after 0.
 constexpr double kOneTick = 65536.0 / console::kTimerHz;
-constexpr double kDaySeconds = 86400;
 
 // How long, by the clock, the repair checks may go on redrawing before the
 // draw is settled. With replies up to a few million the checks end within
@@ -110,7 +107,7 @@ struct Range {
 
     bool contains(float v) const { return !bounded || (v >= low && v <= high); }
 };
-using Ranges = std::array<Range, kPositions + 1>;
+using Ranges = ByPosition<Range>;
 
 Range range_of_x(double x_low, double x_high) {
     Range r{std::nearbyint(x_low), std::nearbyint(x_high), false};
@@ -125,7 +122,7 @@ Range range_of_x(double x_low, double x_high) {
 // day mean equal bits all day.
 bool seed_is_fixed(Variant variant, int k, const GameState& g) {
     return console::float_bits(seed_of(variant, k, kOneTick, g)) ==
-           console::float_bits(seed_of(variant, k, kDaySeconds, g));
+           console::float_bits(seed_of(variant, k, console::kSecondsPerDay, g));
 }
 
 // b - 1 to b + 1 for a whole base digit b: what the draws of a position give.
@@ -162,8 +159,8 @@ struct PositionRanges {
 PositionRanges ranges_of(Variant variant, const GameState& g) {
     PositionRanges r;
     for (int k = 1; k <= kPositions; ++k) {
-        r.reachable[static_cast<ByPosition>(k)] = reachable_range(variant, k, g);
-        r.nominal[static_cast<ByPosition>(k)] = nominal_range(k, g);
+        r.reachable[k] = reachable_range(variant, k, g);
+        r.nominal[k] = nominal_range(k, g);
     }
     return r;
 }
@@ -179,7 +176,7 @@ bool taken_before(const FourDigits& p, int position, float v) {
 // differ from each other and from the positions before.
 bool can_differ(FourDigits p, int first, const Ranges& ranges) {
     if (first > kPositions) return true;
-    const Range& r = ranges[static_cast<ByPosition>(first)];
+    const Range& r = ranges[first];
     if (!r.bounded) return true;
     for (double v = r.low; v <= r.high; ++v) {
         p[first] = static_cast<float>(v);
@@ -205,7 +202,7 @@ float settled_value(const FourDigits& p, int k, const Draw& d, const Ranges* ran
         if (!ranges) return true;
         FourDigits trial = p;
         trial[k] = v;
-        return (*ranges)[static_cast<ByPosition>(k)].contains(v) && can_differ(trial, k + 1, *ranges);
+        return (*ranges)[k].contains(v) && can_differ(trial, k + 1, *ranges);
     };
     if (fits(d.value)) return d.value;
     const float toward_x = d.x < d.value ? -1.0f : 1.0f;
@@ -220,8 +217,8 @@ float settled_value(const FourDigits& p, int k, const Draw& d, const Ranges* ran
     return d.value;  // not reached: at most three values are taken
 }
 
-FourDigits settle_from(FourDigits p, const std::array<Draw, kPositions + 1>& draws, int start, const Ranges* ranges) {
-    for (int k = start; k <= kPositions; ++k) p[k] = settled_value(p, k, draws[static_cast<ByPosition>(k)], ranges);
+FourDigits settle_from(FourDigits p, const ByPosition<Draw>& draws, int start, const Ranges* ranges) {
+    for (int k = start; k <= kPositions; ++k) p[k] = settled_value(p, k, draws[k], ranges);
     return p;
 }
 
@@ -229,7 +226,7 @@ FourDigits settle_from(FourDigits p, const std::array<Draw, kPositions + 1>& dra
 // from the latest position at which values within b - 1 to b + 1 can still
 // differ; when none can (digits such as 0, 0.1, 0.2, 0.3 give only -1, 0
 // and 1), the repeated ones take the nearest free whole numbers.
-FourDigits settle(const FourDigits& p, const std::array<Draw, kPositions + 1>& draws, int first,
+FourDigits settle(const FourDigits& p, const ByPosition<Draw>& draws, int first,
                   const Ranges& nominal) {
     int start = first;
     while (start > 1 && !can_differ(p, start, nominal)) --start;
@@ -239,18 +236,18 @@ FourDigits settle(const FourDigits& p, const std::array<Draw, kPositions + 1>& d
 
 // Seconds from one clock reading to a later one, across midnight too.
 double seconds_between(double earlier, double later) {
-    return later >= earlier ? later - earlier : later + kDaySeconds - earlier;
+    return later >= earlier ? later - earlier : later + console::kSecondsPerDay - earlier;
 }
 
 }  // namespace
 
 FourDigits draw_four_digits(Variant variant, const GameState& g, console::Console& con) {
     const PositionRanges ranges = ranges_of(variant, g);
-    std::array<Draw, kPositions + 1> draws{};
+    ByPosition<Draw> draws{};
     FourDigits p;
     const auto draw_from = [&](int first) {
         for (int k = first; k <= kPositions; ++k) {
-            Draw& d = draws[static_cast<ByPosition>(k)];
+            Draw& d = draws[k];
             d = draw_position(variant, k, g, con);
             p[k] = d.value;
         }

@@ -9,14 +9,18 @@ namespace game {
 
 inline constexpr int kPositions = 4;
 
-// Four numeric positions, numbered 1 to 4 from the left.
-struct FourDigits {
-    std::array<float, kPositions> values{};
+// One T for each of the four positions, numbered 1 to 4 from the left.
+template <typename T>
+struct ByPosition {
+    std::array<T, kPositions> values{};
 
-    float& operator[](int position) { return values[static_cast<std::size_t>(position - 1)]; }
-    float operator[](int position) const { return values[static_cast<std::size_t>(position - 1)]; }
-    bool operator==(const FourDigits&) const = default;
+    T& operator[](int position) { return values[static_cast<std::size_t>(position - 1)]; }
+    const T& operator[](int position) const { return values[static_cast<std::size_t>(position - 1)]; }
+    bool operator==(const ByPosition&) const = default;
 };
+
+// Four numeric positions.
+using FourDigits = ByPosition<float>;
 
 struct GameState {
     std::string player_name;  // code page 866

@@ -4,7 +4,11 @@
 
 #include "console/device.h"
 
-namespace console {
+namespace run {
+
+using console::Screen;
+using console::KeyQueue;
+using console::Device;
 
 class ForwardingDevice : public Device {
 public:
@@ -26,4 +30,4 @@ private:
     Device& inner_;
 };
 
-}  // namespace console
+}  // namespace run

@@ -17,6 +17,7 @@
 
 #include "console/cp866.h"
 #include "devices/headless/headless_device.h"
+#include "devices/platform/environment.h"
 #include "devices/platform/file_identity.h"
 #include "devices/platform/line_reader.h"
 #include "devices/platform/output_file.h"
@@ -35,6 +36,7 @@ constexpr int kUsageStatus = 2;
 constexpr std::string_view kStandardStream = "-";
 
 using console::say;
+using run::Options;
 
 // A closed standard stream would be taken by the next file the program
 // opens (the pipe that wakes waits, say), and messages meant for the user
@@ -150,8 +152,8 @@ std::optional<std::string> dump_folder_fault(const std::string& dir) {
 
 // The key script, read as the run goes; its first line is read here, so
 // that a file that is no script is refused before the run.
-std::unique_ptr<console::ScriptSource> open_script(const std::string& path, std::string& error) {
-    if (path.empty()) return std::make_unique<console::KeyScript>();
+std::unique_ptr<devices::headless::ScriptSource> open_script(const std::string& path, std::string& error) {
+    if (path.empty()) return std::make_unique<devices::headless::KeyScript>();
     std::unique_ptr<console::LineReader> lines;
     if (path == kStandardStream) {
         struct stat status {};
@@ -164,7 +166,7 @@ std::unique_ptr<console::ScriptSource> open_script(const std::string& path, std:
         lines = console::LineReader::open(path, error);
         if (!lines) return nullptr;
     }
-    auto script = std::make_unique<console::KeyScriptFile>(std::move(lines));
+    auto script = std::make_unique<devices::headless::KeyScriptFile>(std::move(lines));
     try {
         script->head();
     } catch (const console::InputFault& fault) {
@@ -177,12 +179,12 @@ std::unique_ptr<console::ScriptSource> open_script(const std::string& path, std:
 // What a run reads and writes beside the screen: the replay it follows, the
 // recording and the transcript it writes.
 struct Session {
-    console::RunSetup setup;
+    run::RunSetup setup;
     std::unique_ptr<console::OutputFile> record_file;
-    std::optional<console::StreamOut> record_out;
-    std::optional<console::Recorder> recorder;
+    std::optional<run::StreamOut> record_out;
+    std::optional<run::Recorder> recorder;
     std::unique_ptr<console::OutputFile> transcript_file;
-    std::unique_ptr<console::Transcript> transcript;
+    std::unique_ptr<run::Transcript> transcript;
 };
 
 // Reads the replay and opens the files the run writes; a recording gets its
@@ -191,15 +193,15 @@ struct Session {
 int open_session(const Options& options, Session& session, std::string& error) {
     if (!options.replay_file.empty()) {
         session.setup.replay_name = options.replay_file;
-        session.setup.replay = console::ReplayFile::open(options.replay_file, error);
+        session.setup.replay = run::ReplayFile::open(options.replay_file, error);
         if (!session.setup.replay) return kUsageStatus;
     }
     if (!options.record_file.empty()) {
         session.record_file = std::make_unique<console::OutputFile>(options.record_file);
-        console::write_recording_header(session.record_file->stream());
+        run::write_recording_header(session.record_file->stream());
         if (!session.record_file->ok()) {
             error = session.record_file->error();
-            return console::kFailureStatus;
+            return run::kFailureStatus;
         }
         session.setup.record = &session.recorder.emplace(session.record_out.emplace(session.record_file->stream()));
     }
@@ -209,9 +211,9 @@ int open_session(const Options& options, Session& session, std::string& error) {
                                       : std::make_unique<console::OutputFile>(options.transcript_file);
         if (!session.transcript_file->ok()) {
             error = session.transcript_file->error();
-            return console::kFailureStatus;
+            return run::kFailureStatus;
         }
-        session.transcript = std::make_unique<console::Transcript>(session.transcript_file->stream());
+        session.transcript = std::make_unique<run::Transcript>(session.transcript_file->stream());
         session.setup.transcript = session.transcript.get();
     }
     return 0;
@@ -229,8 +231,8 @@ void close_output(std::unique_ptr<console::OutputFile>& file, std::vector<std::s
 // files it wrote are closed before `at_end` sees the console with the last
 // screen and returns a fault (a file not written) or nothing.
 template <typename AtEnd>
-console::Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
-    return console::play(device, session.setup, [&](console::Console& con, std::vector<std::string>& faults) {
+run::Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
+    return run::play(device, session.setup, [&](console::Console& con, std::vector<std::string>& faults) {
         close_output(session.record_file, faults, false);
         close_output(session.transcript_file, faults, true);  // what reached it was read out already
         if (auto fault = at_end(con)) faults.push_back(std::move(*fault));
@@ -238,13 +240,13 @@ console::Outcome play(console::Device& device, Session& session, AtEnd&& at_end)
 }
 
 // The faults and the error report go to standard error once the device is closed.
-int report(const console::Outcome& outcome) {
+int report(const run::Outcome& outcome) {
     for (const auto& fault : outcome.faults) say(fault);
     if (!outcome.end.report.empty()) std::fprintf(stderr, "%s\n", console::utf8_from_cp866(outcome.end.report).c_str());
     return outcome.end.status;
 }
 
-bool write_tone_log(const std::string& path, const console::HeadlessDevice& device, std::string& error) {
+bool write_tone_log(const std::string& path, const devices::headless::HeadlessDevice& device, std::string& error) {
     std::ostringstream log;
     log << "# start_seconds frequency_hz length_seconds\n";
     for (const auto& t : device.tones()) log << t.start << ' ' << t.frequency << ' ' << t.seconds << '\n';
@@ -253,8 +255,8 @@ bool write_tone_log(const std::string& path, const console::HeadlessDevice& devi
 
 // A run on the headless device: the script's keys (or the replay's) in
 // virtual time; at the end the last screen and the tones go to the dump folder.
-int run_headless(const Options& options, Session& session, std::unique_ptr<console::ScriptSource> script) {
-    console::HeadlessOptions headless;
+int run_headless(const Options& options, Session& session, std::unique_ptr<devices::headless::ScriptSource> script) {
+    devices::headless::HeadlessOptions headless;
     headless.dump_dir = options.dump_dir;
     if (const auto identity = options.keys_file == kStandardStream ? console::identity_of_descriptor(STDIN_FILENO)
                                                                    : console::identity_of(options.keys_file)) {
@@ -264,7 +266,7 @@ int run_headless(const Options& options, Session& session, std::unique_ptr<conso
     if (options.clock) headless.start_clock = *options.clock;
     // A replay says itself where the run ends; waiting never ends it.
     if (session.setup.replay) headless.idle_limit = std::numeric_limits<double>::infinity();
-    console::HeadlessDevice device(std::move(script), headless);
+    devices::headless::HeadlessDevice device(std::move(script), headless);
     const auto outcome = play(device, session, [&](console::Console& con) -> std::optional<std::string> {
         if (options.dump_dir.empty()) return std::nullopt;
         device.present(con.screen());  // straight to the device: the run is over
@@ -279,9 +281,7 @@ int run_headless(const Options& options, Session& session, std::unique_ptr<conso
 }
 
 bool display_available() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 && *x11) || (wayland && *wayland);
+    return console::environment_has("DISPLAY") || console::environment_has("WAYLAND_DISPLAY");
 }
 
 // The device of an interactive run; `window` is set when it is the window.
@@ -298,7 +298,7 @@ Opened open_device(const Options& options, std::string& error) {
     const console::TerminalOptions terminal{options.mute, options.theme_colours, options.english};
     const bool automatic = options.display == Options::Display::automatic;
     if (options.display == Options::Display::window || (automatic && display_available())) {
-        auto load = console::load_window(window);
+        auto load = run::load_window(window);
         if (load.window) {
             console::Window* shown = load.window.get();
             return {std::move(load.window), shown};
@@ -319,9 +319,9 @@ int run_interactive(const Options& options, Session& session) {
     auto opened = open_device(options, error);
     if (!opened.device) {
         say(error);
-        return console::kFailureStatus;
+        return run::kFailureStatus;
     }
-    const console::Outcome outcome =
+    const run::Outcome outcome =
         play(*opened.device, session, [](console::Console&) { return std::optional<std::string>{}; });
     if (opened.window && !outcome.end.report.empty()) opened.window->hold_until_key();
     opened.device.reset();
@@ -333,8 +333,8 @@ int run_interactive(const Options& options, Session& session) {
 // What the options name, checked before anything is opened for writing:
 // the files the run reads and writes, the dump folder, the key script's
 // first line. Returns 0, or the exit status of a fault said in `error`.
-int check_run(const Options& options, std::unique_ptr<console::ScriptSource>& script, std::string& error) {
-    if (const auto pointless = pointless_run(options)) {
+int check_run(const Options& options, std::unique_ptr<devices::headless::ScriptSource>& script, std::string& error) {
+    if (const auto pointless = run::pointless_run(options)) {
         error = *pointless;
         return kUsageStatus;
     }
@@ -345,7 +345,7 @@ int check_run(const Options& options, std::unique_ptr<console::ScriptSource>& sc
     if (!options.dump_dir.empty()) {
         if (const auto fault = dump_folder_fault(options.dump_dir)) {
             error = *fault;
-            return console::kFailureStatus;
+            return run::kFailureStatus;
         }
     }
     if (options.display == Options::Display::headless) {
@@ -358,19 +358,19 @@ int check_run(const Options& options, std::unique_ptr<console::ScriptSource>& sc
 int main(int argc, char** argv) {
     const bool output_closed = reopen_closed_standard_streams();
     std::string error;
-    const auto options = parse_options(argc, argv, error);
+    const auto options = run::parse_options(argc, argv, error);
     if (!options) {
         say(error);
-        std::fwrite(kSynopsis.data(), 1, kSynopsis.size(), stderr);
+        std::fwrite(run::kSynopsis.data(), 1, run::kSynopsis.size(), stderr);
         std::fputs("Try 'bulls-cows --help' for more.\n", stderr);
         return kUsageStatus;
     }
-    if (options->help) return write_standard_output(kUsage, "help", output_closed) ? 0 : console::kFailureStatus;
+    if (options->help) return write_standard_output(run::kUsage, "help", output_closed) ? 0 : run::kFailureStatus;
     if (options->version) {
         return write_standard_output("bulls-cows " BC_VERSION "\n", "version", output_closed) ? 0
-                                                                                            : console::kFailureStatus;
+                                                                                            : run::kFailureStatus;
     }
-    std::unique_ptr<console::ScriptSource> script;
+    std::unique_ptr<devices::headless::ScriptSource> script;
     Session session;
     int status = check_run(*options, script, error);
     if (status == 0) status = open_session(*options, session, error);

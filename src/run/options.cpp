@@ -6,11 +6,13 @@
 #include <utility>
 
 #include "console/decimal.h"
+#include "console/name_table.h"
 #include "console/printable.h"
+
+namespace run {
 
 namespace {
 
-constexpr double kSecondsPerDay = 86400;
 
 // The options that take a value.
 bool is_valued(std::string_view name) {
@@ -63,31 +65,21 @@ bool set_value(Options& o, std::string_view name, std::string_view value, std::s
 
 std::optional<double> clock_of(std::string_view text) {
     const auto seconds = console::double_of(text);
-    if (!seconds || !(*seconds >= 0 && *seconds < kSecondsPerDay)) return std::nullopt;
+    if (!seconds || !console::is_clock_of_day(*seconds)) return std::nullopt;
     return seconds;
 }
 
 namespace {
 
-constexpr std::array<std::pair<Options::Display, std::string_view>, 3> kDeviceOptions = {{
+constexpr console::NameTable<Options::Display, 3> kDeviceOptions = {{
     {Options::Display::window, "--window"},
     {Options::Display::terminal, "--terminal"},
     {Options::Display::headless, "--headless"},
 }};
 
-std::string option_of(Options::Display display) {
-    for (const auto& [d, name] : kDeviceOptions) {
-        if (d == display) return std::string(name);
-    }
-    return {};
-}
+std::string option_of(Options::Display display) { return std::string(console::name_of(kDeviceOptions, display)); }
 
-std::optional<Options::Display> device_named(std::string_view arg) {
-    for (const auto& [d, name] : kDeviceOptions) {
-        if (name == arg) return d;
-    }
-    return std::nullopt;
-}
+std::optional<Options::Display> device_named(std::string_view arg) { return console::value_named(kDeviceOptions, arg); }
 
 // The game plays on one device: a second device option is refused.
 bool set_device(Options& o, Options::Display display, std::string& error) {
@@ -192,3 +184,5 @@ std::optional<std::string> pointless_run(const Options& o) {
     return "--headless needs --keys or --replay to play, or --dump, --record or --transcript to show the run: "
            "alone it shows nothing";
 }
+
+}  // namespace run

@@ -5,6 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "console/device.h"
+
+namespace run {
+
 struct Options {
     enum class Display { automatic, window, terminal, headless };
     Display display = Display::automatic;
@@ -25,9 +29,11 @@ struct Options {
 };
 
 // Seconds since midnight as --clock (and the page's ?clock=) reads them: a
-// decimal number from 0 up to a day; nothing for any other text.
+// decimal number that is a clock of the day (console::is_clock_of_day);
+// nothing for any other text.
 std::optional<double> clock_of(std::string_view text);
-inline constexpr std::string_view kClockRule = "--clock takes seconds since midnight, 0 to 86399";
+inline constexpr std::string_view kClockRule = "--clock takes seconds since midnight, 0 to 86400";
+static_assert(kClockRule.ends_with(console::kClockOfDayRange));
 
 // Parses argv; on a fault returns nothing and says why in `error` (one line).
 std::optional<Options> parse_options(int argc, char** argv, std::string& error);
@@ -70,3 +76,5 @@ inline constexpr std::string_view kUsage =
     "\n"
     "Keys, screens and file formats: man 6 bulls-cows\n";
 inline constexpr std::string_view kSynopsis = kUsage.substr(0, kUsage.find('\n') + 1);
+
+}  // namespace run

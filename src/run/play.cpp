@@ -1,11 +1,17 @@
 #include "run/play.h"
 
-#include <stdexcept>
 #include <utility>
 
-#include "game/steps.h"
+#include "screens/steps.h"
 
-namespace console {
+namespace run {
+
+using console::kInputFaultStatus;
+
+using console::Device;
+using console::InputFault;
+using console::Console;
+using console::ScriptEnded;
 
 namespace {
 
@@ -30,7 +36,7 @@ Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
     bool input_fault = false;
     try {
         try {
-            outcome.end = game::run_game(state, con);
+            outcome.end = screens::run_game(state, con);
         } catch (const ScriptEnded&) {
             // the key script is used up: the run is over, the screen stays
         }
@@ -41,7 +47,7 @@ Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
     } catch (const InputFault& e) {
         outcome = failure(e.what());
         input_fault = true;
-    } catch (const std::runtime_error& e) {
+    } catch (const console::RunFault& e) {
         outcome = failure(e.what());
     }
     if (setup.transcript) setup.transcript->finish();
@@ -54,4 +60,4 @@ Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end) {
     return outcome;
 }
 
-}  // namespace console
+}  // namespace run

@@ -14,7 +14,11 @@
 #include "run/replay.h"
 #include "run/transcript.h"
 
-namespace console {
+namespace run {
+
+using console::Device;
+using console::ProgramEnd;
+using console::Console;
 
 // What a run reads and writes beside the screen.
 struct RunSetup {
@@ -42,4 +46,4 @@ inline constexpr int kFailureStatus = 1;
 // script or recording that it cannot take, with kInputFaultStatus.
 Outcome play(Device& device, RunSetup& setup, const AtEnd& at_end = {});
 
-}  // namespace console
+}  // namespace run

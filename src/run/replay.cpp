@@ -7,22 +7,39 @@
 
 #include "console/decimal.h"
 #include "console/end.h"
+#include "console/name_table.h"
 #include "console/printable.h"
 #include "console/text_file.h"
+#include "run/replay_format.h"
 
-namespace console {
+namespace run {
+
+using console::line_fault;
+
+using console::kInputFaultStatus;
+using console::kPollWait;
+
+using console::Screen;
+using console::Key;
+using console::KeyQueue;
+using console::Device;
+using console::shortest_text;
+using console::ProgramEnd;
+using console::InputFault;
+using console::number_of;
+using console::take_line;
+using console::quoted_item;
+using console::ScriptEnded;
 
 namespace {
 
-constexpr std::string_view kHeader = "bulls-cows replay 1";
 constexpr int kMaxStatus = 255;
-constexpr double kSecondsPerDay = 86400.0;
 // The longest run a recording may hold: the game asks for keys some 40
 // times a second while it waits, so this is about four weeks. A damaged
 // point beyond it would keep a headless replay polling for hours.
 constexpr std::int64_t kMaxPoint = 100'000'000;
 
-constexpr std::array<std::pair<DeviceCall, std::string_view>, 5> kCallNames = {{
+constexpr console::NameTable<DeviceCall, 5> kCallNames = {{
     {DeviceCall::keys, "keys"},
     {DeviceCall::pause, "pause"},
     {DeviceCall::clock, "clock"},
@@ -30,19 +47,7 @@ constexpr std::array<std::pair<DeviceCall, std::string_view>, 5> kCallNames = {{
     {DeviceCall::present, "present"},
 }};
 
-std::string_view name_of(DeviceCall call) {
-    for (const auto& [c, name] : kCallNames) {
-        if (c == call) return name;
-    }
-    std::abort();  // every call has its name
-}
-
-std::optional<DeviceCall> call_named(std::string_view name) {
-    for (const auto& [c, n] : kCallNames) {
-        if (n == name) return c;
-    }
-    return std::nullopt;
-}
+std::string_view name_of(DeviceCall call) { return console::name_of(kCallNames, call); }
 
 std::vector<std::string_view> words_of(std::string_view line) {
     std::vector<std::string_view> words;
@@ -102,15 +107,16 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
     if (command == "clock") {
         const auto seconds = count_is(3, 4) ? number_of<double>(words[2]) : std::nullopt;
         item.times = words.size() == 4 ? number_or<std::int64_t>(words, 3, 0) : 1;
-        if (item.point < 0 || !seconds || !(*seconds >= 0 && *seconds <= kSecondsPerDay) || item.times < 1) {
-            return "'clock' takes a point, the seconds since midnight (0 to 86400) and a count of readings (1 or more)";
+        if (item.point < 0 || !seconds || !console::is_clock_of_day(*seconds) || item.times < 1) {
+            return "'clock' takes a point, the seconds since midnight (" + std::string(console::kClockOfDayRange) +
+                   ") and a count of readings (1 or more)";
         }
         item.kind = ReplayItem::Kind::clock;
         item.seconds = *seconds;
         return std::nullopt;
     }
     if (command == "stop") {
-        const auto call = count_is(4, 4) ? call_named(words[2]) : std::nullopt;
+        const auto call = count_is(4, 4) ? console::value_named(kCallNames, words[2]) : std::nullopt;
         item.status = count_is(4, 4) ? number_or(words, 3, -1) : -1;
         if (item.point < 0 || !call || item.status < 0 || item.status > kMaxStatus) {
             return "'stop' takes a point, a device call (keys, pause, clock, drain, present) and a status";
@@ -158,7 +164,9 @@ std::optional<ReplayItem> ReplayLines::take(std::string_view line, bool ended) {
     ++line_number_;
     if (!ended) fail("cut short (the file ends within the line)");
     if (!header_seen_) {
-        if (line != kHeader) fail("not a bulls-cows replay (its first line must be '" + std::string(kHeader) + "')");
+        if (line != kReplayHeader) {
+            fail("not a bulls-cows replay (its first line must be '" + std::string(kReplayHeader) + "')");
+        }
         header_seen_ = true;
         return std::nullopt;
     }
@@ -180,7 +188,7 @@ void ReplayLines::finish() const {
 }
 
 void ReplayLines::fail(const std::string& why) const {
-    throw InputFault("line " + std::to_string(line_number_) + ": " + why);
+    throw InputFault(line_fault(line_number_, why));
 }
 
 std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::string& error) {
@@ -202,10 +210,13 @@ std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::stri
 // ---- recording -------------------------------------------------------------------
 
 void write_recording_header(std::ostream& out) {
-    out << kHeader << "\n"
-        << "# key POINT BYTE | ext POINT SCAN | clock POINT SECONDS [TIMES] | stop POINT CALL STATUS | end POINT "
-           "STATUS\n"
-        << "# POINT: how many times the game had asked for keys\n";
+    out << kReplayHeader << "\n#";
+    std::string_view separator = " ";
+    for (const ReplayForm& item : kReplayForms) {
+        out << separator << item.form;
+        separator = " | ";
+    }
+    out << "\n# POINT: how many times the game had asked for keys\n";
     out.flush();
 }
 
@@ -330,9 +341,8 @@ auto ReplayDevice::watched(F&& f) {
 
 void ReplayDevice::mismatch(const std::string& run_does) {
     const ReplayItem* item = head();
-    const int line = last_line_;
-    throw ReplayMismatch("line " + std::to_string(line) + ": the run " + run_does + ", but the recording has " +
-                         (item ? describe(*item) : std::string("nothing more")) + " here");
+    const std::string has = item ? describe(*item) : std::string("nothing more");
+    throw ReplayMismatch(line_fault(last_line_, "the run " + run_does + ", but the recording has " + has + " here"));
 }
 
 void ReplayDevice::stop_if_due(DeviceCall call) {
@@ -411,4 +421,4 @@ void ReplayDevice::check_end(int status) {
     mismatch("ended with status " + std::to_string(status) + " after " + std::to_string(point_) + " keys calls");
 }
 
-}  // namespace console
+}  // namespace run

@@ -12,46 +12,33 @@
 // device for keys so far (its pump_keys calls, which follow the game's own
 // polling and so are the same on every replay of it).
 //
-// File format: UTF-8 text, one item a line; '#' starts a comment line.
-//   bulls-cows replay 1          the first line, always
-//   key POINT BYTE               a key with a character (a code page 866
-//                                byte, 1..255) arrived in keys call POINT
-//   ext POINT SCAN               a key without a character (its scan code,
-//                                0..255) arrived in keys call POINT
-//   clock POINT SECONDS [TIMES]  the clock read SECONDS since midnight,
-//                                TIMES readings in a row (1 when left out),
-//                                after POINT keys calls
-//   stop POINT CALL STATUS       the device ended the run (window closed,
-//                                quit signal, key script used up) in its
-//                                CALL (keys, pause, clock, drain, present)
-//                                after POINT keys calls, with exit STATUS
-//   end POINT STATUS             the game ended itself (farewell or error
-//                                report) after POINT keys calls with STATUS
-// Items come in the order they happened, POINT never goes down (nor above
-// 100000000), and the last item is `stop` or `end`. Numbers are decimal;
-// SECONDS (0 to 86400) is written in the shortest form that reads back as
-// the same double. Every line ends in a newline: a last line without one
-// was cut short.
+// The file format: run/replay_format.h.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/device.h"
+#include "console/end.h"
 #include "console/text_out.h"
 #include "run/forwarding_device.h"
 #include "run/stream_out.h"
 
-namespace console {
+namespace run {
+
+using console::Screen;
+using console::Key;
+using console::KeyQueue;
+using console::Device;
+using console::TextOut;
 
 // A replay that the run does not follow: says which line of the file and why.
-struct ReplayMismatch : std::runtime_error {
-    using std::runtime_error::runtime_error;
+struct ReplayMismatch : console::RunFault {
+    using console::RunFault::RunFault;
 };
 
 // The device calls at which a device may end the run.
@@ -206,4 +193,4 @@ private:
     KeyQueue ignored_;  // keys typed on the watching device; a replay takes none
 };
 
-}  // namespace console
+}  // namespace run

@@ -3,7 +3,10 @@
 #include "console/end.h"
 #include "devices/platform/line_reader.h"
 
-namespace console {
+namespace run {
+
+using console::InputFault;
+using console::LineReader;
 
 ReplayFile::ReplayFile(std::unique_ptr<LineReader> lines) : lines_(std::move(lines)) {}
 
@@ -51,4 +54,4 @@ const ReplayItem* ReplayFile::head() {
     return next_ ? &*next_ : nullptr;
 }
 
-}  // namespace console
+}  // namespace run

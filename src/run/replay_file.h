@@ -10,8 +10,12 @@
 #include "run/replay.h"
 
 namespace console {
-
 class LineReader;
+}  // namespace console
+
+namespace run {
+
+using console::LineReader;
 
 class ReplayFile final : public ReplaySource {
 public:
@@ -35,4 +39,4 @@ private:
     bool at_end_ = false;
 };
 
-}  // namespace console
+}  // namespace run

@@ -7,7 +7,9 @@
 
 #include "console/text_out.h"
 
-namespace console {
+namespace run {
+
+using console::TextOut;
 
 class StreamOut final : public TextOut {
 public:
@@ -19,4 +21,4 @@ private:
     std::ostream& out_;
 };
 
-}  // namespace console
+}  // namespace run

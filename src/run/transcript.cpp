@@ -2,7 +2,9 @@
 
 #include "console/cp866.h"
 
-namespace console {
+namespace run {
+
+using console::utf8_from_cp866;
 
 // Trailing blanks are held back, and lines left blank are not written: the
 // game clears its message line by printing spaces over it, which a reader
@@ -29,4 +31,4 @@ void Transcript::line_end() {
     line_written_ = false;
 }
 
-}  // namespace console
+}  // namespace run

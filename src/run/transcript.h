@@ -15,7 +15,10 @@
 #include "console/text_out.h"
 #include "run/stream_out.h"
 
-namespace console {
+namespace run {
+
+using console::TextOut;
+using console::TextListener;
 
 class Transcript final : public TextListener {
 public:
@@ -37,4 +40,4 @@ private:
     bool line_written_ = false;  // the open line has text in the file
 };
 
-}  // namespace console
+}  // namespace run

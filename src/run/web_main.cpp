@@ -16,14 +16,14 @@
 namespace {
 
 // The recording the page asked for, read; a damaged one is the run's fault.
-std::unique_ptr<console::ReplaySource> read_replay(const console::page::Recording& recording, std::string& fault) {
+std::unique_ptr<run::ReplaySource> read_replay(const devices::web::page::Recording& recording, std::string& fault) {
     std::string error;
-    auto script = console::ReplayScript::parse(recording.text, error);
+    auto script = run::ReplayScript::parse(recording.text, error);
     if (!script) {
         fault = recording.name + ": " + error;
         return nullptr;
     }
-    return std::make_unique<console::ReplayScript>(std::move(*script));
+    return std::make_unique<run::ReplayScript>(std::move(*script));
 }
 
 std::string joined(const std::vector<std::string>& faults) {
@@ -33,19 +33,19 @@ std::string joined(const std::vector<std::string>& faults) {
 }
 
 // One run; the recording, when there is one, is followed by the first run only.
-console::Outcome run_once(console::WebDevice& device, std::optional<console::page::Recording> recording) {
-    console::LiveRegion live([&] { device.forget_typing(); });
-    console::Transcript transcript(live);
+run::Outcome run_once(devices::web::WebDevice& device, std::optional<devices::web::page::Recording> recording) {
+    devices::web::LiveRegion live([&] { device.forget_typing(); });
+    run::Transcript transcript(live);
     device.on_wait = [&] { live.announce_open_line(); };
-    console::RunSetup setup;
+    run::RunSetup setup;
     setup.transcript = &transcript;
     if (recording) {
         std::string fault;
         setup.replay = read_replay(*recording, fault);
-        if (!setup.replay) return {{console::kFailureStatus, {}}, {fault}};
+        if (!setup.replay) return {{run::kFailureStatus, {}}, {fault}};
         setup.replay_name = recording->name;
     }
-    auto outcome = console::play(device, setup);
+    auto outcome = run::play(device, setup);
     device.on_wait = nullptr;
     return outcome;
 }
@@ -53,14 +53,14 @@ console::Outcome run_once(console::WebDevice& device, std::optional<console::pag
 // Starts the page's clock where ?clock= asks, by the rule of --clock; false
 // when the address asks for no time of day.
 bool start_requested_clock() {
-    const auto text = console::page::requested_clock();
+    const auto text = devices::web::page::requested_clock();
     if (!text) return true;
-    const auto seconds = clock_of(*text);
+    const auto seconds = run::clock_of(*text);
     if (!seconds) {
-        console::page::refuse_clock(std::string(kClockRule));
+        devices::web::page::refuse_clock(std::string(run::kClockRule));
         return false;
     }
-    console::page::start_clock(*seconds);
+    devices::web::page::start_clock(*seconds);
     return true;
 }
 
@@ -68,12 +68,12 @@ bool start_requested_clock() {
 
 int main() {
     if (!start_requested_clock()) return 0;  // the page says why; the game does not start
-    console::WebDevice device;
-    auto recording = console::page::requested_replay();
+    devices::web::WebDevice device;
+    auto recording = devices::web::page::requested_replay();
     for (;;) {
         const auto outcome = run_once(device, std::move(recording));
         recording.reset();
-        console::page::show_end(outcome.end.status, console::utf8_from_cp866(outcome.end.report), joined(outcome.faults));
-        console::page::wait_for_restart();
+        devices::web::page::show_end(outcome.end.status, console::utf8_from_cp866(outcome.end.report), joined(outcome.faults));
+        devices::web::page::wait_for_restart();
     }
 }

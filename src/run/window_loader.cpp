@@ -9,7 +9,14 @@
 
 #include "devices/window/window_module.h"
 
-namespace console {
+namespace run {
+
+using console::Window;
+using console::WindowOptions;
+using console::kWindowModuleName;
+using console::OpenWindowFunction;
+using console::kOpenWindowSymbol;
+using console::kWindowErrorSize;
 
 namespace {
 
@@ -62,4 +69,4 @@ WindowLoad load_window(const WindowOptions& options) {
     return load;
 }
 
-}  // namespace console
+}  // namespace run

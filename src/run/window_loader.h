@@ -7,7 +7,10 @@
 
 #include "devices/window/window_device.h"
 
-namespace console {
+namespace run {
+
+using console::Window;
+using console::WindowOptions;
 
 struct WindowLoad {
     std::unique_ptr<Window> window;
@@ -22,4 +25,4 @@ struct WindowLoad {
 // place.
 WindowLoad load_window(const WindowOptions& options);
 
-}  // namespace console
+}  // namespace run

@@ -3,10 +3,11 @@
 #include <array>
 #include <string_view>
 
-#include "game/steps.h"
+#include "screens/lines.h"
+#include "screens/steps.h"
 #include "screens/level_menu_texts.h"
 
-namespace game {
+namespace screens {
 
 namespace {
 
@@ -84,4 +85,4 @@ Step instruction_pages(GameState&, Console& con) {
     return Step::level_menu;
 }
 
-}  // namespace game
+}  // namespace screens

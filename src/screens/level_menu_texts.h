@@ -7,7 +7,7 @@
 
 #include "console/cp866.h"
 
-namespace game::level_menu_texts {
+namespace screens::level_menu_texts {
 
 using namespace console::literals;
 
@@ -56,4 +56,4 @@ inline constexpr std::array<std::string_view, 10> kPageTwo = {
 };
 inline constexpr auto kSignOff = "             ВАШ ГЛУПЫЙ КОМП."_cp866;
 
-}  // namespace game::level_menu_texts
+}  // namespace screens::level_menu_texts

@@ -4,10 +4,11 @@
 #include <string_view>
 
 #include "console/cp866.h"
-#include "game/board.h"
-#include "game/steps.h"
+#include "screens/board.h"
+#include "screens/lines.h"
+#include "screens/steps.h"
 
-namespace game {
+namespace screens {
 
 using namespace console::literals;
 
@@ -94,4 +95,4 @@ Step farewell(GameState&, Console& con) {
     con.end_program(0);
 }
 
-}  // namespace game
+}  // namespace screens

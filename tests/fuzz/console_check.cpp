@@ -209,7 +209,7 @@ struct ScreenModel {
 class ConsoleRun {
 public:
     explicit ConsoleRun(const std::vector<Step>& steps) {
-        console::KeyScript script;
+        devices::headless::KeyScript script;
         for (const Step& s : steps) {
             if (s.call != Call::input_text && s.call != Call::input_number) continue;
             for (const Key k : s.keys) script.key(k);
@@ -217,7 +217,7 @@ public:
             typed_.insert(typed_.end(), s.keys.begin(), s.keys.end());
             typed_.push_back(Key::character(console::keys::enter));
         }
-        device_ = std::make_unique<console::HeadlessDevice>(std::move(script));
+        device_ = std::make_unique<devices::headless::HeadlessDevice>(std::move(script));
         con_ = std::make_unique<console::Console>(*device_);
     }
 
@@ -419,7 +419,7 @@ private:
         expect_cells("typed line");
     }
 
-    std::unique_ptr<console::HeadlessDevice> device_;
+    std::unique_ptr<devices::headless::HeadlessDevice> device_;
     std::unique_ptr<console::Console> con_;
     ScreenModel model_;
     std::vector<Key> typed_;  // every key of the script, in order

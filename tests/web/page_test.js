@@ -305,7 +305,7 @@ test("a recording that cannot be fetched or read, or a clock not in decimal seco
     { query: "?replay=replays/none.replay", says: /^Записи «replays\/none\.replay» нет в папке страницы\.$/, fault: /404/ },
     { query: "?replay=dumps/damaged.replay", says: /^Запись «dumps\/damaged\.replay» не удалось воспроизвести/, fault: /^dumps\/damaged\.replay: line 2: / },
     { query: "?replay=dumps/huge.replay", says: /^Запись «dumps\/huge\.replay» больше 8 МБ/, fault: /larger than/ },
-    { query: "?clock=86400", says: /^В адресе \?clock= ждёт секунды от полуночи/, fault: /^--clock takes seconds/ },
+    { query: "?clock=86400.5", says: /^В адресе \?clock= ждёт секунды от полуночи/, fault: /^--clock takes seconds/ },
     { query: "?clock=0x10", says: /^В адресе \?clock=/, fault: /^--clock/ },
     { query: "?clock=0b101", says: /^В адресе \?clock=/, fault: /^--clock/ },
     { query: "?clock=%2010", says: /^В адресе \?clock=/, fault: /^--clock/ },

@@ -7,7 +7,19 @@
 #include "console/render.h"
 #include "devices/platform/png_writer.h"
 
-namespace console {
+namespace devices::headless {
+
+using console::utf8_from_cp866;
+
+using console::Screen;
+using console::Mode;
+using console::kRows;
+using console::kColumns;
+using console::kWidth;
+using console::write_png;
+using console::render;
+using console::frame_height;
+using console::GraphicsCell;
 
 std::string text_dump(const Screen& s) {
     std::string out;
@@ -51,4 +63,4 @@ bool png_dump(const Screen& s, const std::string& path, std::string& error) {
     return write_png(path, pixels, kWidth, height, error);
 }
 
-}  // namespace console
+}  // namespace devices::headless

@@ -7,7 +7,9 @@
 
 #include "console/screen.h"
 
-namespace console {
+namespace devices::headless {
+
+using console::Screen;
 
 // 25 lines of 80 characters, each line ending in '\n'. On the graphics
 // screen a cell shows the character last written into it (a blank where
@@ -25,4 +27,4 @@ std::string colour_dump(const Screen& screen);
 
 bool png_dump(const Screen& screen, const std::string& path, std::string& error);
 
-}  // namespace console
+}  // namespace devices::headless

@@ -2,15 +2,26 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "devices/headless/dumps.h"
 #include "devices/platform/output_file.h"
 
-namespace console {
+namespace devices::headless {
+
+using console::kWaitForever;
+using console::kPollWait;
+
+using console::Screen;
+using console::Key;
+using console::KeyQueue;
+using console::write_whole_file;
+using console::tick_clock;
+using console::identity_of;
+using console::InputFault;
+using console::FileIdentity;
+using console::ScriptEnded;
 
 namespace {
-constexpr double kSecondsPerDay = 86400.0;
 // Virtual time that passes on a clock read and on a poll that finds a key:
 // busy loops always move time on, so waiting for the clock cannot hang.
 constexpr double kReadStep = 0.001;
@@ -40,7 +51,7 @@ void HeadlessDevice::deliver(KeyQueue& keys) {
             std::string error;
             if (!options_.dump_dir.empty()) {
                 refuse_dump_over_script(d->name);
-                if (!dump(options_.dump_dir, d->name, error)) throw std::runtime_error(error);
+                if (!dump(options_.dump_dir, d->name, error)) throw console::RunFault(error);
             }
         } else {
             if (keys.full()) return;  // the typist waits for room
@@ -79,7 +90,7 @@ double HeadlessDevice::clock_reading() {
         clock_script_.pop_front();
         return reading;
     }
-    return tick_clock(std::fmod(options_.start_clock + now_, kSecondsPerDay));
+    return tick_clock(std::fmod(options_.start_clock + now_, console::kSecondsPerDay));
 }
 
 void HeadlessDevice::queue_tone(double frequency, double seconds) {
@@ -123,4 +134,4 @@ bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::
            png_dump(*shown_, base + kDumpSuffixes[2], error);
 }
 
-}  // namespace console
+}  // namespace devices::headless

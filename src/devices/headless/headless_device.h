@@ -14,7 +14,12 @@
 #include "devices/headless/key_script.h"
 #include "devices/platform/file_identity.h"
 
-namespace console {
+namespace devices::headless {
+
+using console::Screen;
+using console::KeyQueue;
+using console::Device;
+using console::FileIdentity;
 
 struct HeadlessOptions {
     double start_clock = 12 * 3600.0;  // the clock of the day at start, in seconds
@@ -82,4 +87,4 @@ private:
     int presents_ = 0;
 };
 
-}  // namespace console
+}  // namespace devices::headless

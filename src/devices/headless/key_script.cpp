@@ -4,34 +4,49 @@
 #include <utility>
 
 #include "console/cp866.h"
+#include "console/device.h"
 #include "console/end.h"
+#include "console/name_table.h"
 #include "console/printable.h"
 #include "console/text_file.h"
 #include "devices/platform/line_reader.h"
 
-namespace console {
+namespace devices::headless {
+
+using console::line_fault;
+
+using console::is_utf8;
+using console::cp866_from_utf8;
+
+namespace scan = console::scan;
+namespace keys = console::keys;
+using console::Key;
+using console::number_of;
+using console::take_line;
+using console::quoted_item;
+using console::LineReader;
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, Key>, 14> kNamedKeys = {{
-    {"enter", Key::character(keys::enter)},
-    {"esc", Key::character(keys::escape)},
-    {"backspace", Key::character(keys::backspace)},
-    {"tab", Key::character(keys::tab)},
-    {"up", Key::extended(scan::up)},
-    {"down", Key::extended(scan::down)},
-    {"left", Key::extended(scan::left)},
-    {"right", Key::extended(scan::right)},
-    {"home", Key::extended(scan::home)},
-    {"end", Key::extended(scan::end)},
-    {"pgup", Key::extended(scan::page_up)},
-    {"pgdn", Key::extended(scan::page_down)},
-    {"ins", Key::extended(scan::insert)},
-    {"del", Key::extended(scan::del)},
+constexpr console::NameTable<Key, 14> kNamedKeys = {{
+    {Key::character(keys::enter), "enter"},
+    {Key::character(keys::escape), "esc"},
+    {Key::character(keys::backspace), "backspace"},
+    {Key::character(keys::tab), "tab"},
+    {Key::extended(scan::up), "up"},
+    {Key::extended(scan::down), "down"},
+    {Key::extended(scan::left), "left"},
+    {Key::extended(scan::right), "right"},
+    {Key::extended(scan::home), "home"},
+    {Key::extended(scan::end), "end"},
+    {Key::extended(scan::page_up), "pgup"},
+    {Key::extended(scan::page_down), "pgdn"},
+    {Key::extended(scan::insert), "ins"},
+    {Key::extended(scan::del), "del"},
 }};
 
 constexpr int kMostRepeats = 100000;
-constexpr double kLongestWait = 86400;
+constexpr double kLongestWait = console::kSecondsPerDay;
 
 // Reads one line of a script: hands `add` each event it stands for (an
 // event and how many times in a row), or says what is wrong with it.
@@ -74,9 +89,7 @@ std::optional<std::string> read_command(std::string_view line, Add&& add) {
 }  // namespace
 
 std::optional<Key> named_key(std::string_view name) {
-    for (const auto& [n, k] : kNamedKeys) {
-        if (n == name) return k;
-    }
+    if (const auto key = console::value_named(kNamedKeys, name)) return key;
     if (name.size() >= 2 && name[0] == 'f') {
         const auto n = number_of<int>(name.substr(1));
         if (n && *n >= 1 && *n <= 10) return Key::extended(static_cast<std::uint8_t>(scan::f1 + *n - 1));
@@ -117,7 +130,7 @@ std::optional<KeyScript> KeyScript::parse(std::string_view text, std::string& er
     };
     for (int line_number = 1; !text.empty(); ++line_number) {
         if (const auto fault = read_command(take_line(text), add)) {
-            error = "line " + std::to_string(line_number) + ": " + *fault;
+            error = line_fault(line_number, *fault);
             return std::nullopt;
         }
     }
@@ -145,4 +158,4 @@ void KeyScriptFile::pop() {
     if (--pending_.front().times == 0) pending_.pop_front();
 }
 
-}  // namespace console
+}  // namespace devices::headless

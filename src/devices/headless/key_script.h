@@ -22,8 +22,14 @@
 #include "console/key_queue.h"
 
 namespace console {
-
 class LineReader;
+}  // namespace console
+
+namespace devices::headless {
+
+namespace keys = console::keys;
+using console::Key;
+using console::LineReader;
 
 struct ScriptPause {
     double seconds;
@@ -92,4 +98,4 @@ private:
 // The key a script or option names ("enter", "f1", "left", ...).
 std::optional<Key> named_key(std::string_view name);
 
-}  // namespace console
+}  // namespace devices::headless

@@ -11,7 +11,9 @@
 #include "console/text_out.h"
 #include "devices/web/web_device.h"
 
-namespace console {
+namespace devices::web {
+
+using console::TextOut;
 
 class LiveRegion final : public TextOut {
 public:
@@ -48,4 +50,4 @@ private:
     std::size_t announced_ = 0;  // how much of it has been read out already
 };
 
-}  // namespace console
+}  // namespace devices::web

@@ -21,7 +21,7 @@ set(BC_PAGE_FILES index.html page.js english.js page.css manifest.webmanifest)
 add_executable(bulls-cows-page run/web_main.cpp)
 set_target_properties(bulls-cows-page PROPERTIES OUTPUT_NAME bulls-cows SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${BC_SITE_DIR})
-target_link_libraries(bulls-cows-page PRIVATE run game web bc_warnings bc_assertions)
+target_link_libraries(bulls-cows-page PRIVATE run screens game web bc_warnings bc_assertions)
 # Asyncify lets the game's waits return to the browser and come back; its
 # own stack holds the game's calls while they are away. Only the functions
 # that can be on the stack during a wait are instrumented, those named in

@@ -59,7 +59,25 @@ EM_JS(void, bc_show_end, (int status, const char* report, const char* fault), {
 });
 EM_ASYNC_JS(void, bc_wait_for_restart, (), { await Module.page.waitForRestart(); });
 
-namespace console {
+namespace devices::web {
+
+using console::CellPos;
+using console::kBlackPixel;
+using console::cp866_byte;
+
+using console::utf8_from_cp866;
+using console::kWaitForever;
+
+using console::Screen;
+using console::Key;
+using console::KeyQueue;
+using console::Mode;
+using console::kColumns;
+using console::kWidth;
+using console::kHeight;
+using console::tick_clock;
+using console::render;
+using console::frame_height;
 
 namespace {
 
@@ -215,4 +233,4 @@ void wait_for_restart() { bc_wait_for_restart(); }
 
 }  // namespace page
 
-}  // namespace console
+}  // namespace devices::web

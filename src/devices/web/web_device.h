@@ -14,7 +14,13 @@
 #include "aid/reading_aid.h"
 #include "console/device.h"
 
-namespace console {
+namespace devices::web {
+
+using console::CellPos;
+
+using console::Screen;
+using console::KeyQueue;
+using console::Device;
 
 class WebDevice final : public Device {
 public:
@@ -78,4 +84,4 @@ void wait_for_restart();
 
 }  // namespace page
 
-}  // namespace console
+}  // namespace devices::web

@@ -1,17 +1,21 @@
 #pragma once
-// The game is a flat set of steps. Each works on the one GameState through
-// the console and names the step that follows; run_game() dispatches them.
+// The game is a flat set of steps, each a screen or a moment of the board.
+// Each works on the one GameState (game/) through the console and names the
+// step that follows; run_game() dispatches them.
 
 #include <functional>
 
 #include "console/console.h"
 #include "game/game_state.h"
 
-namespace game {
+namespace screens {
 
 using console::Colour;
 using console::Console;
 using console::Mode;
+using game::FourDigits;
+using game::GameState;
+using game::kPositions;
 
 // The steps, numbered: the number is also what the error report shows
 // after " at pgm-ctr:" for a failure in that step.
@@ -64,9 +68,4 @@ Step loss_ending(GameState& g, Console& con);
 using StepObserver = std::function<void(Step)>;
 console::ProgramEnd run_game(GameState& g, Console& con, const StepObserver& on_step = {});
 
-// Shared by the screens: a wait for any key; the key is discarded.
-void wait_for_key(Console& con);
-// set_cursor, print_text, end_line: how every text line of a screen is written.
-void print_line_at(Console& con, int row, int col, std::string_view text);
-
-}  // namespace game
+}  // namespace screens

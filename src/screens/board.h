@@ -3,9 +3,9 @@
 
 #include <string_view>
 
-#include "game/steps.h"
+#include "screens/steps.h"
 
-namespace game {
+namespace screens {
 
 // The message line inside the information box: the toss question and
 // messages, every prompt of the turns and both endings.
@@ -27,4 +27,4 @@ static_assert(kClearForPrompt.size() == 43 && kClearForEnding.size() == 53);
 // the message, a key, and back to the main menu.
 Step show_ending(Console& con, std::string_view message);
 
-}  // namespace game
+}  // namespace screens

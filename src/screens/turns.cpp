@@ -2,11 +2,12 @@
 // guesses, the player's replies, the count of turns and the loss.
 
 #include "console/cp866.h"
-#include "game/board.h"
 #include "game/four_digits.h"
-#include "game/steps.h"
+#include "screens/board.h"
+#include "screens/lines.h"
+#include "screens/steps.h"
 
-namespace game {
+namespace screens {
 
 using namespace console::literals;
 
@@ -47,7 +48,7 @@ Step opening_guess(GameState& g, Console& con) {
 Step reply_prompt(GameState& g, Console& con) {
     print_line_at(con, kMessageRow, kMessageCol, kClearForPrompt);
     con.set_cursor(kMessageRow, kMessageCol);
-    g.reply = con.store(con.input_number(kReplyPrompt));
+    g.reply = con.store_or_overflow(con.input_number(kReplyPrompt));
     return Step::player_turn;
 }
 
@@ -56,7 +57,7 @@ Step turn_control(GameState& g, Console&) {
 }
 
 Step computer_turn(GameState& g, Console& con) {
-    g.computer_guess = draw_four_digits(Variant::guess, g, con);
+    g.computer_guess = game::draw_four_digits(game::Variant::guess, g, con);
     write_computer_line(g, con, g.computer_guess);
     g.computer_row = g.computer_row + 1;
     return Step::reply_prompt;
@@ -72,4 +73,4 @@ Step loss_ending(GameState&, Console& con) {
     return show_ending(con, kLossMessage);
 }
 
-}  // namespace game
+}  // namespace screens

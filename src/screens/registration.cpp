@@ -6,9 +6,10 @@
 #include <string_view>
 
 #include "console/cp866.h"
-#include "game/steps.h"
+#include "screens/lines.h"
+#include "screens/steps.h"
 
-namespace game {
+namespace screens {
 
 using namespace console::literals;
 
@@ -52,7 +53,8 @@ void ask_number(GameState& g, Console& con) {
     for (int position = 1; position <= kPositions; ++position) {
         con.set_cursor(kPromptRow, kPromptColumn);
         // Stored as soon as it is typed: a value beyond the float range ends the game here.
-        g.player_number[position] = con.store(con.input_number(kDigitPrompts[static_cast<std::size_t>(position - 1)]));
+        const auto prompt = kDigitPrompts[static_cast<std::size_t>(position - 1)];
+        g.player_number[position] = con.store_or_overflow(con.input_number(prompt));
     }
 }
 
@@ -107,4 +109,4 @@ Step registration(GameState& g, Console& con) {
     return Step::board;
 }
 
-}  // namespace game
+}  // namespace screens

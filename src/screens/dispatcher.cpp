@@ -1,8 +1,8 @@
-#include "game/steps.h"
+#include "screens/steps.h"
 
 #include <cstdlib>
 
-namespace game {
+namespace screens {
 
 namespace {
 
@@ -47,16 +47,4 @@ console::ProgramEnd run_game(GameState& g, Console& con, const StepObserver& on_
     }
 }
 
-void wait_for_key(Console& con) {
-    con.expect_any_key();
-    while (con.poll_key().empty()) {
-    }
-}
-
-void print_line_at(Console& con, int row, int col, std::string_view text) {
-    con.set_cursor(row, col);
-    con.print_text(text);
-    con.end_line();
-}
-
-}  // namespace game
+}  // namespace screens

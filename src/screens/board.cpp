@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "console/cp866.h"
-#include "game/board.h"
 #include "game/four_digits.h"
-#include "game/steps.h"
+#include "screens/board.h"
+#include "screens/lines.h"
+#include "screens/steps.h"
 
-namespace game {
+namespace screens {
 
 using namespace console::literals;
 
@@ -89,7 +90,7 @@ const TossCase& await_call(Console& con, float coin) {
 
 Step board(GameState& g, Console& con) {
     con.clear_screen();
-    g.secret = draw_four_digits(Variant::secret, g, con);
+    g.secret = game::draw_four_digits(game::Variant::secret, g, con);
     con.draw_box(0, kHeaderBottom, kRight, kHeaderTop);
     draw_upper_divider(con);
     con.draw_box(0, kNumberBottom, kRight, kHeaderBottom);
@@ -129,4 +130,4 @@ Step coin_toss(GameState& g, Console& con) {
     return Step::start_turns;
 }
 
-}  // namespace game
+}  // namespace screens
