@@ -1,7 +1,5 @@
 #include "devices/terminal/terminal_device.h"
 
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -10,8 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -30,7 +26,9 @@
 #include "devices/platform/say.h"
 #include "devices/terminal/terminal_bells.h"
 #include "devices/terminal/terminal_description.h"
+#include "devices/terminal/terminal_farewell.h"
 #include "devices/terminal/terminal_keys.h"
+#include "devices/terminal/terminal_opening.h"
 #include "devices/terminal/terminal_palette.h"
 #include "devices/terminal/terminal_picture.h"
 #include "devices/terminal/terminal_resize.h"
@@ -129,7 +127,7 @@ public:
             flushinp();
         }
         term_.reset();
-        if (!gone_) leave_text_screen();
+        if (!gone_ && last_) leave_text_screen(*last_);
     }
 
     TerminalDevice(const TerminalDevice&) = delete;
@@ -294,37 +292,6 @@ private:
         say(std::string(what) + ": " + std::strerror(errno));
     }
 
-    static void discard_output() {
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null < 0) return;
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-
-    // When the run ends on the text screen (the farewell), what it shows
-    // stays on the terminal's own screen, as on the PC: its lines down to the
-    // last that holds anything, as UTF-8, so that the shell's prompt comes
-    // under them.
-    void leave_text_screen() const {
-        if (!last_ || last_->mode != Mode::text) return;
-        std::string out, pending;
-        for (int row = 1; row <= kRows; ++row) {
-            std::string line;
-            for (int col = 1; col <= kColumns; ++col) line += static_cast<char>(last_->text_cell(row, col).ch);
-            line.erase(line.find_last_not_of(std::string_view(" \0", 2)) + 1);
-            std::replace(line.begin(), line.end(), '\0', ' ');
-            pending += utf8_from_cp866(line) + "\n";
-            if (!line.empty()) {
-                out += pending;
-                pending.clear();
-            }
-        }
-        if (out.empty()) return;
-        if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-            say(std::string("cannot write the last screen to the terminal: ") + std::strerror(errno));
-        }
-    }
-
     void set_background() {
         attr_t attrs = A_NORMAL;
         int pair = 0;
@@ -473,28 +440,6 @@ private:
     bool said_no_room_ = false;
 };
 
-// The game's texts are shown in UTF-8: the terminal is taken to use it, as
-// every current one does, also when the locale does not say so. Only the
-// character type is taken from the locale (the game reads and writes its
-// numbers without the C library's locale anyway).
-void use_utf8_characters() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-// Which of standard input and output is not a terminal ("" when both are).
-std::string streams_not_a_terminal() {
-    const bool in = isatty(STDIN_FILENO) == 1, out = isatty(STDOUT_FILENO) == 1;
-    if (in && out) return {};
-    if (!in && !out) return "standard input and output are not a terminal";
-    return in ? "standard output is not a terminal" : "standard input is not a terminal";
-}
-
-std::string term_name() {
-    const char* term = std::getenv("TERM");
-    return term && *term ? term : "unset";
-}
-
 }  // namespace
 
 std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::string& error) {
@@ -515,8 +460,7 @@ std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::strin
         error = "cannot use this terminal (TERM=" + term_name() + ")";
         return nullptr;
     }
-    const char* cup = tigetstr("cup");
-    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    if (!can_place_cursor()) {
         error = "this terminal cannot place the cursor (TERM=" + term_name() + ")";
         return nullptr;
     }

@@ -4,16 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "aid/reading_aid.h"
@@ -21,11 +17,13 @@
 #include "console/end.h"
 #include "console/render.h"
 #include "devices/audio/sdl_audio.h"
-#include "devices/platform/png_writer.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/real_clock.h"
 #include "devices/platform/say.h"
+#include "devices/window/latency_log.h"
 #include "devices/window/sdl_keys.h"
+#include "devices/window/window_scaler.h"
+#include "devices/window/window_screenshot.h"
 #include "devices/window/window_system.h"
 
 namespace console {
@@ -44,17 +42,9 @@ constexpr int kSdlWaitLimitMs = 1000;
 // SDL's video drivers that show nothing to anyone: a window there is no
 // window, unless SDL_VIDEODRIVER asked for one of them.
 constexpr std::array<std::string_view, 2> kInvisibleDrivers = {"offscreen", "dummy"};
-// Set to a file name, the window appends one line per key that changed the
-// screen: the microseconds from taking the key to presenting its frame.
-constexpr const char* kLatencyLogVariable = "BC_LATENCY_LOG";
 // How long the title tells where a screenshot went before it is the plain
 // title again.
 constexpr double kTitleNoteSeconds = 2.0;
-// Screenshots go into the current folder as bulls-cows-YYYYMMDD-HHMMSS.png;
-// more in the same second get "-2", "-3", ... up to this many in all.
-constexpr const char* kScreenshotPrefix = "bulls-cows-";
-constexpr const char* kScreenshotStamp = "%Y%m%d-%H%M%S";
-constexpr int kScreenshotsPerSecond = 100;
 constexpr int kFramePitch = kWidth * static_cast<int>(sizeof(std::uint32_t));  // bytes per row of pixels
 
 struct WindowDeleter {
@@ -128,12 +118,6 @@ private:
     bool ok_ = false;
 };
 
-// The largest whole scale at which a picture 640 wide and `picture_height`
-// high fits `width` x `height`; at least 1.
-int scale_to_fit(int width, int height, int picture_height) {
-    return std::max(1, std::min(width / kWidth, height / picture_height));
-}
-
 // The scale asked for, or by default the largest at which the screen fits
 // the desktop with room to spare. A scale asked for that the desktop cannot
 // hold becomes the largest it can, with a note.
@@ -148,59 +132,6 @@ int window_scale(int asked, int picture_height) {
     return largest;
 }
 
-// The window's own screenshot keys, which the game never sees: Print Screen,
-// and Ctrl+Alt+S for desktops that keep Print Screen for themselves. The S
-// goes by its place on the keyboard, so that it works in any layout.
-bool is_screenshot_key(const SDL_Keysym& key) {
-    if (key.scancode == SDL_SCANCODE_PRINTSCREEN) return true;
-    return key.scancode == SDL_SCANCODE_S && (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) != 0;
-}
-
-std::string screenshot_name(const std::tm& local, int attempt) {
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, kScreenshotStamp, &local);
-    std::string name = kScreenshotPrefix + std::string(stamp);
-    if (attempt > 1) {
-        name += '-';
-        name += std::to_string(attempt);
-    }
-    return name + ".png";
-}
-
-// Creates the screenshot's file under the first free name of this second
-// (never over an existing file) and returns that name.
-std::optional<std::string> create_screenshot_file(std::string& error) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    for (int attempt = 1; attempt <= kScreenshotsPerSecond; ++attempt) {
-        const std::string name = screenshot_name(local, attempt);
-        std::FILE* file = std::fopen(name.c_str(), "wx");
-        if (file) {
-            std::fclose(file);
-            return name;
-        }
-        if (errno != EEXIST) {
-            error = "cannot write " + name + ": " + std::strerror(errno);
-            return std::nullopt;
-        }
-    }
-    error = "too many screenshots in one second";
-    return std::nullopt;
-}
-
-// Writes the picture as a PNG in the current folder; returns the file's
-// name, or nothing with the reason in `error` (and no file left behind).
-std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels, int height, std::string& error) {
-    auto name = create_screenshot_file(error);
-    if (!name) return std::nullopt;
-    if (!write_png(*name, pixels, kWidth, height, error)) {
-        unlink(name->c_str());
-        return std::nullopt;
-    }
-    return name;
-}
-
 // Whether the surface keeps its pixels as the frame does (0x..RRGGBB in 32
 // bits), so that the scaler can write them unchanged.
 bool holds_frame_pixels(const SDL_Surface& surface) {
@@ -208,98 +139,9 @@ bool holds_frame_pixels(const SDL_Surface& surface) {
     return f.BytesPerPixel == 4 && f.Rmask == 0x00FF0000 && f.Gmask == 0x0000FF00 && f.Bmask == 0x000000FF;
 }
 
-// One row of the frame, each pixel `scale` times (a constant for the
-// common scales, so that the loop is unrolled).
-template <int kScale>
-void widen_row(const std::uint32_t* in, std::uint32_t* out, int scale) {
-    const int s = kScale > 0 ? kScale : scale;
-    for (int x = 0; x < kWidth; ++x, out += s) {
-        for (int i = 0; i < s; ++i) out[i] = in[x];
-    }
-}
+PixelRows pixel_rows(SDL_Surface& surface) { return {static_cast<std::uint8_t*>(surface.pixels), surface.pitch}; }
 
-// Writes `rows` rows of the frame into the surface at (x0, y0), each pixel
-// as a scale x scale square: a row is widened once and then copied.
-void blit_scaled(const std::uint32_t* frame, int rows, int scale, SDL_Surface& surface, int x0, int y0) {
-    auto* base = static_cast<std::uint8_t*>(surface.pixels);
-    const std::size_t row_bytes = static_cast<std::size_t>(kWidth) * scale * sizeof(std::uint32_t);
-    for (int y = 0; y < rows; ++y) {
-        auto* first = base + static_cast<std::ptrdiff_t>(y0 + y * scale) * surface.pitch + x0 * 4;
-        auto* out = reinterpret_cast<std::uint32_t*>(first);
-        const std::uint32_t* in = frame + static_cast<std::ptrdiff_t>(y) * kWidth;
-        switch (scale) {
-            case 1: std::memcpy(out, in, row_bytes); break;
-            case 2: widen_row<2>(in, out, scale); break;
-            case 3: widen_row<3>(in, out, scale); break;
-            case 4: widen_row<4>(in, out, scale); break;
-            default: widen_row<0>(in, out, scale); break;
-        }
-        for (int r = 1; r < scale; ++r) std::memcpy(first + static_cast<std::ptrdiff_t>(r) * surface.pitch, first, row_bytes);
-    }
-}
-
-// Where the picture stands in an output of w x h pixels: the largest whole
-// scale at which `full_height` rows fit, centred. The text screen's 640x400
-// stands in the middle of the 640x480 picture, as a VGA monitor shows the
-// text mode with a border above and below. With the reading aid the frame
-// is the whole height: the picture and the strip below it.
-struct Placement {
-    int scale;
-    SDL_Rect target;  // the frame's rows on the output
-};
-
-Placement place(int w, int h, int frame_height, int full_height) {
-    const int scale = scale_to_fit(w, h, full_height);
-    const int x0 = (w - kWidth * scale) / 2;
-    const int y0 = (h - full_height * scale) / 2 + (full_height - frame_height) / 2 * scale;
-    return {scale, {x0, y0, kWidth * scale, frame_height * scale}};
-}
-
-// Timestamps of keys taken from the window, for the key-to-present log.
-// Appended to, so that a script may empty the file while the game runs.
-class LatencyLog {
-public:
-    LatencyLog() {
-        const char* path = std::getenv(kLatencyLogVariable);
-        if (!path || !*path) return;
-        path_ = path;
-        file_ = std::fopen(path, "a");
-        if (!file_) say_failure();
-    }
-    ~LatencyLog() {
-        if (file_) std::fclose(file_);
-    }
-    LatencyLog(const LatencyLog&) = delete;
-    LatencyLog& operator=(const LatencyLog&) = delete;
-
-    void key_taken() {
-        if (file_ && !waiting_) {
-            taken_ = SDL_GetPerformanceCounter();
-            waiting_ = true;
-        }
-    }
-    // A key the game took without changing the screen has no frame to wait for.
-    void forget_key() { waiting_ = false; }
-    void presented() {
-        if (!file_ || !waiting_) return;
-        const double us = 1e6 * static_cast<double>(SDL_GetPerformanceCounter() - taken_) /
-                          static_cast<double>(SDL_GetPerformanceFrequency());
-        waiting_ = false;
-        if (std::fprintf(file_, "%.0f\n", us) < 0 || std::fflush(file_) != 0) {
-            say_failure();
-            std::fclose(file_);
-            file_ = nullptr;
-        }
-    }
-
-private:
-    void say_failure() const { say("cannot write " + path_ + ": " + std::strerror(errno)); }
-
-    std::string path_;
-    std::FILE* file_ = nullptr;
-    std::uint64_t taken_ = 0;
-    bool waiting_ = false;
-};
+SDL_Rect sdl_rect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 class WindowDevice final : public Window {
 public:
@@ -481,12 +323,12 @@ void WindowDevice::draw_on_surface(int first, int last) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) return;
     const Placement at = place(surface->w, surface->h, frame_height_, full_height_);
-    const SDL_Rect& t = at.target;
-    const bool fits = t.x >= 0 && t.y >= 0 && t.x + t.w <= surface->w && t.y + t.h <= surface->h;
+    const SDL_Rect t = sdl_rect(at.target);
+    const bool fits = inside_output(at.target, surface->w, surface->h);
     const bool whole = first == 0 && last == frame_height_;
     if (!whole && fits && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
         const std::uint32_t* rows = frame_.data() + static_cast<std::ptrdiff_t>(first) * kWidth;
-        blit_scaled(rows, last - first, at.scale, *surface, t.x, t.y + first * at.scale);
+        blit_scaled(rows, last - first, at.scale, pixel_rows(*surface), t.x, t.y + first * at.scale);
         const SDL_Rect changed{t.x, t.y + first * at.scale, t.w, (last - first) * at.scale};
         SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
         return;
@@ -498,7 +340,7 @@ void WindowDevice::draw_on_surface(int first, int last) {
                                {t.x + t.w, t.y, surface->w - t.x - t.w, t.h}};
     SDL_FillRects(surface, around, 4, surround);
     if (fits && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
-        blit_scaled(frame_.data(), frame_height_, at.scale, *surface, t.x, t.y);
+        blit_scaled(frame_.data(), frame_height_, at.scale, pixel_rows(*surface), t.x, t.y);
     } else {
         // A window smaller than the screen shows its middle; SDL clips.
         SDL_Rect source{0, 0, kWidth, frame_height_};
@@ -515,7 +357,8 @@ void WindowDevice::draw_with_renderer() {
     const SDL_Rect source{0, 0, kWidth, frame_height_};
     SDL_SetRenderDrawColor(renderer_.get(), red_of(surround_), green_of(surround_), blue_of(surround_), 255);
     SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &at.target);
+    const SDL_Rect target = sdl_rect(at.target);
+    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &target);
     SDL_RenderPresent(renderer_.get());
 }
 
