@@ -264,9 +264,7 @@ void TonePlayer::start_audio_thread() {
 
 void TonePlayer::queue_tone(double frequency, double seconds) {
     const auto now = Clock::now();
-    const auto start = std::max(now, busy_until_);
-    busy_until_ = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    ends_.push_back(busy_until_);
+    schedule_.queue(now, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
     if (silent_) return;
     prepare();
     std::unique_lock lock(shared_->mutex);
@@ -288,18 +286,12 @@ void TonePlayer::queue_tone(double frequency, double seconds) {
     }
 }
 
-int TonePlayer::pending_on_clock() {
-    const auto now = Clock::now();
-    while (!ends_.empty() && ends_.front() <= now) ends_.pop_front();
-    return static_cast<int>(ends_.size());
-}
-
-int TonePlayer::tones_pending() { return pending_on_clock(); }
+int TonePlayer::tones_pending() { return schedule_.pending(Clock::now()); }
 
 void TonePlayer::drain(const std::function<void()>& poll) {
     while (tones_pending() > 0) {
         if (poll) poll();
-        std::this_thread::sleep_for(std::min<Clock::duration>(ends_.front() - Clock::now(), kDrainLook));
+        std::this_thread::sleep_for(std::min<Clock::duration>(*schedule_.next_end() - Clock::now(), kDrainLook));
     }
     // The device runs a little behind the clock (it opened after the first
     // tone was queued): its last tone is heard to its end, unless it stalls.
@@ -328,7 +320,7 @@ void TonePlayer::release_if_quiet() {
         if (now - shared_->progress >= kStallLimit) give_up_device();
         return;
     }
-    if (state == State::open && now >= busy_until_ + kQuietBeforeClose) {
+    if (state == State::open && now >= schedule_.last_end() + kQuietBeforeClose) {
         shared_->want_close = true;
         shared_->changed.notify_all();
     }
@@ -351,7 +343,7 @@ std::optional<Clock::time_point> TonePlayer::next_event() const {
     const State state = shared_->state;
     if (state == State::closed || state == State::failed) return std::nullopt;
     if (!shared_->tones.empty()) return shared_->progress + kStallLimit;
-    if (state == State::open && !shared_->want_close) return busy_until_ + kQuietBeforeClose;
+    if (state == State::open && !shared_->want_close) return schedule_.last_end() + kQuietBeforeClose;
     return std::nullopt;
 }
 

@@ -83,19 +83,17 @@ double HeadlessDevice::clock_reading() {
 }
 
 void HeadlessDevice::queue_tone(double frequency, double seconds) {
-    const double start = tone_ends_.empty() ? now_ : std::max(now_, tone_ends_.back());
-    tone_ends_.push_back(start + seconds);
+    const double start = tone_schedule_.queue(now_, seconds);
     if (tones_.size() < kToneLogLength) tones_.push_back({start, frequency, seconds});
 }
 
 int HeadlessDevice::tones_pending() {
-    while (!tone_ends_.empty() && tone_ends_.front() <= now_) tone_ends_.pop_front();
-    return static_cast<int>(tone_ends_.size());
+    return tone_schedule_.pending(now_);
 }
 
 void HeadlessDevice::drain_tones() {
-    if (!tone_ends_.empty()) now_ = std::max(now_, tone_ends_.back());
-    tone_ends_.clear();
+    now_ = std::max(now_, tone_schedule_.last_end());
+    tone_schedule_.clear();
 }
 
 void HeadlessDevice::refuse_dump_over_script(const std::string& name) const {

@@ -11,6 +11,7 @@
 
 #include "console/device.h"
 #include "console/end.h"
+#include "console/tone_schedule.h"
 #include "devices/headless/key_script.h"
 #include "devices/platform/file_identity.h"
 
@@ -77,7 +78,7 @@ private:
     double now_ = 0;
     std::deque<double> clock_script_;
     std::vector<ToneRecord> tones_;
-    std::deque<double> tone_ends_;  // when each tone not yet finished ends
+    ToneSchedule<double, double> tone_schedule_;  // when each tone not yet finished ends
     const Screen* shown_ = nullptr;
     int presents_ = 0;
 };
