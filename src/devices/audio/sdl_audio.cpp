@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -101,6 +102,35 @@ struct Tone {
     std::int64_t samples = -1;  // samples left to play (-1: not yet counted)
 };
 
+// The tones waiting for SDL's callback, in a ring of fixed size: the
+// real-time callback only moves an index, it never frees memory (as a
+// deque's pop may). A game never has this many tones waiting; were the ring
+// full, a tone would go unheard, its time kept on the clock as ever.
+class ToneRing {
+public:
+    static constexpr std::size_t kCapacity = 1024;
+
+    bool empty() const { return count_ == 0; }
+    // False, with nothing queued, when the ring is full.
+    bool push(const Tone& tone) {
+        if (count_ == kCapacity) return false;
+        slots_[(first_ + count_) % kCapacity] = tone;
+        ++count_;
+        return true;
+    }
+    Tone& front() { return slots_[first_]; }
+    void pop() {
+        first_ = (first_ + 1) % kCapacity;
+        --count_;
+    }
+    void clear() { first_ = count_ = 0; }
+
+private:
+    std::array<Tone, kCapacity> slots_{};
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
+};
+
 }  // namespace
 
 // Guarded by `mutex`: the game's thread asks for the device (want), the
@@ -120,7 +150,7 @@ struct TonePlayer::Shared {
     bool given_up = false;  // the device stalled
     int rate = 0;           // the open device's sample rate
 
-    std::deque<Tone> tones;
+    ToneRing tones;
     double phase = 0;    // samples into the current half period
     bool high = true;    // which half of the square wave is playing
     // When the device last took sound, or tones began to wait for it.
@@ -270,7 +300,7 @@ void TonePlayer::queue_tone(double frequency, double seconds) {
     std::unique_lock lock(shared_->mutex);
     // Queued first: the device's first buffer, as it opens, holds it.
     if (shared_->tones.empty()) shared_->progress = std::max(shared_->progress, now);
-    shared_->tones.push_back({frequency, seconds});
+    shared_->tones.push({frequency, seconds});
     if (shared_->state == State::closed || shared_->state == State::closing) {
         shared_->want_open = true;
         shared_->changed.notify_all();
@@ -368,7 +398,7 @@ void TonePlayer::Shared::fill(std::int16_t* out, int count) {
                 high = !high;
             }
         }
-        if (tone.samples == 0) tones.pop_front();
+        if (tone.samples == 0) tones.pop();
     }
     if (tones.empty() && i > 0) {
         phase = 0;
