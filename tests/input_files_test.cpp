@@ -18,7 +18,7 @@
 
 using console::KeyScript;
 using console::KeyScriptFile;
-using console::LineReader;
+using devices::platform::LineReader;
 using console::ScriptEvent;
 
 namespace {

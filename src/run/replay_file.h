@@ -9,9 +9,13 @@
 
 #include "run/replay.h"
 
+namespace devices::platform {
+class LineReader;
+}
+
 namespace console {
 
-class LineReader;
+using devices::platform::LineReader;
 
 class ReplayFile final : public ReplaySource {
 public:

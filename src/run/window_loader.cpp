@@ -11,6 +11,8 @@
 
 namespace console {
 
+using namespace devices::window;
+
 namespace {
 
 // The module's folder, set by the build: relative to the installed program

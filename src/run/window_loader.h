@@ -10,7 +10,7 @@
 namespace console {
 
 struct WindowLoad {
-    std::unique_ptr<Window> window;
+    std::unique_ptr<devices::window::Window> window;
     // Why there is no window; `loaded` tells a module that could not be
     // loaded at all from a window that could not open.
     std::string error;
@@ -20,6 +20,6 @@ struct WindowLoad {
 // Looks for the module beside the program (the build tree), then where
 // `cmake --install` puts it, relative to the program and at its configured
 // place.
-WindowLoad load_window(const WindowOptions& options);
+WindowLoad load_window(const devices::window::WindowOptions& options);
 
 }  // namespace console

@@ -11,8 +11,8 @@
 
 namespace {
 
-using console::Placement;
-using console::PixelRect;
+using devices::window::Placement;
+using devices::window::PixelRect;
 
 struct PlacementCase {
     int w, h, frame_height, full_height;
@@ -41,16 +41,16 @@ TEST(WindowPlacement, LargestWholeScaleCentred) {
     for (const PlacementCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << ", frame " << c.frame_height << " of "
                                         << c.full_height);
-        EXPECT_EQ(console::place(c.w, c.h, c.frame_height, c.full_height), c.want);
+        EXPECT_EQ(devices::window::place(c.w, c.h, c.frame_height, c.full_height), c.want);
     }
 }
 
 TEST(WindowPlacement, InsideOutputOnlyWhenWhollyOnIt) {
-    EXPECT_TRUE(console::inside_output({0, 0, 640, 480}, 640, 480));
-    EXPECT_TRUE(console::inside_output({319, 240, 640, 480}, 1279, 960));
-    EXPECT_FALSE(console::inside_output({-160, -120, 640, 480}, 320, 240));
-    EXPECT_FALSE(console::inside_output({1, 0, 640, 480}, 640, 480));
-    EXPECT_FALSE(console::inside_output({0, 1, 640, 480}, 640, 480));
+    EXPECT_TRUE(devices::window::inside_output({0, 0, 640, 480}, 640, 480));
+    EXPECT_TRUE(devices::window::inside_output({319, 240, 640, 480}, 1279, 960));
+    EXPECT_FALSE(devices::window::inside_output({-160, -120, 640, 480}, 320, 240));
+    EXPECT_FALSE(devices::window::inside_output({1, 0, 640, 480}, 640, 480));
+    EXPECT_FALSE(devices::window::inside_output({0, 1, 640, 480}, 640, 480));
 }
 
 // Every frame pixel becomes a scale x scale square at the placed corner;
@@ -64,7 +64,7 @@ TEST(WindowScaler, EachPixelASquareAtTheCorner) {
         for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<std::uint32_t>(i + 1);
         const int out_w = console::kWidth * scale + x0 + 2, out_h = rows * scale + y0 + 2;
         std::vector<std::uint32_t> out(static_cast<std::size_t>(out_w) * out_h, kUntouched);
-        console::blit_scaled(frame.data(), rows, scale,
+        devices::window::blit_scaled(frame.data(), rows, scale,
                              {reinterpret_cast<std::uint8_t*>(out.data()), out_w * 4}, x0, y0);
         for (int y = 0; y < out_h; ++y) {
             for (int x = 0; x < out_w; ++x) {

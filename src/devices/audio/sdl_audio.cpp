@@ -13,7 +13,10 @@
 
 #include "devices/platform/say.h"
 
-namespace console {
+namespace devices::audio {
+
+using namespace console;
+using namespace devices::platform;
 
 namespace {
 
@@ -408,4 +411,4 @@ void TonePlayer::Shared::fill(std::int16_t* out, int count) {
     std::fill(out + i, out + count, std::int16_t{0});
 }
 
-}  // namespace console
+}  // namespace devices::audio

@@ -31,7 +31,7 @@
 
 #include "console/tone_schedule.h"
 
-namespace console {
+namespace devices::audio {
 
 class TonePlayer {
 public:
@@ -85,4 +85,4 @@ private:
     console::ToneSchedule<Clock::time_point, Clock::duration> schedule_;
 };
 
-}  // namespace console
+}  // namespace devices::audio

@@ -48,7 +48,7 @@ bool png_dump(const Screen& s, const std::string& path, std::string& error) {
     const int height = frame_height(s);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * height);
     render(s, pixels);
-    return write_png(path, pixels, kWidth, height, error);
+    return devices::platform::write_png(path, pixels, kWidth, height, error);
 }
 
 }  // namespace console

@@ -99,9 +99,9 @@ void HeadlessDevice::drain_tones() {
 void HeadlessDevice::refuse_dump_over_script(const std::string& name) const {
     for (const char* suffix : kDumpSuffixes) {
         const std::string path = options_.dump_dir + "/" + name + suffix;
-        const auto identity = identity_of(path);
+        const auto identity = devices::platform::identity_of(path);
         if (!identity || identity->shared) continue;
-        for (const FileIdentity& script : options_.script_files) {
+        for (const devices::platform::FileIdentity& script : options_.script_files) {
             if (*identity == script) {
                 throw InputFault("the dump " + path + " is the key script itself: the run would write over what it reads");
             }
@@ -116,8 +116,8 @@ bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::
     }
     const std::string base = dir + "/" + name;
     const std::string text = options_.english ? text_dump(*shown_) + english_dump(*shown_) : text_dump(*shown_);
-    return write_whole_file(base + kDumpSuffixes[0], text, error) &&
-           write_whole_file(base + kDumpSuffixes[1], colour_dump(*shown_), error) &&
+    return devices::platform::write_whole_file(base + kDumpSuffixes[0], text, error) &&
+           devices::platform::write_whole_file(base + kDumpSuffixes[1], colour_dump(*shown_), error) &&
            png_dump(*shown_, base + kDumpSuffixes[2], error);
 }
 

@@ -21,7 +21,7 @@ struct HeadlessOptions {
     double start_clock = 12 * 3600.0;  // the clock of the day at start, in seconds
     double idle_limit = 10.0;
     std::string dump_dir;              // where `dump` commands write; empty: nowhere
-    std::vector<FileIdentity> script_files;  // the key script's file: a dump never writes over it
+    std::vector<devices::platform::FileIdentity> script_files;  // the key script's file: a dump never writes over it
     bool english = false;              // the text dumps end with the reading aid's English
 };
 

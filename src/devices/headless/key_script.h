@@ -21,9 +21,13 @@
 
 #include "console/key_queue.h"
 
+namespace devices::platform {
+class LineReader;
+}
+
 namespace console {
 
-class LineReader;
+using devices::platform::LineReader;
 
 struct ScriptPause {
     double seconds;

@@ -9,7 +9,7 @@
 
 #include "console/tone_schedule.h"
 
-namespace console {
+namespace devices::terminal {
 
 class BellTimes {
 public:
@@ -43,4 +43,4 @@ private:
     console::ToneSchedule<Clock::time_point, Clock::duration> tones_;
 };
 
-}  // namespace console
+}  // namespace devices::terminal

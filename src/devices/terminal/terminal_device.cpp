@@ -34,7 +34,11 @@
 #include "devices/terminal/terminal_resize.h"
 #include "devices/terminal/terminal_restore.h"
 
-namespace console {
+namespace devices::terminal {
+
+using namespace console;
+using namespace devices::platform;
+using namespace devices::audio;
 
 namespace {
 
@@ -467,4 +471,4 @@ std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::strin
     return std::make_unique<TerminalDevice>(std::move(term), shell, options);
 }
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -13,7 +13,10 @@
 #include "console/cp866.h"
 #include "devices/platform/say.h"
 
-namespace console {
+namespace devices::terminal {
+
+using namespace console;
+using namespace devices::platform;
 
 void leave_text_screen(const Screen& last) {
     if (last.mode != Mode::text) return;
@@ -42,4 +45,4 @@ void discard_output() {
     close(null);
 }
 
-}  // namespace console
+}  // namespace devices::terminal

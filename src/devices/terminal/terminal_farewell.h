@@ -5,15 +5,15 @@
 
 #include "console/screen.h"
 
-namespace console {
+namespace devices::terminal {
 
 // When the run ends on the text screen, what it shows stays on the
 // terminal's own screen, as on the PC: its lines down to the last that holds
 // anything, as UTF-8, so that the shell's prompt comes under them. Written
 // after curses has ended.
-void leave_text_screen(const Screen& last);
+void leave_text_screen(const console::Screen& last);
 
 // Sends standard output nowhere: nothing goes to a terminal that has hung up.
 void discard_output();
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -10,7 +10,8 @@
 #include "devices/terminal/curses_wide.h"
 #include <term.h>
 
-namespace console {
+namespace devices::terminal {
+
 
 std::string streams_not_a_terminal() {
     const bool in = isatty(STDIN_FILENO) == 1, out = isatty(STDOUT_FILENO) == 1;
@@ -34,4 +35,4 @@ bool can_place_cursor() {
     return cup != nullptr && cup != reinterpret_cast<const char*>(-1);
 }
 
-}  // namespace console
+}  // namespace devices::terminal

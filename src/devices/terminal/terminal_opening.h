@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace console {
+namespace devices::terminal {
 
 // Which of standard input and output is not a terminal ("" when both are).
 std::string streams_not_a_terminal();
@@ -22,4 +22,4 @@ std::string term_name();
 // Whether the terminal curses opened can place the cursor (its "cup").
 bool can_place_cursor();
 
-}  // namespace console
+}  // namespace devices::terminal

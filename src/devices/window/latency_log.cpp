@@ -8,7 +8,9 @@
 
 #include "devices/platform/say.h"
 
-namespace console {
+namespace devices::window {
+
+using namespace devices::platform;
 
 namespace {
 
@@ -49,4 +51,4 @@ void LatencyLog::presented() {
 
 void LatencyLog::say_failure() const { say("cannot write " + path_ + ": " + std::strerror(errno)); }
 
-}  // namespace console
+}  // namespace devices::window

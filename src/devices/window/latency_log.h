@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-namespace console {
+namespace devices::window {
 
 class LatencyLog {
 public:
@@ -31,4 +31,4 @@ private:
     bool waiting_ = false;
 };
 
-}  // namespace console
+}  // namespace devices::window

@@ -6,7 +6,9 @@
 
 #include "console/cp866.h"
 
-namespace console {
+namespace devices::window {
+
+using namespace console;
 
 namespace {
 
@@ -105,4 +107,4 @@ EventKeys keys_from_event(const SDL_Event& event) {
     return out;
 }
 
-}  // namespace console
+}  // namespace devices::window

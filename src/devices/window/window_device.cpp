@@ -26,7 +26,11 @@
 #include "devices/window/window_screenshot.h"
 #include "devices/window/window_system.h"
 
-namespace console {
+namespace devices::window {
+
+using namespace console;
+using namespace devices::platform;
+using namespace devices::audio;
 
 namespace {
 
@@ -547,4 +551,4 @@ std::unique_ptr<Window> open_window(const WindowOptions& options, std::string& e
     return device;
 }
 
-}  // namespace console
+}  // namespace devices::window

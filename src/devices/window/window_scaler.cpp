@@ -5,7 +5,9 @@
 
 #include "console/screen.h"
 
-namespace console {
+namespace devices::window {
+
+using namespace console;
 
 int scale_to_fit(int width, int height, int picture_height) {
     return std::max(1, std::min(width / kWidth, height / picture_height));
@@ -56,4 +58,4 @@ void blit_scaled(const std::uint32_t* frame, int rows, int scale, PixelRows out_
     }
 }
 
-}  // namespace console
+}  // namespace devices::window

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace console {
+namespace devices::window {
 
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -43,4 +43,4 @@ struct PixelRows {
 // scale x scale square: a row is widened once and then copied.
 void blit_scaled(const std::uint32_t* frame, int rows, int scale, PixelRows out, int x0, int y0);
 
-}  // namespace console
+}  // namespace devices::window

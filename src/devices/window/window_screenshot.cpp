@@ -10,7 +10,10 @@
 #include "console/screen.h"
 #include "devices/platform/png_writer.h"
 
-namespace console {
+namespace devices::window {
+
+using namespace console;
+using namespace devices::platform;
 
 namespace {
 
@@ -70,4 +73,4 @@ std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels
     return name;
 }
 
-}  // namespace console
+}  // namespace devices::window

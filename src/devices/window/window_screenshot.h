@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace console {
+namespace devices::window {
 
 // The window's own screenshot keys, which the game never sees: Print Screen,
 // and Ctrl+Alt+S for desktops that keep Print Screen for themselves. The S
@@ -21,4 +21,4 @@ bool is_screenshot_key(const SDL_Keysym& key);
 // (and no file left behind).
 std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels, int height, std::string& error);
 
-}  // namespace console
+}  // namespace devices::window
