@@ -160,7 +160,7 @@ public:
         const std::optional<Clock::time_point> deadline =
             max_wait == kWaitForever ? std::nullopt : std::optional(steady_after(std::max(max_wait, 0.0)));
         for (;;) {
-            look_around();
+            handle_own_events();
             read_keys(keys);
             if (!keys.empty() || max_wait <= 0 || (deadline && Clock::now() >= *deadline)) return;
             wait_for_input(earliest(deadline, next_timer()));
@@ -170,13 +170,13 @@ public:
     // Wakes for each bell that falls within the pause, at its time.
     void pause(double seconds) override {
         pause_checked(seconds, [this] {
-            look_around();
+            handle_own_events();
             return bells_.next();
         });
     }
 
     double clock_reading() override {
-        look_around();
+        handle_own_events();
         return clock_of_the_day();
     }
 
@@ -187,14 +187,14 @@ public:
     }
     int tones_pending() override { return tones_.tones_pending(); }
     void drain_tones() override {
-        tones_.drain([this] { look_around(); });
+        tones_.drain([this] { handle_own_events(); });
     }
 
 private:
     // What every call does first: end the run on a quit signal, follow a
     // resize, hold the game while the terminal is too small, ring the bells
     // that are due, close the audio device after a silence.
-    void look_around() {
+    void handle_own_events() {
         end_on_quit_signal();
         follow_resize();
         hold_while_hidden();
@@ -206,13 +206,13 @@ private:
     // cannot see what its screen asks, nor a countdown running out. Keys
     // typed meanwhile wait, and reach the game once it shows again.
     void hold_while_hidden() {
-        while (!fits()) {
+        while (!large_enough()) {
             end_on_quit_signal();
             ring_due_bells();
             tones_.release_if_quiet();
             hold_keys();
             follow_resize();
-            if (fits()) return;
+            if (large_enough()) return;
             wait_for_input(next_timer());
         }
     }
@@ -233,7 +233,8 @@ private:
 
     std::optional<Clock::time_point> next_timer() const { return earliest(bells_.next(), tones_.next_event()); }
 
-    bool fits() const { return getmaxy(stdscr) >= kMinLines && getmaxx(stdscr) >= kMinColumns; }
+    // Whether the terminal holds the game's 80 x 25 (else the size notice shows).
+    bool large_enough() const { return getmaxy(stdscr) >= kMinLines && getmaxx(stdscr) >= kMinColumns; }
 
     // The keys held while the size notice showed come first.
     void read_keys(KeyQueue& keys) {
@@ -268,7 +269,7 @@ private:
     }
 
     void release_held_keys(KeyQueue& keys) {
-        while (fits() && !held_.empty() && !keys.full()) keys.push(held_.pop());
+        while (large_enough() && !held_.empty() && !keys.full()) keys.push(held_.pop());
     }
 
     // Sleeps until input comes, a signal arrives (a quit or a resize) or
@@ -307,7 +308,7 @@ private:
     }
 
     void resized() {
-        if (!fits()) {
+        if (!large_enough()) {
             notice_size_ = {};
             draw();
             return;
@@ -321,7 +322,7 @@ private:
     }
 
     void draw() {
-        if (!fits()) {
+        if (!large_enough()) {
             draw_notice();
             return;
         }

@@ -177,14 +177,12 @@ private:
     void take_screenshot();
     void show_title_note(const std::string& note);
     void restore_title_when_due();
-    void handle_timers();
+    void handle_own_events();
     int wait_timeout(std::optional<SteadyTime> deadline) const;
     void sleep_for_events(int timeout_ms);
     bool handle_event(const SDL_Event& event, KeyQueue& keys);
     bool take_queued_events(KeyQueue& keys);
     void handle_window_events();
-    // Ends the run on a quit signal or a close; handles what else the window was told.
-    void check_events();
 
     SdlVideo video_;
     // The reading aid: a strip of this many pixel rows below the picture (0: none).
@@ -328,9 +326,9 @@ void WindowDevice::draw_on_surface(int first, int last) {
     if (!surface) return;
     const Placement at = place(surface->w, surface->h, frame_height_, full_height_);
     const SDL_Rect t = sdl_rect(at.target);
-    const bool fits = inside_output(at.target, surface->w, surface->h);
+    const bool inside = inside_output(at.target, surface->w, surface->h);
     const bool whole = first == 0 && last == frame_height_;
-    if (!whole && fits && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
+    if (!whole && inside && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
         const std::uint32_t* rows = frame_.data() + static_cast<std::ptrdiff_t>(first) * kWidth;
         blit_scaled(rows, last - first, at.scale, pixel_rows(*surface), t.x, t.y + first * at.scale);
         const SDL_Rect changed{t.x, t.y + first * at.scale, t.w, (last - first) * at.scale};
@@ -343,7 +341,7 @@ void WindowDevice::draw_on_surface(int first, int last) {
                                {0, t.y, t.x, t.h},
                                {t.x + t.w, t.y, surface->w - t.x - t.w, t.h}};
     SDL_FillRects(surface, around, 4, surround);
-    if (fits && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
+    if (inside && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
         blit_scaled(frame_.data(), frame_height_, at.scale, pixel_rows(*surface), t.x, t.y);
     } else {
         // A window smaller than the screen shows its middle; SDL clips.
@@ -416,7 +414,7 @@ void WindowDevice::restore_title_when_due() {
 
 // What the window does on its own while the game waits: a quit signal ends
 // the run; the title's note and the idle audio device go when due.
-void WindowDevice::handle_timers() {
+void WindowDevice::handle_own_events() {
     end_on_quit_signal();
     restore_title_when_due();
     tones_.release_if_quiet();
@@ -462,14 +460,14 @@ bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
 // first. An endless wait returns only with a key.
 void WindowDevice::pump_keys(KeyQueue& keys, double max_wait) {
     latency_.forget_key();
-    handle_timers();
+    handle_own_events();
     std::optional<SteadyTime> deadline;
     if (max_wait != kWaitForever) deadline = steady_after(std::max(max_wait, 0.0));
     for (;;) {
         SDL_PumpEvents();
         if (take_queued_events(keys) || (deadline && std::chrono::steady_clock::now() >= *deadline)) return;
         sleep_for_events(wait_timeout(deadline));
-        handle_timers();
+        handle_own_events();
     }
 }
 
@@ -511,7 +509,8 @@ void WindowDevice::handle_window_events() {
 
 void WindowDevice::pause(double seconds) {
     pause_checked(seconds, [this] {
-        check_events();
+        handle_own_events();
+        handle_window_events();
         return std::optional(steady_after(kPauseSlice));
     });
 }
@@ -522,12 +521,10 @@ double WindowDevice::clock_reading() {
 }
 
 void WindowDevice::drain_tones() {
-    tones_.drain([this] { check_events(); });
-}
-
-void WindowDevice::check_events() {
-    end_on_quit_signal();
-    handle_window_events();
+    tones_.drain([this] {
+        handle_own_events();
+        handle_window_events();
+    });
 }
 
 // Keys typed before the screen came are not an answer to it. Window events
