@@ -3,13 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <span>
-#include <string_view>
 #include <vector>
 
 #include "aid/reading_aid.h"
@@ -22,6 +19,7 @@
 #include "devices/platform/say.h"
 #include "devices/window/latency_log.h"
 #include "devices/window/sdl_keys.h"
+#include "devices/window/sdl_video.h"
 #include "devices/window/window_scaler.h"
 #include "devices/window/window_screenshot.h"
 #include "devices/window/window_system.h"
@@ -35,17 +33,11 @@ using namespace devices::audio;
 namespace {
 
 constexpr const char* kTitle = "Быки и коровы";
-// Room left on the desktop around the window (title bar, panels) when the
-// default scale is chosen.
-constexpr int kDesktopMargin = 64;
 // A pause looks at the window this often, so that a close ends it at once.
 constexpr double kPauseSlice = 0.02;
 // Where SDL's events cannot be waited for on the X connection, the longest
 // sleep in SDL: a quit signal sends SDL's wait into polling until it is over.
 constexpr int kSdlWaitLimitMs = 1000;
-// SDL's video drivers that show nothing to anyone: a window there is no
-// window, unless SDL_VIDEODRIVER asked for one of them.
-constexpr std::array<std::string_view, 2> kInvisibleDrivers = {"offscreen", "dummy"};
 // How long the title tells where a screenshot went before it is the plain
 // title again.
 constexpr double kTitleNoteSeconds = 2.0;
@@ -57,84 +49,6 @@ struct WindowDeleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// The display the window was to open on, for the message when it cannot.
-std::string display_fault() {
-    const std::string wayland = environment("WAYLAND_DISPLAY");
-    const std::string x11 = environment("DISPLAY");
-    if (wayland.empty() && x11.empty()) return "no display for the window: DISPLAY and WAYLAND_DISPLAY are not set";
-    return "cannot open the display " + (wayland.empty() ? x11 : wayland);
-}
-
-// SDL's video subsystem for the lifetime of the window.
-class SdlVideo {
-public:
-    SdlVideo() {
-        // Our own SIGINT/SIGTERM handlers stay in place.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // A game waiting at a menu should not keep the screen saver away.
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        // Native Wayland where there is one: XWayland windows are scaled
-        // up blurred on HiDPI screens. Otherwise X alone: no Wayland library
-        // complaining on standard error, no driver that shows nothing.
-        // SDL_VIDEODRIVER still overrides this.
-        const bool wayland = !environment("WAYLAND_DISPLAY").empty();
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
-        // The window's own pixels, filled by the CPU: a 16-colour picture
-        // needs no 3D stack (and its hundred megabytes).
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    ~SdlVideo() {
-        if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        // A sound device that stalled still holds SDL's audio, which
-        // SDL_Quit() would wait for: the end of the process ends it instead.
-        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) SDL_Quit();
-    }
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
-
-    // Whether a window would be seen: SDL falls back to drivers that show
-    // nothing when the display cannot be reached.
-    bool on_a_display(std::string& error) const {
-        const bool driver_asked = !environment("SDL_VIDEODRIVER").empty();
-        if (!ok_) {
-            error = display_fault() + (driver_asked ? std::string(": ") + SDL_GetError() : "");
-            return false;
-        }
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const bool invisible =
-            driver && std::find(kInvisibleDrivers.begin(), kInvisibleDrivers.end(), driver) != kInvisibleDrivers.end();
-        if (invisible && !driver_asked) {
-            error = display_fault();
-            return false;
-        }
-        return true;
-    }
-
-private:
-    bool ok_ = false;
-};
-
-// The scale asked for, or by default the largest at which the screen fits
-// the desktop with room to spare. A scale asked for that the desktop cannot
-// hold becomes the largest it can, with a note.
-int window_scale(int asked, int picture_height) {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(asked, 1);
-    if (asked <= 0) return scale_to_fit(usable.w - kDesktopMargin, usable.h - kDesktopMargin, picture_height);
-    const int largest = scale_to_fit(usable.w, usable.h, picture_height);
-    if (asked <= largest) return asked;
-    say("--scale " + std::to_string(asked) + " does not fit the display (" + std::to_string(usable.w) + " x " +
-        std::to_string(usable.h) + "): scale " + std::to_string(largest));
-    return largest;
-}
 
 // Whether the surface keeps its pixels as the frame does (0x..RRGGBB in 32
 // bits), so that the scaler can write them unchanged.
