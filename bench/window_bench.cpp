@@ -34,7 +34,7 @@ struct Fixture {
 // Two screens in turn, so that every present changes the whole picture.
 void present_at_scale_4(benchmark::State& state) {
     std::string error;
-    auto window = console::open_window({kScale, false, true}, error);
+    auto window = devices::window::open_window({kScale, false, true}, error);
     if (!window) {
         state.SkipWithError(error.c_str());
         return;

@@ -14,7 +14,7 @@
 namespace {
 
 using namespace console::literals;
-using console::box_char;
+using devices::terminal::box_char;
 
 struct Expected {
     int row;

@@ -18,7 +18,7 @@
 
 using devices::headless::KeyScript;
 using devices::headless::KeyScriptFile;
-using console::LineReader;
+using devices::platform::LineReader;
 using devices::headless::ScriptEvent;
 
 namespace {

@@ -34,7 +34,7 @@ for binary in "$program" "$module"; do
 done
 
 # The quit signals' code, in the symbol tables (local symbols too).
-quit='console::(watch_quit_signals|end_on_quit_signal|wait_for_input_or_quit)\('
+quit='devices::platform::(watch_quit_signals|end_on_quit_signal|wait_for_input_or_quit)\('
 [[ $(nm -DC --defined-only "$common" | grep -cE " T $quit") == 3 ]] || fail "the shared library does not export the quit signals"
 for binary in "$program" "$module"; do
     copies=$(nm -C --defined-only "$binary" | grep -E "$quit" || true)

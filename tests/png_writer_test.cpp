@@ -27,12 +27,12 @@ TEST(PngWriter, AFailedWriteSaysWhichFileAndWhy) {
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(console::write_png(c.path, pixels, kWidth, kHeight, error)) << c.path;
+        EXPECT_FALSE(devices::platform::write_png(c.path, pixels, kWidth, kHeight, error)) << c.path;
         EXPECT_EQ(error, c.error);
     }
     const auto path = std::filesystem::temp_directory_path() / ("bc-png-" + std::to_string(getpid()) + ".png");
     std::string error;
-    EXPECT_TRUE(console::write_png(path, pixels, kWidth, kHeight, error)) << error;
+    EXPECT_TRUE(devices::platform::write_png(path, pixels, kWidth, kHeight, error)) << error;
     EXPECT_GT(std::filesystem::file_size(path), 0u);
     std::filesystem::remove(path);
 }

@@ -21,6 +21,8 @@
 #include "window/tone_analysis.h"
 
 using namespace console;
+using namespace devices::window;
+using devices::audio::TonePlayer;
 using tone_analysis::read_samples, tone_analysis::sounding_stretches;
 
 namespace {

@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
     }
     const auto pixels = icon().scaled(scale);
     std::string error;
-    if (!console::write_png(argv[1], pixels, kSide * scale, kSide * scale, error)) {
+    if (!devices::platform::write_png(argv[1], pixels, kSide * scale, kSide * scale, error)) {
         std::fprintf(stderr, "make_icon: %s\n", error.c_str());
         return 1;
     }

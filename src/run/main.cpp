@@ -35,7 +35,7 @@ namespace {
 constexpr int kUsageStatus = 2;
 constexpr std::string_view kStandardStream = "-";
 
-using console::say;
+using devices::platform::say;
 using run::Options;
 
 // A closed standard stream would be taken by the next file the program
@@ -101,8 +101,8 @@ std::vector<NamedFile> files_of(const Options& options) {
     return files;
 }
 
-std::optional<console::FileIdentity> identity_of(const NamedFile& file) {
-    return file.path.empty() ? console::identity_of_descriptor(file.descriptor) : console::identity_of(file.path);
+std::optional<devices::platform::FileIdentity> identity_of(const NamedFile& file) {
+    return file.path.empty() ? devices::platform::identity_of_descriptor(file.descriptor) : devices::platform::identity_of(file.path);
 }
 
 // Whether two names stand for one file: the same file where both are
@@ -113,7 +113,7 @@ bool same_file(const NamedFile& a, const NamedFile& b) {
     const auto second = identity_of(b);
     if (first && second) return *first == *second && !first->shared;
     if (a.path.empty() || b.path.empty()) return false;
-    return console::resolved_path(a.path) == console::resolved_path(b.path);
+    return devices::platform::resolved_path(a.path) == devices::platform::resolved_path(b.path);
 }
 
 // A file named twice where the run writes it: the run would write over its
@@ -154,16 +154,16 @@ std::optional<std::string> dump_folder_fault(const std::string& dir) {
 // that a file that is no script is refused before the run.
 std::unique_ptr<devices::headless::ScriptSource> open_script(const std::string& path, std::string& error) {
     if (path.empty()) return std::make_unique<devices::headless::KeyScript>();
-    std::unique_ptr<console::LineReader> lines;
+    std::unique_ptr<devices::platform::LineReader> lines;
     if (path == kStandardStream) {
         struct stat status {};
         if (fstat(STDIN_FILENO, &status) == 0 && S_ISDIR(status.st_mode)) {
             error = "standard input: is a folder, not a file";
             return nullptr;
         }
-        lines = std::make_unique<console::LineReader>(stdin, "standard input", false);
+        lines = std::make_unique<devices::platform::LineReader>(stdin, "standard input", false);
     } else {
-        lines = console::LineReader::open(path, error);
+        lines = devices::platform::LineReader::open(path, error);
         if (!lines) return nullptr;
     }
     auto script = std::make_unique<devices::headless::KeyScriptFile>(std::move(lines));
@@ -180,10 +180,10 @@ std::unique_ptr<devices::headless::ScriptSource> open_script(const std::string& 
 // recording and the transcript it writes.
 struct Session {
     run::RunSetup setup;
-    std::unique_ptr<console::OutputFile> record_file;
+    std::unique_ptr<devices::platform::OutputFile> record_file;
     std::optional<run::StreamOut> record_out;
     std::optional<run::Recorder> recorder;
-    std::unique_ptr<console::OutputFile> transcript_file;
+    std::unique_ptr<devices::platform::OutputFile> transcript_file;
     std::unique_ptr<run::Transcript> transcript;
 };
 
@@ -197,7 +197,7 @@ int open_session(const Options& options, Session& session, std::string& error) {
         if (!session.setup.replay) return kUsageStatus;
     }
     if (!options.record_file.empty()) {
-        session.record_file = std::make_unique<console::OutputFile>(options.record_file);
+        session.record_file = std::make_unique<devices::platform::OutputFile>(options.record_file);
         run::write_recording_header(session.record_file->stream());
         if (!session.record_file->ok()) {
             error = session.record_file->error();
@@ -207,8 +207,8 @@ int open_session(const Options& options, Session& session, std::string& error) {
     }
     if (!options.transcript_file.empty()) {
         session.transcript_file = options.transcript_file == kStandardStream
-                                      ? std::make_unique<console::OutputFile>(stderr, "standard error")
-                                      : std::make_unique<console::OutputFile>(options.transcript_file);
+                                      ? std::make_unique<devices::platform::OutputFile>(stderr, "standard error")
+                                      : std::make_unique<devices::platform::OutputFile>(options.transcript_file);
         if (!session.transcript_file->ok()) {
             error = session.transcript_file->error();
             return run::kFailureStatus;
@@ -221,7 +221,7 @@ int open_session(const Options& options, Session& session, std::string& error) {
 
 // Closes a file the run wrote; says in `faults` when any of it did not
 // reach the file, and removes a recording cut short that the run made.
-void close_output(std::unique_ptr<console::OutputFile>& file, std::vector<std::string>& faults, bool keep_cut) {
+void close_output(std::unique_ptr<devices::platform::OutputFile>& file, std::vector<std::string>& faults, bool keep_cut) {
     if (!file || file->close()) return;
     faults.push_back(file->error());
     if (!keep_cut) file->discard();
@@ -250,7 +250,7 @@ bool write_tone_log(const std::string& path, const devices::headless::HeadlessDe
     std::ostringstream log;
     log << "# start_seconds frequency_hz length_seconds\n";
     for (const auto& t : device.tones()) log << t.start << ' ' << t.frequency << ' ' << t.seconds << '\n';
-    return console::write_whole_file(path, log.str(), error);
+    return devices::platform::write_whole_file(path, log.str(), error);
 }
 
 // A run on the headless device: the script's keys (or the replay's) in
@@ -258,8 +258,8 @@ bool write_tone_log(const std::string& path, const devices::headless::HeadlessDe
 int run_headless(const Options& options, Session& session, std::unique_ptr<devices::headless::ScriptSource> script) {
     devices::headless::HeadlessOptions headless;
     headless.dump_dir = options.dump_dir;
-    if (const auto identity = options.keys_file == kStandardStream ? console::identity_of_descriptor(STDIN_FILENO)
-                                                                   : console::identity_of(options.keys_file)) {
+    if (const auto identity = options.keys_file == kStandardStream ? devices::platform::identity_of_descriptor(STDIN_FILENO)
+                                                                   : devices::platform::identity_of(options.keys_file)) {
         headless.script_files.push_back(*identity);
     }
     headless.english = options.english;
@@ -281,33 +281,33 @@ int run_headless(const Options& options, Session& session, std::unique_ptr<devic
 }
 
 bool display_available() {
-    return console::environment_has("DISPLAY") || console::environment_has("WAYLAND_DISPLAY");
+    return devices::platform::environment_has("DISPLAY") || devices::platform::environment_has("WAYLAND_DISPLAY");
 }
 
 // The device of an interactive run; `window` is set when it is the window.
 struct Opened {
     std::unique_ptr<console::Device> device;
-    console::Window* window = nullptr;
+    devices::window::Window* window = nullptr;
 };
 
 // The window; when it was to be chosen by itself and cannot open, the
 // terminal (saying so first only when the window's module is missing or
 // broken: no display is no fault).
 Opened open_device(const Options& options, std::string& error) {
-    const console::WindowOptions window{options.scale, options.fullscreen, options.mute, options.english};
-    const console::TerminalOptions terminal{options.mute, options.theme_colours, options.english};
+    const devices::window::WindowOptions window{options.scale, options.fullscreen, options.mute, options.english};
+    const devices::terminal::TerminalOptions terminal{options.mute, options.theme_colours, options.english};
     const bool automatic = options.display == Options::Display::automatic;
     if (options.display == Options::Display::window || (automatic && display_available())) {
         auto load = run::load_window(window);
         if (load.window) {
-            console::Window* shown = load.window.get();
+            devices::window::Window* shown = load.window.get();
             return {std::move(load.window), shown};
         }
         error = load.error;
         if (!automatic) return {};
         if (!load.loaded) say(error);
     }
-    return {console::open_terminal(terminal, error)};
+    return {devices::terminal::open_terminal(terminal, error)};
 }
 
 // A run in the window or the terminal. The device is closed (the terminal
@@ -315,7 +315,7 @@ Opened open_device(const Options& options, std::string& error) {
 // error report on show until a key first.
 int run_interactive(const Options& options, Session& session) {
     std::string error;
-    console::watch_quit_signals();
+    devices::platform::watch_quit_signals();
     auto opened = open_device(options, error);
     if (!opened.device) {
         say(error);

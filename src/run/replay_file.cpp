@@ -6,7 +6,7 @@
 namespace run {
 
 using console::InputFault;
-using console::LineReader;
+using devices::platform::LineReader;
 
 ReplayFile::ReplayFile(std::unique_ptr<LineReader> lines) : lines_(std::move(lines)) {}
 

@@ -9,13 +9,13 @@
 
 #include "run/replay.h"
 
-namespace console {
+namespace devices::platform {
 class LineReader;
-}  // namespace console
+}
 
 namespace run {
 
-using console::LineReader;
+using devices::platform::LineReader;
 
 class ReplayFile final : public ReplaySource {
 public:

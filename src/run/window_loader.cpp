@@ -11,12 +11,7 @@
 
 namespace run {
 
-using console::Window;
-using console::WindowOptions;
-using console::kWindowModuleName;
-using console::OpenWindowFunction;
-using console::kOpenWindowSymbol;
-using console::kWindowErrorSize;
+using namespace devices::window;
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 namespace run {
 
-using console::Window;
-using console::WindowOptions;
+using devices::window::Window;
+using devices::window::WindowOptions;
 
 struct WindowLoad {
-    std::unique_ptr<Window> window;
+    std::unique_ptr<devices::window::Window> window;
     // Why there is no window; `loaded` tells a module that could not be
     // loaded at all from a window that could not open.
     std::string error;
@@ -23,6 +23,6 @@ struct WindowLoad {
 // Looks for the module beside the program (the build tree), then where
 // `cmake --install` puts it, relative to the program and at its configured
 // place.
-WindowLoad load_window(const WindowOptions& options);
+WindowLoad load_window(const devices::window::WindowOptions& options);
 
 }  // namespace run

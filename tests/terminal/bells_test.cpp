@@ -9,7 +9,7 @@
 
 namespace {
 
-using console::BellTimes;
+using devices::terminal::BellTimes;
 using std::chrono::milliseconds;
 
 TEST(TerminalBells, EachToneRingsWhenItWouldStart) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-using console::ColourDepth;
+using devices::terminal::ColourDepth;
 
 // Written out from the VGA values: 0 black, 1 blue 0/0/170, 2 green,
 // 3 cyan, 4 red, 5 magenta, 6 brown 170/85/0, 7 light grey 170/170/170,
@@ -29,12 +29,12 @@ constexpr std::array<int, 16> kExpectedSixteen = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12,
 TEST(TerminalColours, EachConsoleColourInEachDepth) {
     for (int c = 0; c < 16; ++c) {
         const auto i = static_cast<std::size_t>(c);
-        EXPECT_EQ(console::terminal_colour(ColourDepth::direct, c), kExpectedDirect[i]) << "colour " << c;
-        EXPECT_EQ(console::terminal_colour(ColourDepth::cube, c), kExpectedCube[i]) << "colour " << c;
-        EXPECT_EQ(console::terminal_colour(ColourDepth::sixteen, c), kExpectedSixteen[i]) << "colour " << c;
-        EXPECT_EQ(console::terminal_colour(ColourDepth::eight, c), kExpectedSixteen[i] & 7) << "colour " << c;
-        EXPECT_EQ(console::bold_for_brightness(ColourDepth::eight, c), c >= 8) << "colour " << c;
-        EXPECT_FALSE(console::bold_for_brightness(ColourDepth::cube, c)) << "colour " << c;
+        EXPECT_EQ(devices::terminal::terminal_colour(ColourDepth::direct, c), kExpectedDirect[i]) << "colour " << c;
+        EXPECT_EQ(devices::terminal::terminal_colour(ColourDepth::cube, c), kExpectedCube[i]) << "colour " << c;
+        EXPECT_EQ(devices::terminal::terminal_colour(ColourDepth::sixteen, c), kExpectedSixteen[i]) << "colour " << c;
+        EXPECT_EQ(devices::terminal::terminal_colour(ColourDepth::eight, c), kExpectedSixteen[i] & 7) << "colour " << c;
+        EXPECT_EQ(devices::terminal::bold_for_brightness(ColourDepth::eight, c), c >= 8) << "colour " << c;
+        EXPECT_FALSE(devices::terminal::bold_for_brightness(ColourDepth::cube, c)) << "colour " << c;
     }
 }
 
@@ -55,7 +55,7 @@ TEST(TerminalColours, DepthForEachTerminal) {
         {true, kDirect, true, ColourDepth::eight},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(console::choose_depth(c.has_colours, c.colours, c.theme), c.depth)
+        EXPECT_EQ(devices::terminal::choose_depth(c.has_colours, c.colours, c.theme), c.depth)
             << c.colours << " colours, theme " << c.theme;
     }
 }

@@ -14,7 +14,7 @@
 namespace {
 
 using console::Key;
-using console::key_from_terminal;
+using devices::terminal::key_from_terminal;
 namespace scan = console::scan;
 
 struct Case {

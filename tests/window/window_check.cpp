@@ -294,7 +294,7 @@ int write_capture_png(int argc, char** argv) {
     }
     std::vector<std::uint32_t> argb(capture->rgb.size());
     std::transform(capture->rgb.begin(), capture->rgb.end(), argb.begin(), [](std::uint32_t rgb) { return rgb | 0xFF000000u; });
-    if (!console::write_png(argv[3], argb, capture->width, capture->height, error)) {
+    if (!devices::platform::write_png(argv[3], argb, capture->width, capture->height, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kFailed;
     }

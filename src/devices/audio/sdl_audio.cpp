@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
@@ -12,7 +13,10 @@
 
 #include "devices/platform/say.h"
 
-namespace console {
+namespace devices::audio {
+
+using namespace console;
+using namespace devices::platform;
 
 namespace {
 
@@ -101,6 +105,35 @@ struct Tone {
     std::int64_t samples = -1;  // samples left to play (-1: not yet counted)
 };
 
+// The tones waiting for SDL's callback, in a ring of fixed size: the
+// real-time callback only moves an index, it never frees memory (as a
+// deque's pop may). A game never has this many tones waiting; were the ring
+// full, a tone would go unheard, its time kept on the clock as ever.
+class ToneRing {
+public:
+    static constexpr std::size_t kCapacity = 1024;
+
+    bool empty() const { return count_ == 0; }
+    // False, with nothing queued, when the ring is full.
+    bool push(const Tone& tone) {
+        if (count_ == kCapacity) return false;
+        slots_[(first_ + count_) % kCapacity] = tone;
+        ++count_;
+        return true;
+    }
+    Tone& front() { return slots_[first_]; }
+    void pop() {
+        first_ = (first_ + 1) % kCapacity;
+        --count_;
+    }
+    void clear() { first_ = count_ = 0; }
+
+private:
+    std::array<Tone, kCapacity> slots_{};
+    std::size_t first_ = 0;
+    std::size_t count_ = 0;
+};
+
 }  // namespace
 
 // Guarded by `mutex`: the game's thread asks for the device (want), the
@@ -120,7 +153,7 @@ struct TonePlayer::Shared {
     bool given_up = false;  // the device stalled
     int rate = 0;           // the open device's sample rate
 
-    std::deque<Tone> tones;
+    ToneRing tones;
     double phase = 0;    // samples into the current half period
     bool high = true;    // which half of the square wave is playing
     // When the device last took sound, or tones began to wait for it.
@@ -264,15 +297,13 @@ void TonePlayer::start_audio_thread() {
 
 void TonePlayer::queue_tone(double frequency, double seconds) {
     const auto now = Clock::now();
-    const auto start = std::max(now, busy_until_);
-    busy_until_ = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    ends_.push_back(busy_until_);
+    schedule_.queue(now, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
     if (silent_) return;
     prepare();
     std::unique_lock lock(shared_->mutex);
     // Queued first: the device's first buffer, as it opens, holds it.
     if (shared_->tones.empty()) shared_->progress = std::max(shared_->progress, now);
-    shared_->tones.push_back({frequency, seconds});
+    shared_->tones.push({frequency, seconds});
     if (shared_->state == State::closed || shared_->state == State::closing) {
         shared_->want_open = true;
         shared_->changed.notify_all();
@@ -288,18 +319,12 @@ void TonePlayer::queue_tone(double frequency, double seconds) {
     }
 }
 
-int TonePlayer::pending_on_clock() {
-    const auto now = Clock::now();
-    while (!ends_.empty() && ends_.front() <= now) ends_.pop_front();
-    return static_cast<int>(ends_.size());
-}
-
-int TonePlayer::tones_pending() { return pending_on_clock(); }
+int TonePlayer::tones_pending() { return schedule_.pending(Clock::now()); }
 
 void TonePlayer::drain(const std::function<void()>& poll) {
     while (tones_pending() > 0) {
         if (poll) poll();
-        std::this_thread::sleep_for(std::min<Clock::duration>(ends_.front() - Clock::now(), kDrainLook));
+        std::this_thread::sleep_for(std::min<Clock::duration>(*schedule_.next_end() - Clock::now(), kDrainLook));
     }
     // The device runs a little behind the clock (it opened after the first
     // tone was queued): its last tone is heard to its end, unless it stalls.
@@ -328,7 +353,7 @@ void TonePlayer::release_if_quiet() {
         if (now - shared_->progress >= kStallLimit) give_up_device();
         return;
     }
-    if (state == State::open && now >= busy_until_ + kQuietBeforeClose) {
+    if (state == State::open && now >= schedule_.last_end() + kQuietBeforeClose) {
         shared_->want_close = true;
         shared_->changed.notify_all();
     }
@@ -351,7 +376,7 @@ std::optional<Clock::time_point> TonePlayer::next_event() const {
     const State state = shared_->state;
     if (state == State::closed || state == State::failed) return std::nullopt;
     if (!shared_->tones.empty()) return shared_->progress + kStallLimit;
-    if (state == State::open && !shared_->want_close) return busy_until_ + kQuietBeforeClose;
+    if (state == State::open && !shared_->want_close) return schedule_.last_end() + kQuietBeforeClose;
     return std::nullopt;
 }
 
@@ -376,7 +401,7 @@ void TonePlayer::Shared::fill(std::int16_t* out, int count) {
                 high = !high;
             }
         }
-        if (tone.samples == 0) tones.pop_front();
+        if (tone.samples == 0) tones.pop();
     }
     if (tones.empty() && i > 0) {
         phase = 0;
@@ -386,4 +411,4 @@ void TonePlayer::Shared::fill(std::int16_t* out, int count) {
     std::fill(out + i, out + count, std::int16_t{0});
 }
 
-}  // namespace console
+}  // namespace devices::audio

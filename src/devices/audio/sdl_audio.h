@@ -24,13 +24,14 @@
 // rest of the run.
 
 #include <chrono>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <thread>
 
-namespace console {
+#include "console/tone_schedule.h"
+
+namespace devices::audio {
 
 class TonePlayer {
 public:
@@ -75,15 +76,13 @@ public:
 private:
     void start_audio_thread();
     void give_up_device();
-    int pending_on_clock();
 
     bool silent_ = false;  // timing on the clock alone
     std::shared_ptr<Shared> shared_;
     std::thread audio_thread_;
 
     // When each queued tone ends on the real clock.
-    std::deque<Clock::time_point> ends_;
-    Clock::time_point busy_until_{};  // when the last queued tone ends
+    console::ToneSchedule<Clock::time_point, Clock::duration> schedule_;
 };
 
-}  // namespace console
+}  // namespace devices::audio

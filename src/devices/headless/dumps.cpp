@@ -16,7 +16,7 @@ using console::Mode;
 using console::kRows;
 using console::kColumns;
 using console::kWidth;
-using console::write_png;
+using devices::platform::write_png;
 using console::render;
 using console::frame_height;
 using console::GraphicsCell;
@@ -60,7 +60,7 @@ bool png_dump(const Screen& s, const std::string& path, std::string& error) {
     const int height = frame_height(s);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * height);
     render(s, pixels);
-    return write_png(path, pixels, kWidth, height, error);
+    return devices::platform::write_png(path, pixels, kWidth, height, error);
 }
 
 }  // namespace devices::headless

@@ -14,11 +14,11 @@ using console::kPollWait;
 using console::Screen;
 using console::Key;
 using console::KeyQueue;
-using console::write_whole_file;
+using devices::platform::write_whole_file;
 using console::tick_clock;
-using console::identity_of;
+using devices::platform::identity_of;
 using console::InputFault;
-using console::FileIdentity;
+using devices::platform::FileIdentity;
 using console::ScriptEnded;
 
 namespace {
@@ -94,27 +94,25 @@ double HeadlessDevice::clock_reading() {
 }
 
 void HeadlessDevice::queue_tone(double frequency, double seconds) {
-    const double start = tone_ends_.empty() ? now_ : std::max(now_, tone_ends_.back());
-    tone_ends_.push_back(start + seconds);
+    const double start = tone_schedule_.queue(now_, seconds);
     if (tones_.size() < kToneLogLength) tones_.push_back({start, frequency, seconds});
 }
 
 int HeadlessDevice::tones_pending() {
-    while (!tone_ends_.empty() && tone_ends_.front() <= now_) tone_ends_.pop_front();
-    return static_cast<int>(tone_ends_.size());
+    return tone_schedule_.pending(now_);
 }
 
 void HeadlessDevice::drain_tones() {
-    if (!tone_ends_.empty()) now_ = std::max(now_, tone_ends_.back());
-    tone_ends_.clear();
+    now_ = std::max(now_, tone_schedule_.last_end());
+    tone_schedule_.clear();
 }
 
 void HeadlessDevice::refuse_dump_over_script(const std::string& name) const {
     for (const char* suffix : kDumpSuffixes) {
         const std::string path = options_.dump_dir + "/" + name + suffix;
-        const auto identity = identity_of(path);
+        const auto identity = devices::platform::identity_of(path);
         if (!identity || identity->shared) continue;
-        for (const FileIdentity& script : options_.script_files) {
+        for (const devices::platform::FileIdentity& script : options_.script_files) {
             if (*identity == script) {
                 throw InputFault("the dump " + path + " is the key script itself: the run would write over what it reads");
             }
@@ -129,8 +127,8 @@ bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::
     }
     const std::string base = dir + "/" + name;
     const std::string text = options_.english ? text_dump(*shown_) + english_dump(*shown_) : text_dump(*shown_);
-    return write_whole_file(base + kDumpSuffixes[0], text, error) &&
-           write_whole_file(base + kDumpSuffixes[1], colour_dump(*shown_), error) &&
+    return devices::platform::write_whole_file(base + kDumpSuffixes[0], text, error) &&
+           devices::platform::write_whole_file(base + kDumpSuffixes[1], colour_dump(*shown_), error) &&
            png_dump(*shown_, base + kDumpSuffixes[2], error);
 }
 

@@ -11,6 +11,7 @@
 
 #include "console/device.h"
 #include "console/end.h"
+#include "console/tone_schedule.h"
 #include "devices/headless/key_script.h"
 #include "devices/platform/file_identity.h"
 
@@ -19,13 +20,14 @@ namespace devices::headless {
 using console::Screen;
 using console::KeyQueue;
 using console::Device;
-using console::FileIdentity;
+using devices::platform::FileIdentity;
+using console::ToneSchedule;
 
 struct HeadlessOptions {
     double start_clock = 12 * 3600.0;  // the clock of the day at start, in seconds
     double idle_limit = 10.0;
     std::string dump_dir;              // where `dump` commands write; empty: nowhere
-    std::vector<FileIdentity> script_files;  // the key script's file: a dump never writes over it
+    std::vector<devices::platform::FileIdentity> script_files;  // the key script's file: a dump never writes over it
     bool english = false;              // the text dumps end with the reading aid's English
 };
 
@@ -82,7 +84,7 @@ private:
     double now_ = 0;
     std::deque<double> clock_script_;
     std::vector<ToneRecord> tones_;
-    std::deque<double> tone_ends_;  // when each tone not yet finished ends
+    ToneSchedule<double, double> tone_schedule_;  // when each tone not yet finished ends
     const Screen* shown_ = nullptr;
     int presents_ = 0;
 };

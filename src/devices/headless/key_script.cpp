@@ -24,7 +24,7 @@ using console::Key;
 using console::number_of;
 using console::take_line;
 using console::quoted_item;
-using console::LineReader;
+using devices::platform::LineReader;
 
 namespace {
 

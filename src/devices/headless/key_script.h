@@ -21,15 +21,15 @@
 
 #include "console/key_queue.h"
 
-namespace console {
+namespace devices::platform {
 class LineReader;
-}  // namespace console
+}
 
 namespace devices::headless {
 
 namespace keys = console::keys;
 using console::Key;
-using console::LineReader;
+using devices::platform::LineReader;
 
 struct ScriptPause {
     double seconds;

@@ -2,11 +2,11 @@
 
 #include <cstdlib>
 
-namespace console {
+namespace devices::platform {
 
 bool environment_has(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
 }
 
-}  // namespace console
+}  // namespace devices::platform

@@ -5,7 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
-namespace console {
+namespace devices::platform {
+
 
 namespace {
 
@@ -34,4 +35,4 @@ std::string resolved_path(const std::string& path) {
     return failed ? path : resolved.string();
 }
 
-}  // namespace console
+}  // namespace devices::platform

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace console {
+namespace devices::platform {
 
 struct FileIdentity {
     unsigned long long device = 0;
@@ -25,4 +25,4 @@ std::optional<FileIdentity> identity_of_descriptor(int fd);
 // of a file not made yet give the same text.
 std::string resolved_path(const std::string& path);
 
-}  // namespace console
+}  // namespace devices::platform

@@ -7,7 +7,9 @@
 
 #include "console/end.h"
 
-namespace console {
+namespace devices::platform {
+
+using namespace console;
 
 LineReader::LineReader(std::FILE* file, std::string name, bool owned)
     : file_(file), name_(std::move(name)), owned_(owned) {
@@ -60,4 +62,4 @@ void LineReader::fail(const std::string& why) const {
     throw InputFault(name_ + ": line " + std::to_string(line_number_) + ": " + why);
 }
 
-}  // namespace console
+}  // namespace devices::platform

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace devices::platform {
 
 class LineReader {
 public:
@@ -49,4 +49,4 @@ private:
     bool ended_ = true;
 };
 
-}  // namespace console
+}  // namespace devices::platform

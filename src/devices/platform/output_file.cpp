@@ -7,7 +7,8 @@
 #include <cstring>
 #include <utility>
 
-namespace console {
+namespace devices::platform {
+
 
 namespace {
 // errno is not set by every C library failure (a full buffer, say): EIO then.
@@ -95,4 +96,4 @@ bool write_whole_file(const std::string& path, std::string_view bytes, std::stri
     return false;
 }
 
-}  // namespace console
+}  // namespace devices::platform

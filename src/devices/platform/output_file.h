@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-namespace console {
+namespace devices::platform {
 
 class OutputFile {
 public:
@@ -68,4 +68,4 @@ private:
 // in `error` (and removes the file when it made it).
 bool write_whole_file(const std::string& path, std::string_view bytes, std::string& error);
 
-}  // namespace console
+}  // namespace devices::platform

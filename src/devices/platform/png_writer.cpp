@@ -7,7 +7,8 @@
 
 #include "devices/platform/output_file.h"
 
-namespace console {
+namespace devices::platform {
+
 
 namespace {
 
@@ -74,4 +75,4 @@ bool write_png(const std::string& path, std::span<const std::uint32_t> pixels, i
     return true;
 }
 
-}  // namespace console
+}  // namespace devices::platform

@@ -13,7 +13,9 @@
 #include "console/end.h"
 #include "devices/platform/say.h"
 
-namespace console {
+namespace devices::platform {
+
+using namespace console;
 
 namespace {
 
@@ -90,4 +92,4 @@ int wait_for_input_or_quit(int fd, int timeout_ms) {
     return ready > 0 ? fds[0].revents : 0;
 }
 
-}  // namespace console
+}  // namespace devices::platform

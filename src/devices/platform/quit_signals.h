@@ -16,7 +16,7 @@
 // are not handled here; the terminal gives itself back on them at once
 // (devices/terminal/terminal_restore).
 
-namespace console {
+namespace devices::platform {
 
 void watch_quit_signals();
 // Ends the run (throws ProgramEnd with status 128 + signal) when a quit
@@ -36,4 +36,4 @@ void wake_signal_waits();
 // made (said on standard error), no wait lasts longer than a moment.
 int wait_for_input_or_quit(int fd, int timeout_ms);
 
-}  // namespace console
+}  // namespace devices::platform

@@ -6,7 +6,9 @@
 
 #include "console/device.h"
 
-namespace console {
+namespace devices::platform {
+
+using namespace console;
 
 SteadyTime steady_after(double seconds) {
     return std::chrono::steady_clock::now() +
@@ -52,4 +54,4 @@ void pause_plain(double seconds) {
     pause_checked(seconds, [] { return std::optional<SteadyTime>{}; });
 }
 
-}  // namespace console
+}  // namespace devices::platform

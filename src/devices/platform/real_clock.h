@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-namespace console {
+namespace devices::platform {
 
 using SteadyTime = std::chrono::steady_clock::time_point;
 
@@ -32,4 +32,4 @@ void pause_checked(double seconds, const PauseCheck& check);
 // Sleeps for `seconds`, looking at nothing.
 void pause_plain(double seconds);
 
-}  // namespace console
+}  // namespace devices::platform

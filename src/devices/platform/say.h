@@ -4,8 +4,8 @@
 
 #include <string>
 
-namespace console {
+namespace devices::platform {
 
 void say(const std::string& message);
 
-}  // namespace console
+}  // namespace devices::platform

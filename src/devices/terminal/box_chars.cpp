@@ -2,7 +2,9 @@
 
 #include <array>
 
-namespace console {
+namespace devices::terminal {
+
+using namespace console;
 
 namespace {
 
@@ -135,4 +137,4 @@ std::optional<BoxChar> box_char(const Screen& s, int row, int col) {
     return BoxChar{ch, main_colour(s, row, col)};
 }
 
-}  // namespace console
+}  // namespace devices::terminal

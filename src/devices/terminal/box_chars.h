@@ -9,11 +9,11 @@
 
 #include "console/screen.h"
 
-namespace console {
+namespace devices::terminal {
 
 // Cell lines of the whole graphics screen: the 25 text rows, then 5 more for
 // pixel rows 400 to 479, where only lines are ever drawn.
-inline constexpr int kPictureRows = kHeight / kCellHeight;
+inline constexpr int kPictureRows = console::kHeight / console::kCellHeight;
 
 struct BoxChar {
     char32_t ch = 0;         // one of ─ │ ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼
@@ -24,6 +24,6 @@ struct BoxChar {
 // The character that shows cell (row 1..30, column 1..80) of the graphics
 // screen when lines were drawn into it after its last write; nothing when it
 // shows the character written there (or nothing at all).
-std::optional<BoxChar> box_char(const Screen& screen, int row, int col);
+std::optional<BoxChar> box_char(const console::Screen& screen, int row, int col);
 
-}  // namespace console
+}  // namespace devices::terminal

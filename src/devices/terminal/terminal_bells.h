@@ -3,12 +3,13 @@
 // without an audio device): each tone rings it once when the tone would
 // start, so the bells keep the tones' timing.
 
-#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <optional>
 
-namespace console {
+#include "console/tone_schedule.h"
+
+namespace devices::terminal {
 
 class BellTimes {
 public:
@@ -16,13 +17,13 @@ public:
 
     // A tone of `seconds` queued at `now` after those already queued.
     void queue(Clock::time_point now, double seconds) {
-        const auto start = std::max(now, busy_until_);
-        busy_until_ = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-        starts_.push_back(start);
+        starts_.push_back(
+            tones_.queue(now, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds))));
     }
 
     // How many bells are due by `now`; they are then taken.
     int take_due(Clock::time_point now) {
+        tones_.pending(now);  // the tones that ended are forgotten
         int due = 0;
         while (!starts_.empty() && starts_.front() <= now) {
             starts_.pop_front();
@@ -38,8 +39,8 @@ public:
     }
 
 private:
-    std::deque<Clock::time_point> starts_;
-    Clock::time_point busy_until_{};
+    std::deque<Clock::time_point> starts_;  // of the tones whose bell has not rung
+    console::ToneSchedule<Clock::time_point, Clock::duration> tones_;
 };
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -10,7 +10,7 @@
 
 #include "console/render.h"
 
-namespace console {
+namespace devices::terminal {
 
 enum class ColourDepth {
     none,     // no colours: bold and reverse stand in
@@ -41,7 +41,8 @@ constexpr std::uint32_t palette_entry(int index) {
 }
 
 constexpr int distance(std::uint32_t a, std::uint32_t b) {
-    const int r = red_of(a) - red_of(b), g = green_of(a) - green_of(b), bl = blue_of(a) - blue_of(b);
+    const int r = console::red_of(a) - console::red_of(b), g = console::green_of(a) - console::green_of(b),
+              bl = console::blue_of(a) - console::blue_of(b);
     return r * r + g * g + bl * bl;
 }
 
@@ -79,9 +80,9 @@ constexpr std::array<int, 16> for_each_colour(F f) {
 
 // The terminal's colour number for each console colour, by depth.
 inline constexpr std::array<int, 16> kDirectColours = colour_table::for_each_colour(
-    [](int c) { return colour_table::direct_value(kVgaColours[static_cast<std::size_t>(c)]); });
+    [](int c) { return colour_table::direct_value(console::kVgaColours[static_cast<std::size_t>(c)]); });
 inline constexpr std::array<int, 16> kCubeColours = colour_table::for_each_colour(
-    [](int c) { return colour_table::nearest_entry(kVgaColours[static_cast<std::size_t>(c)]); });
+    [](int c) { return colour_table::nearest_entry(console::kVgaColours[static_cast<std::size_t>(c)]); });
 inline constexpr std::array<int, 16> kSixteenColours = colour_table::for_each_colour([](int c) {
     return colour_table::kThemeOrder[static_cast<std::size_t>(c & 7)] + (c >= colour_table::kBright ? colour_table::kBright : 0);
 });
@@ -118,4 +119,4 @@ constexpr ColourDepth choose_depth(bool has_colours, long colours, bool theme) {
     return ColourDepth::eight;
 }
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -9,7 +9,8 @@
 #include "devices/terminal/curses_wide.h"
 #include <term.h>
 
-namespace console {
+namespace devices::terminal {
+
 
 namespace {
 
@@ -47,4 +48,4 @@ std::string terminal_description(bool theme_colours) {
     return has_direct_colour(direct) ? direct : std::string{};
 }
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -3,7 +3,7 @@
 
 #include <string>
 
-namespace console {
+namespace devices::terminal {
 
 // $TERM (returned as ""), or its direct-colour variant (tmux-256color ->
 // tmux-direct, xterm-256color -> xterm-direct) when the terminal says it
@@ -12,4 +12,4 @@ namespace console {
 // has them. `theme_colours`: the theme's colours are wanted, $TERM suffices.
 std::string terminal_description(bool theme_colours);
 
-}  // namespace console
+}  // namespace devices::terminal

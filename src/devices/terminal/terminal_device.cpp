@@ -1,7 +1,5 @@
 #include "devices/terminal/terminal_device.h"
 
-#include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
@@ -10,8 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -25,18 +21,25 @@
 #include "console/end.h"
 #include "console/screen.h"
 #include "devices/audio/sdl_audio.h"
+#include "devices/platform/environment.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/real_clock.h"
 #include "devices/platform/say.h"
 #include "devices/terminal/terminal_bells.h"
 #include "devices/terminal/terminal_description.h"
+#include "devices/terminal/terminal_farewell.h"
 #include "devices/terminal/terminal_keys.h"
+#include "devices/terminal/terminal_opening.h"
 #include "devices/terminal/terminal_palette.h"
 #include "devices/terminal/terminal_picture.h"
 #include "devices/terminal/terminal_resize.h"
 #include "devices/terminal/terminal_restore.h"
 
-namespace console {
+namespace devices::terminal {
+
+using namespace console;
+using namespace devices::platform;
+using namespace devices::audio;
 
 namespace {
 
@@ -83,11 +86,7 @@ struct ScreenCloser {
 using CursesScreen = std::unique_ptr<SCREEN, ScreenCloser>;
 
 bool remote_session() {
-    for (const char* name : {"SSH_CONNECTION", "SSH_TTY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
+    return devices::platform::environment_has("SSH_CONNECTION") || devices::platform::environment_has("SSH_TTY");
 }
 
 // The terminal shows console row r, column c at its line r, column c, from
@@ -129,7 +128,7 @@ public:
             flushinp();
         }
         term_.reset();
-        if (!gone_) leave_text_screen();
+        if (!gone_ && last_) leave_text_screen(*last_);
     }
 
     TerminalDevice(const TerminalDevice&) = delete;
@@ -158,7 +157,7 @@ public:
         const std::optional<Clock::time_point> deadline =
             max_wait == kWaitForever ? std::nullopt : std::optional(steady_after(std::max(max_wait, 0.0)));
         for (;;) {
-            look_around();
+            handle_own_events();
             read_keys(keys);
             if (!keys.empty() || max_wait <= 0 || (deadline && Clock::now() >= *deadline)) return;
             wait_for_input(earliest(deadline, next_timer()));
@@ -168,13 +167,13 @@ public:
     // Wakes for each bell that falls within the pause, at its time.
     void pause(double seconds) override {
         pause_checked(seconds, [this] {
-            look_around();
+            handle_own_events();
             return bells_.next();
         });
     }
 
     double clock_reading() override {
-        look_around();
+        handle_own_events();
         return clock_of_the_day();
     }
 
@@ -185,14 +184,14 @@ public:
     }
     int tones_pending() override { return tones_.tones_pending(); }
     void drain_tones() override {
-        tones_.drain([this] { look_around(); });
+        tones_.drain([this] { handle_own_events(); });
     }
 
 private:
     // What every call does first: end the run on a quit signal, follow a
     // resize, hold the game while the terminal is too small, ring the bells
     // that are due, close the audio device after a silence.
-    void look_around() {
+    void handle_own_events() {
         end_on_quit_signal();
         follow_resize();
         hold_while_hidden();
@@ -204,13 +203,13 @@ private:
     // cannot see what its screen asks, nor a countdown running out. Keys
     // typed meanwhile wait, and reach the game once it shows again.
     void hold_while_hidden() {
-        while (!fits()) {
+        while (!large_enough()) {
             end_on_quit_signal();
             ring_due_bells();
             tones_.release_if_quiet();
             hold_keys();
             follow_resize();
-            if (fits()) return;
+            if (large_enough()) return;
             wait_for_input(next_timer());
         }
     }
@@ -231,7 +230,8 @@ private:
 
     std::optional<Clock::time_point> next_timer() const { return earliest(bells_.next(), tones_.next_event()); }
 
-    bool fits() const { return getmaxy(stdscr) >= kMinLines && getmaxx(stdscr) >= kMinColumns; }
+    // Whether the terminal holds the game's 80 x 25 (else the size notice shows).
+    bool large_enough() const { return getmaxy(stdscr) >= kMinLines && getmaxx(stdscr) >= kMinColumns; }
 
     // The keys held while the size notice showed come first.
     void read_keys(KeyQueue& keys) {
@@ -266,7 +266,7 @@ private:
     }
 
     void release_held_keys(KeyQueue& keys) {
-        while (fits() && !held_.empty() && !keys.full()) keys.push(held_.pop());
+        while (large_enough() && !held_.empty() && !keys.full()) keys.push(held_.pop());
     }
 
     // Sleeps until input comes, a signal arrives (a quit or a resize) or
@@ -294,37 +294,6 @@ private:
         say(std::string(what) + ": " + std::strerror(errno));
     }
 
-    static void discard_output() {
-        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null < 0) return;
-        dup2(null, STDOUT_FILENO);
-        close(null);
-    }
-
-    // When the run ends on the text screen (the farewell), what it shows
-    // stays on the terminal's own screen, as on the PC: its lines down to the
-    // last that holds anything, as UTF-8, so that the shell's prompt comes
-    // under them.
-    void leave_text_screen() const {
-        if (!last_ || last_->mode != Mode::text) return;
-        std::string out, pending;
-        for (int row = 1; row <= kRows; ++row) {
-            std::string line;
-            for (int col = 1; col <= kColumns; ++col) line += static_cast<char>(last_->text_cell(row, col).ch);
-            line.erase(line.find_last_not_of(std::string_view(" \0", 2)) + 1);
-            std::replace(line.begin(), line.end(), '\0', ' ');
-            pending += utf8_from_cp866(line) + "\n";
-            if (!line.empty()) {
-                out += pending;
-                pending.clear();
-            }
-        }
-        if (out.empty()) return;
-        if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
-            say(std::string("cannot write the last screen to the terminal: ") + std::strerror(errno));
-        }
-    }
-
     void set_background() {
         attr_t attrs = A_NORMAL;
         int pair = 0;
@@ -336,7 +305,7 @@ private:
     }
 
     void resized() {
-        if (!fits()) {
+        if (!large_enough()) {
             notice_size_ = {};
             draw();
             return;
@@ -350,7 +319,7 @@ private:
     }
 
     void draw() {
-        if (!fits()) {
+        if (!large_enough()) {
             draw_notice();
             return;
         }
@@ -473,28 +442,6 @@ private:
     bool said_no_room_ = false;
 };
 
-// The game's texts are shown in UTF-8: the terminal is taken to use it, as
-// every current one does, also when the locale does not say so. Only the
-// character type is taken from the locale (the game reads and writes its
-// numbers without the C library's locale anyway).
-void use_utf8_characters() {
-    std::setlocale(LC_CTYPE, "");
-    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
-
-// Which of standard input and output is not a terminal ("" when both are).
-std::string streams_not_a_terminal() {
-    const bool in = isatty(STDIN_FILENO) == 1, out = isatty(STDOUT_FILENO) == 1;
-    if (in && out) return {};
-    if (!in && !out) return "standard input and output are not a terminal";
-    return in ? "standard output is not a terminal" : "standard input is not a terminal";
-}
-
-std::string term_name() {
-    const char* term = std::getenv("TERM");
-    return term && *term ? term : "unset";
-}
-
 }  // namespace
 
 std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::string& error) {
@@ -515,12 +462,11 @@ std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::strin
         error = "cannot use this terminal (TERM=" + term_name() + ")";
         return nullptr;
     }
-    const char* cup = tigetstr("cup");
-    if (cup == nullptr || cup == reinterpret_cast<const char*>(-1)) {
+    if (!can_place_cursor()) {
         error = "this terminal cannot place the cursor (TERM=" + term_name() + ")";
         return nullptr;
     }
     return std::make_unique<TerminalDevice>(std::move(term), shell, options);
 }
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -8,7 +8,7 @@
 
 #include "console/device.h"
 
-namespace console {
+namespace devices::terminal {
 
 struct TerminalOptions {
     bool mute = false;           // no tones and no bells
@@ -18,6 +18,6 @@ struct TerminalOptions {
 
 // Takes over the terminal; nothing, with the reason in `error`, when
 // standard input and output are not a usable terminal.
-std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::string& error);
+std::unique_ptr<console::Device> open_terminal(const TerminalOptions& options, std::string& error);
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -4,7 +4,9 @@
 
 #include "devices/terminal/curses_wide.h"
 
-namespace console {
+namespace devices::terminal {
+
+using namespace console;
 
 namespace {
 
@@ -53,4 +55,4 @@ std::optional<Key> key_from_terminal(int status, wint_t code) {
     return Key::character(static_cast<std::uint8_t>(byte));
 }
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -7,7 +7,7 @@
 
 #include "devices/terminal/curses_wide.h"
 
-namespace console {
+namespace devices::terminal {
 
 // Colour pairs made as they are first needed, one for each console
 // foreground and background, in the colours of terminal_colours.h. The
@@ -55,4 +55,4 @@ private:
     int next_ = 1;
 };
 
-}  // namespace console
+}  // namespace devices::terminal

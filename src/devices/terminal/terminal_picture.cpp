@@ -5,7 +5,9 @@
 
 #include "console/cp866.h"
 
-namespace console {
+namespace devices::terminal {
+
+using namespace console;
 
 Glyphs make_glyphs() {
     Glyphs glyphs{};
@@ -85,4 +87,4 @@ bool same_look(const Screen& a, const Screen& b) {
     return std::memcmp(a.pixels.data() + below, b.pixels.data() + below, a.pixels.size() - below) == 0;
 }
 
-}  // namespace console
+}  // namespace devices::terminal

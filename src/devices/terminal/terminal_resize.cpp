@@ -6,7 +6,9 @@
 
 #include "devices/platform/quit_signals.h"
 
-namespace console {
+namespace devices::terminal {
+
+using namespace devices::platform;
 
 namespace {
 
@@ -43,4 +45,4 @@ std::optional<TerminalSize> terminal_size() {
     return TerminalSize{size.ws_row, size.ws_col};
 }
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-namespace console {
+namespace devices::terminal {
 
 // Lines and columns.
 using TerminalSize = std::pair<int, int>;
@@ -28,4 +28,4 @@ public:
 // The size of the terminal on standard output; nothing when it cannot be read.
 std::optional<TerminalSize> terminal_size();
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -15,7 +15,8 @@
 #include "devices/terminal/curses_wide.h"
 #include <term.h>
 
-namespace console {
+namespace devices::terminal {
+
 
 namespace {
 
@@ -192,4 +193,4 @@ StderrHold::~StderrHold() {
     give_back_stderr();
 }
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-namespace console {
+namespace devices::terminal {
 
 // Arms the crash handlers for as long as it lives (best effort: a crash may
 // leave nothing working, but usually a write and a tcsetattr still do). They
@@ -42,4 +42,4 @@ public:
     StderrHold& operator=(const StderrHold&) = delete;
 };
 
-}  // namespace console
+}  // namespace devices::terminal

@@ -1,52 +1,52 @@
 #include "devices/window/sdl_keys.h"
 
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "console/cp866.h"
 
-namespace console {
+namespace devices::window {
+
+using namespace console;
 
 namespace {
 
-struct ScanKey {
-    SDL_Scancode sdl;
+// The cursor keys, by their place on the keyboard: the grey key, and its
+// keypad twin, which moves the cursor the same with Num Lock off (with Num
+// Lock on its digits arrive as text).
+struct CursorKey {
+    SDL_Scancode grey;
+    SDL_Scancode keypad;
     std::uint8_t scan;
 };
-
-// Keys without a character, by their place on the keyboard.
-constexpr ScanKey kExtendedKeys[] = {
-    {SDL_SCANCODE_UP, scan::up},         {SDL_SCANCODE_DOWN, scan::down},
-    {SDL_SCANCODE_LEFT, scan::left},     {SDL_SCANCODE_RIGHT, scan::right},
-    {SDL_SCANCODE_HOME, scan::home},     {SDL_SCANCODE_END, scan::end},
-    {SDL_SCANCODE_PAGEUP, scan::page_up}, {SDL_SCANCODE_PAGEDOWN, scan::page_down},
-    {SDL_SCANCODE_INSERT, scan::insert}, {SDL_SCANCODE_DELETE, scan::del},
-    {SDL_SCANCODE_F1, scan::f1},         {SDL_SCANCODE_F2, scan::f1 + 1},
-    {SDL_SCANCODE_F3, scan::f1 + 2},     {SDL_SCANCODE_F4, scan::f1 + 3},
-    {SDL_SCANCODE_F5, scan::f1 + 4},     {SDL_SCANCODE_F6, scan::f1 + 5},
-    {SDL_SCANCODE_F7, scan::f1 + 6},     {SDL_SCANCODE_F8, scan::f1 + 7},
-    {SDL_SCANCODE_F9, scan::f1 + 8},     {SDL_SCANCODE_F10, scan::f1 + 9},
-    {SDL_SCANCODE_F11, scan::f11},       {SDL_SCANCODE_F12, scan::f12},
-};
-
-// The keypad with Num Lock off moves the cursor like the grey keys; with
-// Num Lock on its digits arrive as text.
-constexpr ScanKey kKeypadKeys[] = {
-    {SDL_SCANCODE_KP_8, scan::up},      {SDL_SCANCODE_KP_2, scan::down},
-    {SDL_SCANCODE_KP_4, scan::left},    {SDL_SCANCODE_KP_6, scan::right},
-    {SDL_SCANCODE_KP_7, scan::home},    {SDL_SCANCODE_KP_1, scan::end},
-    {SDL_SCANCODE_KP_9, scan::page_up}, {SDL_SCANCODE_KP_3, scan::page_down},
-    {SDL_SCANCODE_KP_0, scan::insert},  {SDL_SCANCODE_KP_PERIOD, scan::del},
+constexpr CursorKey kCursorKeys[] = {
+    {SDL_SCANCODE_UP, SDL_SCANCODE_KP_8, scan::up},
+    {SDL_SCANCODE_DOWN, SDL_SCANCODE_KP_2, scan::down},
+    {SDL_SCANCODE_LEFT, SDL_SCANCODE_KP_4, scan::left},
+    {SDL_SCANCODE_RIGHT, SDL_SCANCODE_KP_6, scan::right},
+    {SDL_SCANCODE_HOME, SDL_SCANCODE_KP_7, scan::home},
+    {SDL_SCANCODE_END, SDL_SCANCODE_KP_1, scan::end},
+    {SDL_SCANCODE_PAGEUP, SDL_SCANCODE_KP_9, scan::page_up},
+    {SDL_SCANCODE_PAGEDOWN, SDL_SCANCODE_KP_3, scan::page_down},
+    {SDL_SCANCODE_INSERT, SDL_SCANCODE_KP_0, scan::insert},
+    {SDL_SCANCODE_DELETE, SDL_SCANCODE_KP_PERIOD, scan::del},
 };
 
 constexpr std::uint8_t kFirstControlCode = 1;  // Ctrl+A; Ctrl+Z is 26
 
-template <std::size_t N>
-const ScanKey* find_key(const ScanKey (&table)[N], SDL_Scancode code) {
-    for (const auto& k : table) {
-        if (k.sdl == code) return &k;
+// The scan code of a key without a character, or nothing: F1..F10 follow
+// one another in both SDL's numbering and the PC's, F11 and F12 apart.
+std::optional<std::uint8_t> extended_scan(SDL_Scancode code, bool num_lock) {
+    for (const CursorKey& k : kCursorKeys) {
+        if (k.grey == code || (!num_lock && k.keypad == code)) return k.scan;
     }
-    return nullptr;
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
+        return static_cast<std::uint8_t>(scan::f1 + (code - SDL_SCANCODE_F1));
+    }
+    if (code == SDL_SCANCODE_F11) return scan::f11;
+    if (code == SDL_SCANCODE_F12) return scan::f12;
+    return std::nullopt;
 }
 
 bool is_enter(SDL_Scancode code) { return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER; }
@@ -76,15 +76,9 @@ void add_key_down(const SDL_Keysym& key, EventKeys& out) {
         case SDL_SCANCODE_TAB: out.add(Key::character(keys::tab)); return;
         default: break;
     }
-    if (const auto* k = find_key(kExtendedKeys, key.scancode)) {
-        out.add(Key::extended(k->scan));
+    if (const std::optional<std::uint8_t> code = extended_scan(key.scancode, (key.mod & KMOD_NUM) != 0)) {
+        out.add(Key::extended(*code));
         return;
-    }
-    if ((key.mod & KMOD_NUM) == 0) {
-        if (const auto* k = find_key(kKeypadKeys, key.scancode)) {
-            out.add(Key::extended(k->scan));
-            return;
-        }
     }
     // Characters come as text events; SDL sends none for Ctrl chords.
     if (ctrl && !alt) {
@@ -113,4 +107,4 @@ EventKeys keys_from_event(const SDL_Event& event) {
     return out;
 }
 
-}  // namespace console
+}  // namespace devices::window

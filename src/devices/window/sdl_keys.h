@@ -10,7 +10,7 @@
 
 #include "console/key_queue.h"
 
-namespace console {
+namespace devices::window {
 
 // What one SDL event means to the window: the keys it brings to the game
 // (several for a text event that carries more than one character), or the
@@ -18,15 +18,15 @@ namespace console {
 struct EventKeys {
     static constexpr std::size_t kMaxKeys = sizeof(SDL_TextInputEvent::text);
 
-    std::array<Key, kMaxKeys> keys{};
+    std::array<console::Key, kMaxKeys> keys{};
     std::size_t count = 0;
     bool toggle_fullscreen = false;
 
-    void add(Key key) {
+    void add(console::Key key) {
         if (count < kMaxKeys) keys[count++] = key;
     }
 };
 
 EventKeys keys_from_event(const SDL_Event& event);
 
-}  // namespace console
+}  // namespace devices::window

@@ -3,17 +3,10 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <optional>
 #include <span>
-#include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "aid/reading_aid.h"
@@ -21,40 +14,33 @@
 #include "console/end.h"
 #include "console/render.h"
 #include "devices/audio/sdl_audio.h"
-#include "devices/platform/png_writer.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/real_clock.h"
 #include "devices/platform/say.h"
+#include "devices/window/latency_log.h"
 #include "devices/window/sdl_keys.h"
+#include "devices/window/sdl_video.h"
+#include "devices/window/window_scaler.h"
+#include "devices/window/window_screenshot.h"
 #include "devices/window/window_system.h"
 
-namespace console {
+namespace devices::window {
+
+using namespace console;
+using namespace devices::platform;
+using namespace devices::audio;
 
 namespace {
 
 constexpr const char* kTitle = "Быки и коровы";
-// Room left on the desktop around the window (title bar, panels) when the
-// default scale is chosen.
-constexpr int kDesktopMargin = 64;
 // A pause looks at the window this often, so that a close ends it at once.
 constexpr double kPauseSlice = 0.02;
 // Where SDL's events cannot be waited for on the X connection, the longest
 // sleep in SDL: a quit signal sends SDL's wait into polling until it is over.
 constexpr int kSdlWaitLimitMs = 1000;
-// SDL's video drivers that show nothing to anyone: a window there is no
-// window, unless SDL_VIDEODRIVER asked for one of them.
-constexpr std::array<std::string_view, 2> kInvisibleDrivers = {"offscreen", "dummy"};
-// Set to a file name, the window appends one line per key that changed the
-// screen: the microseconds from taking the key to presenting its frame.
-constexpr const char* kLatencyLogVariable = "BC_LATENCY_LOG";
 // How long the title tells where a screenshot went before it is the plain
 // title again.
 constexpr double kTitleNoteSeconds = 2.0;
-// Screenshots go into the current folder as bulls-cows-YYYYMMDD-HHMMSS.png;
-// more in the same second get "-2", "-3", ... up to this many in all.
-constexpr const char* kScreenshotPrefix = "bulls-cows-";
-constexpr const char* kScreenshotStamp = "%Y%m%d-%H%M%S";
-constexpr int kScreenshotsPerSecond = 100;
 constexpr int kFramePitch = kWidth * static_cast<int>(sizeof(std::uint32_t));  // bytes per row of pixels
 
 struct WindowDeleter {
@@ -64,143 +50,6 @@ struct WindowDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// The display the window was to open on, for the message when it cannot.
-std::string display_fault() {
-    const std::string wayland = environment("WAYLAND_DISPLAY");
-    const std::string x11 = environment("DISPLAY");
-    if (wayland.empty() && x11.empty()) return "no display for the window: DISPLAY and WAYLAND_DISPLAY are not set";
-    return "cannot open the display " + (wayland.empty() ? x11 : wayland);
-}
-
-// SDL's video subsystem for the lifetime of the window.
-class SdlVideo {
-public:
-    SdlVideo() {
-        // Our own SIGINT/SIGTERM handlers stay in place.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // A game waiting at a menu should not keep the screen saver away.
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        // Native Wayland where there is one: XWayland windows are scaled
-        // up blurred on HiDPI screens. Otherwise X alone: no Wayland library
-        // complaining on standard error, no driver that shows nothing.
-        // SDL_VIDEODRIVER still overrides this.
-        const bool wayland = !environment("WAYLAND_DISPLAY").empty();
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
-        // The window's own pixels, filled by the CPU: a 16-colour picture
-        // needs no 3D stack (and its hundred megabytes).
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-        ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    }
-    ~SdlVideo() {
-        if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        // A sound device that stalled still holds SDL's audio, which
-        // SDL_Quit() would wait for: the end of the process ends it instead.
-        if (SDL_WasInit(SDL_INIT_AUDIO) == 0) SDL_Quit();
-    }
-    SdlVideo(const SdlVideo&) = delete;
-    SdlVideo& operator=(const SdlVideo&) = delete;
-
-    // Whether a window would be seen: SDL falls back to drivers that show
-    // nothing when the display cannot be reached.
-    bool on_a_display(std::string& error) const {
-        const bool driver_asked = !environment("SDL_VIDEODRIVER").empty();
-        if (!ok_) {
-            error = display_fault() + (driver_asked ? std::string(": ") + SDL_GetError() : "");
-            return false;
-        }
-        const char* driver = SDL_GetCurrentVideoDriver();
-        const bool invisible =
-            driver && std::find(kInvisibleDrivers.begin(), kInvisibleDrivers.end(), driver) != kInvisibleDrivers.end();
-        if (invisible && !driver_asked) {
-            error = display_fault();
-            return false;
-        }
-        return true;
-    }
-
-private:
-    bool ok_ = false;
-};
-
-// The largest whole scale at which a picture 640 wide and `picture_height`
-// high fits `width` x `height`; at least 1.
-int scale_to_fit(int width, int height, int picture_height) {
-    return std::max(1, std::min(width / kWidth, height / picture_height));
-}
-
-// The scale asked for, or by default the largest at which the screen fits
-// the desktop with room to spare. A scale asked for that the desktop cannot
-// hold becomes the largest it can, with a note.
-int window_scale(int asked, int picture_height) {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(asked, 1);
-    if (asked <= 0) return scale_to_fit(usable.w - kDesktopMargin, usable.h - kDesktopMargin, picture_height);
-    const int largest = scale_to_fit(usable.w, usable.h, picture_height);
-    if (asked <= largest) return asked;
-    say("--scale " + std::to_string(asked) + " does not fit the display (" + std::to_string(usable.w) + " x " +
-        std::to_string(usable.h) + "): scale " + std::to_string(largest));
-    return largest;
-}
-
-// The window's own screenshot keys, which the game never sees: Print Screen,
-// and Ctrl+Alt+S for desktops that keep Print Screen for themselves. The S
-// goes by its place on the keyboard, so that it works in any layout.
-bool is_screenshot_key(const SDL_Keysym& key) {
-    if (key.scancode == SDL_SCANCODE_PRINTSCREEN) return true;
-    return key.scancode == SDL_SCANCODE_S && (key.mod & KMOD_CTRL) != 0 && (key.mod & KMOD_ALT) != 0;
-}
-
-std::string screenshot_name(const std::tm& local, int attempt) {
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, kScreenshotStamp, &local);
-    std::string name = kScreenshotPrefix + std::string(stamp);
-    if (attempt > 1) {
-        name += '-';
-        name += std::to_string(attempt);
-    }
-    return name + ".png";
-}
-
-// Creates the screenshot's file under the first free name of this second
-// (never over an existing file) and returns that name.
-std::optional<std::string> create_screenshot_file(std::string& error) {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    for (int attempt = 1; attempt <= kScreenshotsPerSecond; ++attempt) {
-        const std::string name = screenshot_name(local, attempt);
-        std::FILE* file = std::fopen(name.c_str(), "wx");
-        if (file) {
-            std::fclose(file);
-            return name;
-        }
-        if (errno != EEXIST) {
-            error = "cannot write " + name + ": " + std::strerror(errno);
-            return std::nullopt;
-        }
-    }
-    error = "too many screenshots in one second";
-    return std::nullopt;
-}
-
-// Writes the picture as a PNG in the current folder; returns the file's
-// name, or nothing with the reason in `error` (and no file left behind).
-std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels, int height, std::string& error) {
-    auto name = create_screenshot_file(error);
-    if (!name) return std::nullopt;
-    if (!write_png(*name, pixels, kWidth, height, error)) {
-        unlink(name->c_str());
-        return std::nullopt;
-    }
-    return name;
-}
-
 // Whether the surface keeps its pixels as the frame does (0x..RRGGBB in 32
 // bits), so that the scaler can write them unchanged.
 bool holds_frame_pixels(const SDL_Surface& surface) {
@@ -208,98 +57,9 @@ bool holds_frame_pixels(const SDL_Surface& surface) {
     return f.BytesPerPixel == 4 && f.Rmask == 0x00FF0000 && f.Gmask == 0x0000FF00 && f.Bmask == 0x000000FF;
 }
 
-// One row of the frame, each pixel `scale` times (a constant for the
-// common scales, so that the loop is unrolled).
-template <int kScale>
-void widen_row(const std::uint32_t* in, std::uint32_t* out, int scale) {
-    const int s = kScale > 0 ? kScale : scale;
-    for (int x = 0; x < kWidth; ++x, out += s) {
-        for (int i = 0; i < s; ++i) out[i] = in[x];
-    }
-}
+PixelRows pixel_rows(SDL_Surface& surface) { return {static_cast<std::uint8_t*>(surface.pixels), surface.pitch}; }
 
-// Writes `rows` rows of the frame into the surface at (x0, y0), each pixel
-// as a scale x scale square: a row is widened once and then copied.
-void blit_scaled(const std::uint32_t* frame, int rows, int scale, SDL_Surface& surface, int x0, int y0) {
-    auto* base = static_cast<std::uint8_t*>(surface.pixels);
-    const std::size_t row_bytes = static_cast<std::size_t>(kWidth) * scale * sizeof(std::uint32_t);
-    for (int y = 0; y < rows; ++y) {
-        auto* first = base + static_cast<std::ptrdiff_t>(y0 + y * scale) * surface.pitch + x0 * 4;
-        auto* out = reinterpret_cast<std::uint32_t*>(first);
-        const std::uint32_t* in = frame + static_cast<std::ptrdiff_t>(y) * kWidth;
-        switch (scale) {
-            case 1: std::memcpy(out, in, row_bytes); break;
-            case 2: widen_row<2>(in, out, scale); break;
-            case 3: widen_row<3>(in, out, scale); break;
-            case 4: widen_row<4>(in, out, scale); break;
-            default: widen_row<0>(in, out, scale); break;
-        }
-        for (int r = 1; r < scale; ++r) std::memcpy(first + static_cast<std::ptrdiff_t>(r) * surface.pitch, first, row_bytes);
-    }
-}
-
-// Where the picture stands in an output of w x h pixels: the largest whole
-// scale at which `full_height` rows fit, centred. The text screen's 640x400
-// stands in the middle of the 640x480 picture, as a VGA monitor shows the
-// text mode with a border above and below. With the reading aid the frame
-// is the whole height: the picture and the strip below it.
-struct Placement {
-    int scale;
-    SDL_Rect target;  // the frame's rows on the output
-};
-
-Placement place(int w, int h, int frame_height, int full_height) {
-    const int scale = scale_to_fit(w, h, full_height);
-    const int x0 = (w - kWidth * scale) / 2;
-    const int y0 = (h - full_height * scale) / 2 + (full_height - frame_height) / 2 * scale;
-    return {scale, {x0, y0, kWidth * scale, frame_height * scale}};
-}
-
-// Timestamps of keys taken from the window, for the key-to-present log.
-// Appended to, so that a script may empty the file while the game runs.
-class LatencyLog {
-public:
-    LatencyLog() {
-        const char* path = std::getenv(kLatencyLogVariable);
-        if (!path || !*path) return;
-        path_ = path;
-        file_ = std::fopen(path, "a");
-        if (!file_) say_failure();
-    }
-    ~LatencyLog() {
-        if (file_) std::fclose(file_);
-    }
-    LatencyLog(const LatencyLog&) = delete;
-    LatencyLog& operator=(const LatencyLog&) = delete;
-
-    void key_taken() {
-        if (file_ && !waiting_) {
-            taken_ = SDL_GetPerformanceCounter();
-            waiting_ = true;
-        }
-    }
-    // A key the game took without changing the screen has no frame to wait for.
-    void forget_key() { waiting_ = false; }
-    void presented() {
-        if (!file_ || !waiting_) return;
-        const double us = 1e6 * static_cast<double>(SDL_GetPerformanceCounter() - taken_) /
-                          static_cast<double>(SDL_GetPerformanceFrequency());
-        waiting_ = false;
-        if (std::fprintf(file_, "%.0f\n", us) < 0 || std::fflush(file_) != 0) {
-            say_failure();
-            std::fclose(file_);
-            file_ = nullptr;
-        }
-    }
-
-private:
-    void say_failure() const { say("cannot write " + path_ + ": " + std::strerror(errno)); }
-
-    std::string path_;
-    std::FILE* file_ = nullptr;
-    std::uint64_t taken_ = 0;
-    bool waiting_ = false;
-};
+SDL_Rect sdl_rect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 class WindowDevice final : public Window {
 public:
@@ -331,14 +91,12 @@ private:
     void take_screenshot();
     void show_title_note(const std::string& note);
     void restore_title_when_due();
-    void handle_timers();
+    void handle_own_events();
     int wait_timeout(std::optional<SteadyTime> deadline) const;
     void sleep_for_events(int timeout_ms);
     bool handle_event(const SDL_Event& event, KeyQueue& keys);
     bool take_queued_events(KeyQueue& keys);
     void handle_window_events();
-    // Ends the run on a quit signal or a close; handles what else the window was told.
-    void check_events();
 
     SdlVideo video_;
     // The reading aid: a strip of this many pixel rows below the picture (0: none).
@@ -481,12 +239,12 @@ void WindowDevice::draw_on_surface(int first, int last) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) return;
     const Placement at = place(surface->w, surface->h, frame_height_, full_height_);
-    const SDL_Rect& t = at.target;
-    const bool fits = t.x >= 0 && t.y >= 0 && t.x + t.w <= surface->w && t.y + t.h <= surface->h;
+    const SDL_Rect t = sdl_rect(at.target);
+    const bool inside = inside_output(at.target, surface->w, surface->h);
     const bool whole = first == 0 && last == frame_height_;
-    if (!whole && fits && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
+    if (!whole && inside && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
         const std::uint32_t* rows = frame_.data() + static_cast<std::ptrdiff_t>(first) * kWidth;
-        blit_scaled(rows, last - first, at.scale, *surface, t.x, t.y + first * at.scale);
+        blit_scaled(rows, last - first, at.scale, pixel_rows(*surface), t.x, t.y + first * at.scale);
         const SDL_Rect changed{t.x, t.y + first * at.scale, t.w, (last - first) * at.scale};
         SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
         return;
@@ -497,8 +255,8 @@ void WindowDevice::draw_on_surface(int first, int last) {
                                {0, t.y, t.x, t.h},
                                {t.x + t.w, t.y, surface->w - t.x - t.w, t.h}};
     SDL_FillRects(surface, around, 4, surround);
-    if (fits && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
-        blit_scaled(frame_.data(), frame_height_, at.scale, *surface, t.x, t.y);
+    if (inside && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
+        blit_scaled(frame_.data(), frame_height_, at.scale, pixel_rows(*surface), t.x, t.y);
     } else {
         // A window smaller than the screen shows its middle; SDL clips.
         SDL_Rect source{0, 0, kWidth, frame_height_};
@@ -515,7 +273,8 @@ void WindowDevice::draw_with_renderer() {
     const SDL_Rect source{0, 0, kWidth, frame_height_};
     SDL_SetRenderDrawColor(renderer_.get(), red_of(surround_), green_of(surround_), blue_of(surround_), 255);
     SDL_RenderClear(renderer_.get());
-    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &at.target);
+    const SDL_Rect target = sdl_rect(at.target);
+    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &target);
     SDL_RenderPresent(renderer_.get());
 }
 
@@ -569,7 +328,7 @@ void WindowDevice::restore_title_when_due() {
 
 // What the window does on its own while the game waits: a quit signal ends
 // the run; the title's note and the idle audio device go when due.
-void WindowDevice::handle_timers() {
+void WindowDevice::handle_own_events() {
     end_on_quit_signal();
     restore_title_when_due();
     tones_.release_if_quiet();
@@ -615,14 +374,14 @@ bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
 // first. An endless wait returns only with a key.
 void WindowDevice::pump_keys(KeyQueue& keys, double max_wait) {
     latency_.forget_key();
-    handle_timers();
+    handle_own_events();
     std::optional<SteadyTime> deadline;
     if (max_wait != kWaitForever) deadline = steady_after(std::max(max_wait, 0.0));
     for (;;) {
         SDL_PumpEvents();
         if (take_queued_events(keys) || (deadline && std::chrono::steady_clock::now() >= *deadline)) return;
         sleep_for_events(wait_timeout(deadline));
-        handle_timers();
+        handle_own_events();
     }
 }
 
@@ -664,7 +423,8 @@ void WindowDevice::handle_window_events() {
 
 void WindowDevice::pause(double seconds) {
     pause_checked(seconds, [this] {
-        check_events();
+        handle_own_events();
+        handle_window_events();
         return std::optional(steady_after(kPauseSlice));
     });
 }
@@ -675,12 +435,10 @@ double WindowDevice::clock_reading() {
 }
 
 void WindowDevice::drain_tones() {
-    tones_.drain([this] { check_events(); });
-}
-
-void WindowDevice::check_events() {
-    end_on_quit_signal();
-    handle_window_events();
+    tones_.drain([this] {
+        handle_own_events();
+        handle_window_events();
+    });
 }
 
 // Keys typed before the screen came are not an answer to it. Window events
@@ -704,4 +462,4 @@ std::unique_ptr<Window> open_window(const WindowOptions& options, std::string& e
     return device;
 }
 
-}  // namespace console
+}  // namespace devices::window

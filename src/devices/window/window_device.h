@@ -9,7 +9,7 @@
 
 #include "console/device.h"
 
-namespace console {
+namespace devices::window {
 
 struct WindowOptions {
     int scale = 0;  // 0: the largest that fits the desktop comfortably
@@ -18,7 +18,7 @@ struct WindowOptions {
     bool english = false;  // the reading aid's strip below the picture
 };
 
-class Window : public Device {
+class Window : public console::Device {
 public:
     // Keeps the last screen on show until a key, a close or a quit signal
     // (after the error report, which would otherwise vanish with the window).
@@ -30,4 +30,4 @@ public:
 // offscreen or dummy driver) counts as none, unless SDL_VIDEODRIVER asks for it.
 std::unique_ptr<Window> open_window(const WindowOptions& options, std::string& error);
 
-}  // namespace console
+}  // namespace devices::window

@@ -19,9 +19,9 @@ extern "C" __attribute__((visibility("default"))) void* bulls_cows_open_window(
     const BullsCowsWindowOptions* options, char* error, size_t error_size) {
     std::string reason;
     try {
-        const console::WindowOptions wanted{options->scale, options->fullscreen != 0, options->mute != 0,
+        const devices::window::WindowOptions wanted{options->scale, options->fullscreen != 0, options->mute != 0,
                                             options->english != 0};
-        auto window = console::open_window(wanted, reason);
+        auto window = devices::window::open_window(wanted, reason);
         if (window) return window.release();
     } catch (const std::exception& failure) {
         reason = std::string("cannot open the window: ") + failure.what();

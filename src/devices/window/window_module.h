@@ -16,13 +16,13 @@ struct BullsCowsWindowOptions {
     int english;     // 0 or 1: the reading aid's strip below the picture
 };
 
-// open_window() across the module's edge: a console::Window the caller owns,
+// open_window() across the module's edge: a devices::window::Window the caller owns,
 // or null with the reason in `error` (NUL-terminated, cut to `error_size`).
 void* bulls_cows_open_window(const struct BullsCowsWindowOptions* options, char* error, size_t error_size);
 
 }  // extern "C"
 
-namespace console {
+namespace devices::window {
 
 inline constexpr const char* kWindowModuleName = "bulls-cows-window.so";
 inline constexpr const char* kOpenWindowSymbol = "bulls_cows_open_window";
@@ -30,4 +30,4 @@ using OpenWindowFunction = decltype(&bulls_cows_open_window);
 // Room enough for any reason the window gives.
 inline constexpr size_t kWindowErrorSize = 1024;
 
-}  // namespace console
+}  // namespace devices::window

@@ -13,7 +13,9 @@
 #include <X11/Xatom.h>
 #endif
 
-namespace console {
+namespace devices::window {
+
+using namespace devices::platform;
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
@@ -78,4 +80,4 @@ bool window_manager_runs(SDL_Window* window) {
 #endif
 }
 
-}  // namespace console
+}  // namespace devices::window

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-namespace console {
+namespace devices::window {
 
 // The window's connection to its X server, where SDL's events come from.
 class X11Events {
@@ -27,4 +27,4 @@ private:
 // where it was, at its old size.
 bool window_manager_runs(SDL_Window* window);
 
-}  // namespace console
+}  // namespace devices::window

@@ -1,0 +1,93 @@
+#include "devices/window/sdl_video.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include "devices/platform/say.h"
+#include "devices/window/window_scaler.h"
+
+namespace devices::window {
+
+using devices::platform::say;
+
+namespace {
+
+// Room left on the desktop around the window (title bar, panels) when the
+// default scale is chosen.
+constexpr int kDesktopMargin = 64;
+// SDL's video drivers that show nothing to anyone: a window there is no
+// window, unless SDL_VIDEODRIVER asked for one of them.
+constexpr std::array<std::string_view, 2> kInvisibleDrivers = {"offscreen", "dummy"};
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The display the window was to open on, for the message when it cannot.
+std::string display_fault() {
+    const std::string wayland = environment("WAYLAND_DISPLAY");
+    const std::string x11 = environment("DISPLAY");
+    if (wayland.empty() && x11.empty()) return "no display for the window: DISPLAY and WAYLAND_DISPLAY are not set";
+    return "cannot open the display " + (wayland.empty() ? x11 : wayland);
+}
+
+}  // namespace
+
+SdlVideo::SdlVideo() {
+    // Our own SIGINT/SIGTERM handlers stay in place.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A game waiting at a menu should not keep the screen saver away.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Native Wayland where there is one: XWayland windows are scaled
+    // up blurred on HiDPI screens. Otherwise X alone: no Wayland library
+    // complaining on standard error, no driver that shows nothing.
+    // SDL_VIDEODRIVER still overrides this.
+    const bool wayland = !environment("WAYLAND_DISPLAY").empty();
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
+    // The window's own pixels, filled by the CPU: a 16-colour picture
+    // needs no 3D stack (and its hundred megabytes).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+SdlVideo::~SdlVideo() {
+    if (ok_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // A sound device that stalled still holds SDL's audio, which
+    // SDL_Quit() would wait for: the end of the process ends it instead.
+    if (SDL_WasInit(SDL_INIT_AUDIO) == 0) SDL_Quit();
+}
+
+bool SdlVideo::on_a_display(std::string& error) const {
+    const bool driver_asked = !environment("SDL_VIDEODRIVER").empty();
+    if (!ok_) {
+        error = display_fault() + (driver_asked ? std::string(": ") + SDL_GetError() : "");
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool invisible =
+        driver && std::find(kInvisibleDrivers.begin(), kInvisibleDrivers.end(), driver) != kInvisibleDrivers.end();
+    if (invisible && !driver_asked) {
+        error = display_fault();
+        return false;
+    }
+    return true;
+}
+
+int window_scale(int asked, int picture_height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(asked, 1);
+    if (asked <= 0) return scale_to_fit(usable.w - kDesktopMargin, usable.h - kDesktopMargin, picture_height);
+    const int largest = scale_to_fit(usable.w, usable.h, picture_height);
+    if (asked <= largest) return asked;
+    say("--scale " + std::to_string(asked) + " does not fit the display (" + std::to_string(usable.w) + " x " +
+        std::to_string(usable.h) + "): scale " + std::to_string(largest));
+    return largest;
+}
+
+}  // namespace devices::window
