@@ -15,18 +15,15 @@ Target: the first beep within 10 ms of its key.
 """
 
 import array
-import fcntl
 import os
-import pty
-import select
 import signal
 import statistics
-import struct
 import sys
 import tempfile
-import termios
 import threading
 import time
+
+from sink_runs import fresh_pipe, read_until, start_game
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GAME = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "bulls-cows")
@@ -59,39 +56,19 @@ def first_sound(path, found):
             before += len(samples)
 
 
-def read_until(fd, wanted, limit):
-    seen = b""
-    end = time.monotonic() + limit
-    while wanted not in seen:
-        left = end - time.monotonic()
-        if left <= 0 or not select.select([fd], [], [], left)[0]:
-            raise SystemExit(f"first_tone: no {wanted!r} from the game")
-        seen += os.read(fd, 65536)
-    return time.monotonic()
-
 
 def one_run(folder):
-    sink = os.path.join(folder, "sink")
-    if os.path.exists(sink):
-        os.unlink(sink)
-    os.mkfifo(sink)
+    sink = fresh_pipe(folder)
     found = {}
     reader = threading.Thread(target=first_sound, args=(sink, found), daemon=True)
     reader.start()
-    env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sink, TERM="xterm-256color", LC_ALL="C.UTF-8")
-    env.pop("SSH_CONNECTION", None)
-    env.pop("SSH_TTY", None)
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.dup2(os.open(os.devnull, os.O_WRONLY), 2)
-        os.execve(GAME, [GAME, "--terminal"], env)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 80, 0, 0))
+    pid, fd = start_game(GAME, sink)
     try:
-        read_until(fd, MENU, 5)
+        read_until(fd, MENU, 5, "first_tone")
         time.sleep(1)
         key_at = time.monotonic()
         os.write(fd, b"3")
-        shown_at = read_until(fd, SEVEN, 2)
+        shown_at = read_until(fd, SEVEN, 2, "first_tone")
         end = time.monotonic() + 2
         while "at" not in found and time.monotonic() < end:
             time.sleep(0.001)

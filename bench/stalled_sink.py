@@ -15,32 +15,21 @@ while the farewell waits (3 s), and how long the end took after its key or
 signal. Targets: no wake-ups, the end within 100 ms.
 """
 
-import fcntl
 import os
-import pty
 import select
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
-import termios
 import time
+
+from sink_runs import fresh_pipe, read_until, start_game
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GAME = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "bulls-cows")
 ENDS = sys.argv[2:] or ["key", "TERM", "INT", "HUP"]
 FAREWELL = "Брумзель".encode()
 
-
-def read_until(fd, wanted, limit):
-    seen = b""
-    end = time.monotonic() + limit
-    while wanted not in seen:
-        left = end - time.monotonic()
-        if left <= 0 or not select.select([fd], [], [], left)[0]:
-            raise SystemExit(f"stalled_sink: no {wanted.decode()!r} from the game")
-        seen += os.read(fd, 65536)
 
 
 def switches(pid, task=None):
@@ -53,25 +42,15 @@ def switches(pid, task=None):
 
 
 def one_run(folder, end):
-    sink = os.path.join(folder, "sink")
-    if os.path.exists(sink):
-        os.unlink(sink)
-    os.mkfifo(sink)
+    sink = fresh_pipe(folder)
     reader = subprocess.Popen(["cat", sink], stdout=subprocess.DEVNULL)
-    env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sink, TERM="xterm-256color", LC_ALL="C.UTF-8")
-    env.pop("SSH_CONNECTION", None)
-    env.pop("SSH_TTY", None)
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.dup2(os.open(os.devnull, os.O_WRONLY), 2)
-        os.execve(GAME, [GAME, "--terminal"], env)
-    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 80, 0, 0))
+    pid, fd = start_game(GAME, sink)
     try:
-        read_until(fd, "Начать".encode(), 5)
+        read_until(fd, "Начать".encode(), 5, "stalled_sink")
         reader.send_signal(signal.SIGSTOP)
         start = time.monotonic()
         os.write(fd, b"3")
-        read_until(fd, FAREWELL, 30)
+        read_until(fd, FAREWELL, 30, "stalled_sink")
         countdown = time.monotonic() - start
         time.sleep(1)
         main0, all0 = switches(pid, str(pid)), switches(pid)

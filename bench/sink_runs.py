@@ -1,0 +1,48 @@
+"""What bench/first_tone.py and bench/stalled_sink.py share: the game in
+the terminal on a pseudo-terminal of its own, its tones going through SDL's
+disk audio driver into a pipe."""
+
+import fcntl
+import os
+import pty
+import select
+import struct
+import termios
+import time
+
+
+def fresh_pipe(folder):
+    """A new FIFO named sink in `folder`, for the tones."""
+    sink = os.path.join(folder, "sink")
+    if os.path.exists(sink):
+        os.unlink(sink)
+    os.mkfifo(sink)
+    return sink
+
+
+def start_game(game, sink):
+    """Starts `game --terminal` on an 80 x 30 pseudo-terminal, sounding into
+    `sink` and never over SSH (which would ring the bell instead); its
+    standard error goes nowhere. Returns its pid and the terminal's fd."""
+    env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sink, TERM="xterm-256color", LC_ALL="C.UTF-8")
+    env.pop("SSH_CONNECTION", None)
+    env.pop("SSH_TTY", None)
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.dup2(os.open(os.devnull, os.O_WRONLY), 2)
+        os.execve(game, [game, "--terminal"], env)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 80, 0, 0))
+    return pid, fd
+
+
+def read_until(fd, wanted, limit, who):
+    """Reads the terminal until `wanted` (bytes) shows, for at most `limit`
+    seconds; returns when it came. `who` names the script in the failure."""
+    seen = b""
+    end = time.monotonic() + limit
+    while wanted not in seen:
+        left = end - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
+            raise SystemExit(f"{who}: no {wanted.decode()!r} from the game")
+        seen += os.read(fd, 65536)
+    return time.monotonic()
