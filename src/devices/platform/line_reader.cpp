@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/end.h"
+#include "console/text_file.h"
 
 namespace devices::platform {
 
@@ -59,7 +60,7 @@ std::optional<std::string_view> LineReader::next() {
 }
 
 void LineReader::fail(const std::string& why) const {
-    throw InputFault(name_ + ": line " + std::to_string(line_number_) + ": " + why);
+    throw InputFault(name_ + ": " + console::line_fault(line_number_, why));
 }
 
 }  // namespace devices::platform
