@@ -33,19 +33,6 @@ printf '%s\n' 'type 1' 'type 1' 'line Vasya' 'line 1' 'line 2' 'line 3' 'line 4'
 start_x
 export SDL_AUDIODRIVER=dummy
 
-"$game" --window --scale 1 --mute >"$work/game.log" 2>&1 &
-game_pid=$!
-find_window
-
-expect_screen "the main menu" 12 30 15 "1.Начать Игру!"
-press 1 1
-expect_screen "the name prompt" 1 1 11 "С кем"
-xdotool type --delay 20 "Vasya"
-press Return
-for digit in 1 2 3 4; do
-    press "$digit" Return
-done
-press space
-expect_screen "the toss question" 11 5 11 "Орел или решка? (1-орел/0-решка)"
+play_to_toss
 retry_for 5 capture_is "$work/headless/screen.png" || fail "the board in the window is not the board"
 echo "board window test: ok"

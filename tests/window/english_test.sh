@@ -43,22 +43,10 @@ export SDL_AUDIODRIVER=dummy
 
 # Plays up to the toss question in a window started with the options given
 # and captures it into $1.
-play_to_toss() {
+play_to_toss_into() {
     local capture=$1
     shift
-    "$game" --window --scale 1 --mute "$@" >"$work/game.log" 2>&1 &
-    game_pid=$!
-    find_window
-    expect_screen "the main menu" 12 30 15 "1.Начать Игру!"
-    press 1 1
-    expect_screen "the name prompt" 1 1 11 "С кем"
-    xdotool type --delay 20 "Vasya"
-    press Return
-    for digit in 1 2 3 4; do
-        press "$digit" Return
-    done
-    press space
-    expect_screen "the toss question" 11 5 11 "Орел или решка? (1-орел/0-решка)"
+    play_to_toss "$@"
     capture_window
     cp "$work/shot.xwd" "$capture"
 }
@@ -73,12 +61,12 @@ close_game() {
 }
 
 # Without the aid: the plain window, 640x480.
-play_to_toss "$work/plain.xwd"
+play_to_toss_into "$work/plain.xwd"
 "$check" picture "$work/plain.xwd" "$work/headless/screen.png" || fail "the window without the aid is not the board"
 close_game
 
 # With the aid, recorded.
-play_to_toss "$work/aid.xwd" --english --record "$work/run.replay"
+play_to_toss_into "$work/aid.xwd" --english --record "$work/run.replay"
 "$check" above-strip "$work/aid.xwd" "$work/plain.xwd" ||
     fail "the picture above the strip is not the picture without the aid"
 rows=()

@@ -60,3 +60,21 @@ expect_screen() {
     shift
     retry_for 5 capture_shows "$@" || fail "$what"
 }
+
+# Starts the game in a window (--scale 1 --mute and the options given) and
+# plays it up to the toss question: the name Vasya, the digits 1 2 3 4.
+play_to_toss() {
+    "$game" --window --scale 1 --mute "$@" >"$work/game.log" 2>&1 &
+    game_pid=$!
+    find_window
+    expect_screen "the main menu" 12 30 15 "1.Начать Игру!"
+    press 1 1
+    expect_screen "the name prompt" 1 1 11 "С кем"
+    xdotool type --delay 20 "Vasya"
+    press Return
+    for digit in 1 2 3 4; do
+        press "$digit" Return
+    done
+    press space
+    expect_screen "the toss question" 11 5 11 "Орел или решка? (1-орел/0-решка)"
+}
