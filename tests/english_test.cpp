@@ -16,6 +16,7 @@
 #include "aid/reading_aid.h"
 #include "console/chance.h"
 #include "game_run.h"
+#include "texts/game_texts.h"
 
 using devices::headless::KeyScript;
 
@@ -83,20 +84,20 @@ std::vector<std::string> cp866_literals(const std::string& source) {
     return found;
 }
 
-std::vector<std::string> game_texts() {
-    std::vector<std::string> texts;
-    for (const char* room : {"game", "screens"}) {
-        for (const auto& entry : std::filesystem::directory_iterator(std::string(BC_SOURCE_DIR) + "/" + room)) {
-            std::ifstream in(entry.path());
-            const std::string source{std::istreambuf_iterator<char>(in), {}};
-            for (auto& t : cp866_literals(source)) texts.push_back(std::move(t));
-        }
+// Every "..."_cp866 literal of the files of src/ROOM.
+std::vector<std::string> literals_of_room(const char* room) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(BC_SOURCE_DIR) + "/" + room)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        const std::string source{std::istreambuf_iterator<char>(in), {}};
+        for (auto& t : cp866_literals(source)) found.push_back(std::move(t));
     }
-    return texts;
+    return found;
 }
 
 bool in_table(std::string_view text) {
-    if (text == aid::bulls_and_mark()) return true;
+    if (text == texts::kBullsAnd) return true;  // no text of its own: the aid reads the score lines by it
     for (const auto& t : aid::texts()) {
         if (t.russian == text) return true;
     }
@@ -107,12 +108,23 @@ bool in_table(std::string_view text) {
 }
 
 TEST(EnglishTable, HoldsEveryTextOfTheGame) {
-    const auto texts = game_texts();
+    const auto found = literals_of_room("texts");
     // The reader of the source works: it found the texts, escapes and all.
-    ASSERT_GE(texts.size(), 50u);
+    ASSERT_GE(found.size(), 50u);
     using namespace console::literals;
-    ASSERT_NE(std::find(texts.begin(), texts.end(), "2.\x43редний"_cp866), texts.end());
-    for (const auto& text : texts) EXPECT_TRUE(in_table(text)) << "not in the table: " << console::utf8_from_cp866(text);
+    ASSERT_NE(std::find(found.begin(), found.end(), "2.\x43редний"_cp866), found.end());
+    for (const auto& text : found) EXPECT_TRUE(in_table(text)) << "not in the table: " << console::utf8_from_cp866(text);
+}
+
+// The game's texts are written in src/texts/ alone: one written in a screen
+// would have no English, or its Russian twice (there and in the table).
+TEST(EnglishTable, NoRoomButTheTextsWritesATextOfTheGame) {
+    for (const char* room : {"game", "screens", "aid"}) {
+        for (const auto& text : literals_of_room(room)) {
+            ADD_FAILURE() << "src/" << room << " writes its own text (name it in texts/game_texts.h): "
+                          << console::utf8_from_cp866(text);
+        }
+    }
 }
 
 TEST(EnglishTable, EveryTextHasItsOwnEnglish) {

@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "game_run.h"
-#include "screens/level_menu_texts.h"
+#include "texts/game_texts.h"
 
 using console::Key;
 using devices::headless::KeyScript;
 
 namespace {
-
-namespace texts = screens::level_menu_texts;
 
 // A text expected on the screen: where it starts, its colour (a hex digit as
 // in the colour dump) and its bytes (code page 866, the screens' own texts).

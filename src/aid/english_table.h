@@ -1,6 +1,6 @@
 #pragma once
-// Every text the game can show, as it shows it (code page 866), with its
-// English: the one table the reading aid of every device looks up.
+// Every text the game can show (texts/game_texts.h), with its English: the
+// one table the reading aid of every device looks up.
 
 #include <span>
 #include <string_view>
@@ -23,11 +23,6 @@ struct Page {
 
 std::span<const Text> texts();
 std::span<const Page> pages();
-
-// The score marks of a line of the player's list: "б и" between the bulls
-// and the cows, the Latin "k" after the cows.
-std::string_view bulls_and_mark();
-std::string_view cows_mark();
 
 // The words of the console's error report ("Error", the code, " at pgm-ctr:",
 // the step), and what each code means.

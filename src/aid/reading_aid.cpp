@@ -10,6 +10,7 @@
 
 #include "aid/english_table.h"
 #include "console/cp866.h"
+#include "texts/game_texts.h"
 
 namespace aid {
 
@@ -167,11 +168,11 @@ void find_pages(Grid& g, std::vector<Item>& items) {
 // the cows and "k"; said in words.
 std::optional<Item> score_line(Grid& g, int r, int mark_col) {
     const std::string& row = g.row(r);
-    const int after_mark = mark_col + static_cast<int>(bulls_and_mark().size());
+    const int after_mark = mark_col + static_cast<int>(texts::kBullsAnd.size());
     const auto cows = token_after(row, after_mark);
     if (!cows) return std::nullopt;
     const auto k = token_after(row, cows->to);
-    if (!k || text_of(row, *k) != cows_mark()) return std::nullopt;
+    if (!k || text_of(row, *k) != texts::kCowsMark) return std::nullopt;
     const auto bulls = token_before(row, mark_col, kTailGap);
     if (!bulls) return std::nullopt;
     std::vector<std::string> guess;
@@ -194,7 +195,7 @@ std::optional<Item> score_line(Grid& g, int r, int mark_col) {
 void find_score_lines(Grid& g, std::vector<Item>& items) {
     std::optional<Item> latest;
     for (int r = 0; r < kRows; ++r) {
-        for (const int c : g.free_matches(r, bulls_and_mark())) {
+        for (const int c : g.free_matches(r, texts::kBullsAnd)) {
             if (auto item = score_line(g, r, c)) latest = std::move(item);
         }
     }

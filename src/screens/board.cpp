@@ -4,23 +4,15 @@
 #include <array>
 #include <string_view>
 
-#include "console/cp866.h"
 #include "game/four_digits.h"
 #include "screens/board.h"
 #include "screens/lines.h"
 #include "screens/steps.h"
+#include "texts/game_texts.h"
 
 namespace screens {
 
-using namespace console::literals;
-
 namespace {
-
-constexpr auto kComputerTitle = "К о м п ь ю т е р"_cp866;
-constexpr auto kHiddenSecret = "Мое число:? ? ? ?"_cp866;
-constexpr auto kYourNumber = "Ваше число:"_cp866;
-constexpr auto kInfoLabel = "Информационный экран:"_cp866;
-constexpr auto kTossQuestion = "Орел или решка? (1-орел/0-решка)"_cp866;
 
 // The boxes end at x = 634; the two halves meet at x = 317 (text column 40).
 constexpr double kRight = 634;
@@ -56,12 +48,12 @@ struct TossCase {
 };
 
 // The call "1" is heads (coin 1), "0" tails (coin 0); a wrong call lets the
-// computer open. The laugh "Xa-xa-xa" is in Latin letters, kept apart here.
+// computer open.
 constexpr std::array<TossCase, 4> kTossCases = {{
-    {"1", 1, "Ну что ж,я думаю ты можешь начать первым!"_cp866, false},
-    {"1", 0, "Пожалуй я начну первым!" "Xa-xa-xa" "!!!"_cp866, true},
-    {"0", 0, "Черт!Мне не повезло!!!Начинай..."_cp866, false},
-    {"0", 1, "Похоже,ты обломался:я НАЧИНАЮ!!!"_cp866, true},
+    {"1", 1, texts::kHeadsCalledRight, false},
+    {"1", 0, texts::kHeadsCalledWrong, true},
+    {"0", 0, texts::kTailsCalledRight, false},
+    {"0", 1, texts::kTailsCalledWrong, true},
 }};
 
 // The coin, tested as the stored 32-bit value. A value of exactly 0.5
@@ -94,21 +86,21 @@ Step board(GameState& g, Console& con) {
     con.draw_box(0, kHeaderBottom, kRight, kHeaderTop);
     draw_upper_divider(con);
     con.draw_box(0, kNumberBottom, kRight, kHeaderBottom);
-    start_row_halves(con, kHeaderRow, kComputerTitle);
+    start_row_halves(con, kHeaderRow, texts::kComputerTitle);
     con.print_text(g.player_name);
     con.end_line();
     // The zones' blanks erase the divider on rows 2 and 5: it is drawn again.
     draw_upper_divider(con);
-    start_row_halves(con, kNumberRow, kHiddenSecret);
-    con.print_text(kYourNumber);
+    start_row_halves(con, kNumberRow, texts::kHiddenSecret);
+    con.print_text(texts::kYourNumber);
     for (int k = 1; k <= kPositions; ++k) con.print_number(g.player_number[k]);
     con.end_line();
     draw_upper_divider(con);
-    print_line_at(con, kLabelRow, kLabelCol, kInfoLabel);
+    print_line_at(con, kLabelRow, kLabelCol, texts::kInfoLabel);
     con.draw_box(0, kInfoTop, kRight, kInfoBottom);
     con.draw_box(0, kInfoBottom, kRight, kListBottom);
     con.draw_line(kMiddle, kInfoBottom, kMiddle, kListBottom);
-    print_line_at(con, kMessageRow, kMessageCol, kTossQuestion);
+    print_line_at(con, kMessageRow, kMessageCol, texts::kTossQuestion);
     return Step::coin_toss;
 }
 

@@ -5,13 +5,11 @@
 
 #include "screens/lines.h"
 #include "screens/steps.h"
-#include "screens/level_menu_texts.h"
+#include "texts/game_texts.h"
 
 namespace screens {
 
 namespace {
-
-using namespace level_menu_texts;
 
 constexpr float kTurnsEasy = 9;
 constexpr float kTurnsMedium = 7;
@@ -30,28 +28,28 @@ void print_page_body(Console& con, const std::array<std::string_view, N>& lines)
 void show_level_menu(Console& con) {
     con.clear_screen();
     con.set_colour(Colour::green);
-    print_line_at(con, 10, 27, kChooseLevel);
+    print_line_at(con, 10, 27, texts::kChooseLevel);
     con.set_colour(Colour::light_cyan);
-    print_line_at(con, 12, 33, kLevelEasy);
-    print_line_at(con, 14, 33, kLevelMedium);
-    print_line_at(con, 16, 33, kLevelHard);
+    print_line_at(con, 12, 33, texts::kLevelEasy);
+    print_line_at(con, 14, 33, texts::kLevelMedium);
+    print_line_at(con, 16, 33, texts::kLevelHard);
     con.set_colour(Colour::cyan);
-    print_line_at(con, 20, 18, kReadInstructions);
+    print_line_at(con, 20, 18, texts::kReadInstructions);
 }
 
 void show_page_one(Console& con) {
     con.clear_screen();
     con.set_colour(Colour::light_red);
-    print_line_at(con, 1, 32, kPageOneHeading);
+    print_line_at(con, 1, 32, texts::kPageOneHeading);
     con.set_colour(Colour::cyan);
-    print_page_body(con, kPageOne);
+    print_page_body(con, texts::kPageOne);
 }
 
 // Sets no colour: page one's cyan is still in force.
 void show_page_two(Console& con) {
     con.clear_screen();
-    print_page_body(con, kPageTwo);
-    print_line_at(con, 15, kPageColumn, kSignOff);
+    print_page_body(con, texts::kPageTwo);
+    print_line_at(con, 15, kPageColumn, texts::kSignOff);
 }
 
 }  // namespace

@@ -1,35 +1,16 @@
 // Registration: the player's name, then his own four digits, asked again
 // until they lie between 0 and 9 and differ.
 
-#include <array>
 #include <optional>
 #include <string_view>
 
-#include "console/cp866.h"
 #include "screens/lines.h"
 #include "screens/steps.h"
+#include "texts/game_texts.h"
 
 namespace screens {
 
-using namespace console::literals;
-
 namespace {
-
-constexpr auto kNamePrompt = "С кем же я сегодня играю? Введите имя (свое!):"_cp866;
-constexpr auto kNumberHeading = "А теперь,пожалуйста,скажите Ваше число:"_cp866;
-constexpr std::array<std::string_view, 4> kDigitPrompts = {
-    "Первая цифра:"_cp866,
-    "Вторая цифра:"_cp866,
-    "Третья цифра:"_cp866,
-    "Последняя цифра:"_cp866,
-};
-constexpr auto kEchoLabel = "Ваше число:"_cp866;
-
-constexpr auto kNegative = "Вы где-то ошиблись! Попробуйте еще раз!"_cp866;
-constexpr auto kAboveNine = "Что-то тут не так! Всего должно быть 4 знака!"_cp866;
-constexpr auto kFirstRepeats = "Цифры не должны повторяться!"_cp866;
-constexpr auto kSecondRepeats = "Узнай правила игры!"_cp866;
-constexpr auto kThirdRepeats = "Эта игра не для средних умов!"_cp866;
 
 constexpr float kLowest = 0;
 constexpr float kHighest = 9;
@@ -41,19 +22,19 @@ constexpr int kPromptColumn = 40;
 void ask_name(GameState& g, Console& con) {
     con.clear_screen();
     con.set_colour(Colour::light_cyan);
-    g.player_name = con.input_text(kNamePrompt);
+    g.player_name = con.input_text(texts::kNamePrompt);
 }
 
 void ask_number(GameState& g, Console& con) {
     con.clear_screen();
     con.set_colour(Colour::light_green);
-    con.print_text(kNumberHeading);
+    con.print_text(texts::kNumberHeading);
     con.end_line();
     con.set_colour(Colour::yellow);
     for (int position = 1; position <= kPositions; ++position) {
         con.set_cursor(kPromptRow, kPromptColumn);
         // Stored as soon as it is typed: a value beyond the float range ends the game here.
-        const auto prompt = kDigitPrompts[static_cast<std::size_t>(position - 1)];
+        const auto prompt = texts::kDigitPrompts[static_cast<std::size_t>(position - 1)];
         g.player_number[position] = con.store_or_overflow(con.input_number(prompt));
     }
 }
@@ -61,7 +42,7 @@ void ask_number(GameState& g, Console& con) {
 void echo_number(const GameState& g, Console& con) {
     con.set_cursor(2, 1);
     con.set_colour(Colour::light_cyan);
-    con.print_text(kEchoLabel);
+    con.print_text(texts::kYourNumber);
     for (int position = 1; position <= kPositions; ++position) con.print_number(g.player_number[position]);
     con.print_text("?");
     con.end_line();
@@ -83,11 +64,11 @@ std::optional<std::string_view> complaint_about(const FourDigits& n) {
         }
         return false;
     };
-    if (any_of([](float v) { return v < kLowest; })) return kNegative;
-    if (any_of([](float v) { return v > kHighest; })) return kAboveNine;
-    if (repeats(n, 1)) return kFirstRepeats;
-    if (repeats(n, 2)) return kSecondRepeats;
-    if (repeats(n, 3)) return kThirdRepeats;
+    if (any_of([](float v) { return v < kLowest; })) return texts::kNegativeDigit;
+    if (any_of([](float v) { return v > kHighest; })) return texts::kDigitAboveNine;
+    if (repeats(n, 1)) return texts::kFirstDigitRepeats;
+    if (repeats(n, 2)) return texts::kSecondDigitRepeats;
+    if (repeats(n, 3)) return texts::kThirdDigitRepeats;
     return std::nullopt;
 }
 

@@ -1,20 +1,15 @@
 // The turn sequence: who opens, the computer's opening line and its drawn
 // guesses, the player's replies, the count of turns and the loss.
 
-#include "console/cp866.h"
 #include "game/four_digits.h"
 #include "screens/board.h"
 #include "screens/lines.h"
 #include "screens/steps.h"
+#include "texts/game_texts.h"
 
 namespace screens {
 
-using namespace console::literals;
-
 namespace {
-
-constexpr auto kReplyPrompt = "Ну,и что же я угадал???"_cp866;
-constexpr auto kLossMessage = "Похоже,тебе надобно еще потренироваться,СЫНОК!!!"_cp866;
 
 // One line of the computer's list: four numbers at its next row.
 void write_computer_line(const GameState& g, Console& con, const FourDigits& digits) {
@@ -48,7 +43,7 @@ Step opening_guess(GameState& g, Console& con) {
 Step reply_prompt(GameState& g, Console& con) {
     print_line_at(con, kMessageRow, kMessageCol, kClearForPrompt);
     con.set_cursor(kMessageRow, kMessageCol);
-    g.reply = con.store_or_overflow(con.input_number(kReplyPrompt));
+    g.reply = con.store_or_overflow(con.input_number(texts::kReplyPrompt));
     return Step::player_turn;
 }
 
@@ -70,7 +65,7 @@ Step final_reveal(GameState& g, Console& con) {
 }
 
 Step loss_ending(GameState&, Console& con) {
-    return show_ending(con, kLossMessage);
+    return show_ending(con, texts::kLossMessage);
 }
 
 }  // namespace screens
