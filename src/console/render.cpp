@@ -13,9 +13,25 @@ std::uint32_t ega_colour(int value) {
 
 namespace {
 
-void render_graphics(const Screen& s, std::span<std::uint32_t> out) {
-    std::array<std::uint32_t, 16> colours = kVgaColours;
+using Colours = std::array<std::uint32_t, 16>;
+
+// 0xAARRGGBB as the bytes R, G, B, A.
+constexpr std::uint32_t rgba_bytes(std::uint32_t argb) {
+    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
+}
+
+// The 16 colours in the order asked: converted once here, not pixel by pixel.
+Colours in_order(Colours colours, PixelOrder order) {
+    if (order == PixelOrder::rgba_bytes) {
+        for (auto& c : colours) c = rgba_bytes(c);
+    }
+    return colours;
+}
+
+void render_graphics(const Screen& s, std::span<std::uint32_t> out, PixelOrder order) {
+    Colours colours = kVgaColours;
     colours[0] = ega_colour(s.palette0);
+    colours = in_order(colours, order);
     for (std::size_t i = 0; i < s.pixels.size(); ++i) out[i] = colours[s.pixels[i]];
     if (s.typing_cell) {
         const int x0 = (s.typing_cell->col - 1) * kCellWidth, y0 = (s.typing_cell->row - 1) * kCellHeight;
@@ -27,13 +43,14 @@ void render_graphics(const Screen& s, std::span<std::uint32_t> out) {
     }
 }
 
-void render_text(const Screen& s, std::span<std::uint32_t> out) {
+void render_text(const Screen& s, std::span<std::uint32_t> out, PixelOrder order) {
+    const Colours colours = in_order(kVgaColours, order);
     const auto& font = glyphs();
     for (int row = 1; row <= kRows; ++row) {
         for (int col = 1; col <= kColumns; ++col) {
             const TextCell& cell = s.text_cell(row, col);
             const auto& glyph = font[cell.ch];
-            const std::uint32_t fg = kVgaColours[cell.fg & 15], bg = kVgaColours[cell.bg & 15];
+            const std::uint32_t fg = colours[cell.fg & 15], bg = colours[cell.bg & 15];
             for (int y = 0; y < kCellHeight; ++y) {
                 std::uint32_t* line = &out[static_cast<std::size_t>((row - 1) * kCellHeight + y) * kWidth + (col - 1) * kCellWidth];
                 for (int x = 0; x < kCellWidth; ++x) line[x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? fg : bg;
@@ -44,11 +61,11 @@ void render_text(const Screen& s, std::span<std::uint32_t> out) {
 
 }  // namespace
 
-void render(const Screen& screen, std::span<std::uint32_t> out) {
+void render(const Screen& screen, std::span<std::uint32_t> out, PixelOrder order) {
     if (screen.mode == Mode::graphics) {
-        render_graphics(screen, out);
+        render_graphics(screen, out, order);
     } else {
-        render_text(screen, out);
+        render_text(screen, out, order);
     }
 }
 

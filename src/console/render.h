@@ -30,9 +30,13 @@ std::uint32_t ega_colour(int value);
 // the graphics screen's text rows.
 inline int frame_height(const Screen& s) { return s.mode == Mode::graphics ? kHeight : kTextAreaHeight; }
 
+// How a pixel's 32 bits hold its colour: 0xAARRGGBB, or the bytes R, G, B,
+// A in memory order (a canvas's ImageData), as a little-endian 0xAABBGGRR.
+enum class PixelOrder { argb, rgba_bytes };
+
 // Writes the shown picture into `out` (kWidth * frame_height pixels, rows
 // top to bottom). On the graphics screen colour 0 shows the palette value of
 // the background setting and the typing cell is inverted (n shown as 15 - n).
-void render(const Screen& screen, std::span<std::uint32_t> out);
+void render(const Screen& screen, std::span<std::uint32_t> out, PixelOrder order = PixelOrder::argb);
 
 }  // namespace console

@@ -11,8 +11,6 @@ target_compile_options(aid PRIVATE -fno-exceptions)
 
 bc_library(web devices/web/web_device.cpp)
 target_link_libraries(web PUBLIC common)
-# emscripten's EM_JS declarations are written with a ';' after them.
-set_source_files_properties(devices/web/web_device.cpp PROPERTIES COMPILE_OPTIONS -Wno-extra-semi)
 bc_room(web devices/web "console;aid;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
 
 set(BC_SITE_DIR ${PROJECT_BINARY_DIR}/site)
@@ -45,6 +43,9 @@ target_link_options(bulls-cows-page PRIVATE
 # the page is built for size.
 set_source_files_properties(console/console.cpp console/render.cpp devices/web/web_device.cpp
                             PROPERTIES COMPILE_OPTIONS -O2)
+# emscripten's EM_JS declarations are written with a ';' after them (added
+# to the options above, which would otherwise replace it).
+set_property(SOURCE devices/web/web_device.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-extra-semi)
 # The page's own files, copied beside the program whenever they change; its
 # scripts go out minified by terser (local names shortened, comments and
 # blanks dropped: a third of their compressed size), the sources here stay

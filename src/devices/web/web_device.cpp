@@ -62,7 +62,6 @@ EM_ASYNC_JS(void, bc_wait_for_restart, (), { await Module.page.waitForRestart();
 namespace devices::web {
 
 using console::CellPos;
-using console::kBlackPixel;
 using console::cp866_byte;
 
 using console::utf8_from_cp866;
@@ -85,11 +84,6 @@ namespace {
 // control key (its ASCII code) or a key without a character (its scan code).
 enum KeyKind : int { kCharacter = 0, kControl = 1, kExtended = 2 };
 constexpr int kKeysPerTake = 16;
-
-// 0xAARRGGBB to the bytes R, G, B, A that the canvas's ImageData holds.
-constexpr std::uint32_t rgba_bytes(std::uint32_t argb) {
-    return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
-}
 
 std::optional<Key> key_from_page(int kind, int value) {
     switch (kind) {
@@ -130,16 +124,16 @@ std::optional<std::string> taken_text(char* text) {
 
 }  // namespace
 
-WebDevice::WebDevice() : frame_(static_cast<std::size_t>(kWidth) * kHeight, kBlackPixel) {}
+// The frame is left unfilled: present() writes every pixel it hands on.
+WebDevice::WebDevice() : frame_(new std::uint32_t[static_cast<std::size_t>(kWidth) * kHeight]) {}
 
 // The page draws the frame 1:1 into its 640x480 canvas; the text screen's
 // 640x400 stands in the middle, black above and below, as in the window.
 void WebDevice::present(const Screen& screen) {
     const int height = frame_height(screen);
-    const auto pixels = std::span(frame_.data(), static_cast<std::size_t>(kWidth) * height);
+    const auto pixels = std::span(frame_.get(), static_cast<std::size_t>(kWidth) * height);
     follow_typing(screen);
-    render(screen, pixels);
-    for (auto& p : pixels) p = rgba_bytes(p);
+    render(screen, pixels, console::PixelOrder::rgba_bytes);
     bc_present(reinterpret_cast<const std::uint8_t*>(pixels.data()), static_cast<int>(pixels.size_bytes()), height);
     if (aid_.update(screen)) bc_english(aid::plain_text(aid_.lines()).c_str());
 }

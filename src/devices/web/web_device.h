@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ private:
     bool take_keys(KeyQueue& keys);
     void follow_typing(const Screen& screen);
 
-    std::vector<std::uint32_t> frame_;  // the frame as 0xAARRGGBB, then as R, G, B, A bytes
+    std::unique_ptr<std::uint32_t[]> frame_;  // the frame as the bytes R, G, B, A of each pixel
     // The English of each screen, for the page's panel (shown when the player asks).
     aid::Reader aid_;
     bool any_key_ = false;              // the wait to come takes any key
