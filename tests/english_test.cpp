@@ -98,7 +98,7 @@ std::vector<std::string> literals_of_room(const char* room) {
 
 bool in_table(std::string_view text) {
     if (text == texts::kBullsAnd) return true;  // no text of its own: the aid reads the score lines by it
-    for (const auto& t : aid::texts()) {
+    for (const auto& t : aid::translated_texts()) {
         if (t.russian == text) return true;
     }
     for (const auto& page : aid::pages()) {
@@ -129,7 +129,7 @@ TEST(EnglishTable, NoRoomButTheTextsWritesATextOfTheGame) {
 
 TEST(EnglishTable, EveryTextHasItsOwnEnglish) {
     std::vector<std::string_view> seen;
-    for (const auto& t : aid::texts()) {
+    for (const auto& t : aid::translated_texts()) {
         EXPECT_FALSE(t.english.empty()) << console::utf8_from_cp866(t.russian);
         EXPECT_EQ(std::count(seen.begin(), seen.end(), t.russian), 0) << console::utf8_from_cp866(t.russian);
         seen.push_back(t.russian);

@@ -86,7 +86,7 @@ constexpr std::array kPages = {
 
 }  // namespace
 
-std::span<const Text> texts() { return kTexts; }
+std::span<const Text> translated_texts() { return kTexts; }
 std::span<const Page> pages() { return kPages; }
 
 std::string_view error_word() { return "Error"; }

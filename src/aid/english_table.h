@@ -21,7 +21,7 @@ struct Page {
     std::string_view english;
 };
 
-std::span<const Text> texts();
+std::span<const Text> translated_texts();
 std::span<const Page> pages();
 
 // The words of the console's error report ("Error", the code, " at pgm-ctr:",

@@ -249,7 +249,7 @@ std::string tail_after(Grid& g, int r, int from) {
 // one ("Ваше число:" in the number screen's heading) is that one's.
 void find_texts(Grid& g, std::vector<Item>& items) {
     std::vector<const Text*> longest_first;
-    for (const Text& t : texts()) longest_first.push_back(&t);
+    for (const Text& t : translated_texts()) longest_first.push_back(&t);
     std::sort(longest_first.begin(), longest_first.end(), [](const Text* a, const Text* b) {
         return a->russian.size() != b->russian.size() ? a->russian.size() > b->russian.size() : a < b;
     });
