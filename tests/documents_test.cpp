@@ -1,6 +1,7 @@
 // The formats and options as the README and the manual page describe them,
-// held to the code's own lists: the recording's forms (run/replay_format.h)
-// and the options of the help text (run/options.h).
+// held to the code's own lists: the recording's forms (run/replay_format.h),
+// the options of the help text (run/options.h) and the key script's names
+// of keys (devices/headless/key_script.h).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/headless/key_script.h"
 #include "run/options.h"
 #include "run/replay_format.h"
 
@@ -117,4 +119,26 @@ TEST(Documents, OptionsOfTheHelpAreTheManualsAndTheReadmes) {
             EXPECT_TRUE(names.count(name)) << "the README names " << name << ": " << line;
         }
     }
+}
+
+TEST(Documents, KeyNamesOfTheScriptAreTheReadmesAndTheManuals) {
+    std::string readme_names;  // "enter esc ... del f1`…`f12"
+    std::string manual_names;  // "enter, esc, ..., del, f1 to f12"
+    for (const auto& key : devices::headless::kNamedKeys) {
+        readme_names += std::string(key.name) + " ";
+        manual_names += std::string(key.name) + ", ";
+    }
+    const std::string last = "f" + std::to_string(console::scan::kFunctionKeys);
+    readme_names += "f1`…`" + last + "`, or a byte 1…255";
+    manual_names += "f1 to " + last + ", or a byte 1 to 255.";
+
+    bool in_readme = false;
+    for (const std::string& line : lines_of(BC_PROJECT_DIR "/README.md")) {
+        in_readme |= line.starts_with("| `key NAME [N]` |") && line.find("`" + readme_names) != std::string::npos;
+    }
+    EXPECT_TRUE(in_readme) << "the README's key script table does not list `" << readme_names;
+
+    std::string manual;  // the section's text as one line
+    for (const std::string& line : manual_section("KEY SCRIPTS")) manual += plain(line) + " ";
+    EXPECT_NE(manual.find(manual_names), std::string::npos) << "the manual's KEY SCRIPTS do not list " << manual_names;
 }
