@@ -92,7 +92,7 @@ TEST(Documents, OptionsOfTheHelpAreTheManualsAndTheReadmes) {
     // "  --keys FILE       the key script": an option and its argument.
     std::set<std::string> usage;
     const std::regex option_line(R"(^ +(--[a-z]+(?: [^ ]+)?)(?:  |$))");
-    std::istringstream help{std::string(run::kUsage)};
+    std::istringstream help{run::help_text()};
     for (std::string line; std::getline(help, line);) {
         std::smatch m;
         if (std::regex_search(line, m, option_line)) usage.insert(m[1]);

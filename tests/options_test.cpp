@@ -98,10 +98,11 @@ TEST(Options, RefuseFaultsWithOneLine) {
 }
 
 TEST(Options, TheUsageIsTheHelpsFirstLine) {
-    EXPECT_EQ(kSynopsis, "usage: bulls-cows [--window | --terminal | --headless] [options]\n");
-    EXPECT_TRUE(kUsage.starts_with(kSynopsis));
+    EXPECT_EQ(synopsis(), "usage: bulls-cows [--window | --terminal | --headless] [options]\n");
+    const std::string help = help_text();
+    EXPECT_TRUE(help.starts_with(synopsis()));
     for (const char* option : {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--english", "--colours", "--headless", "--keys",
                                "--dump", "--clock", "--record", "--replay", "--transcript", "--help", "--version"}) {
-        EXPECT_NE(kUsage.find(std::string("  ") + option + " "), std::string_view::npos) << option;
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
     }
 }

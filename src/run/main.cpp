@@ -361,11 +361,11 @@ int main(int argc, char** argv) {
     const auto options = run::parse_options(argc, argv, error);
     if (!options) {
         say(error);
-        std::fwrite(run::kSynopsis.data(), 1, run::kSynopsis.size(), stderr);
+        std::fputs(run::synopsis().c_str(), stderr);
         std::fputs("Try 'bulls-cows --help' for more.\n", stderr);
         return kUsageStatus;
     }
-    if (options->help) return write_standard_output(run::kUsage, "help", output_closed) ? 0 : run::kFailureStatus;
+    if (options->help) return write_standard_output(run::help_text(), "help", output_closed) ? 0 : run::kFailureStatus;
     if (options->version) {
         return write_standard_output("bulls-cows " BC_VERSION "\n", "version", output_closed) ? 0
                                                                                             : run::kFailureStatus;
