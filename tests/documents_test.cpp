@@ -122,21 +122,21 @@ TEST(Documents, OptionsOfTheHelpAreTheManualsAndTheReadmes) {
 }
 
 TEST(Documents, KeyNamesOfTheScriptAreTheReadmesAndTheManuals) {
-    std::string readme_names;  // "enter esc ... del f1`…`f12"
-    std::string manual_names;  // "enter, esc, ..., del, f1 to f12"
+    std::string readme_names = "`";  // "`enter esc ... del f1`…`f12`, or a byte 1…255"
+    std::string manual_names;        // "enter, esc, ..., del, f1 to f12, or a byte 1 to 255."
     for (const auto& key : devices::headless::kNamedKeys) {
-        readme_names += std::string(key.name) + " ";
-        manual_names += std::string(key.name) + ", ";
+        readme_names.append(key.name).append(" ");
+        manual_names.append(key.name).append(", ");
     }
-    const std::string last = "f" + std::to_string(console::scan::kFunctionKeys);
-    readme_names += "f1`…`" + last + "`, or a byte 1…255";
-    manual_names += "f1 to " + last + ", or a byte 1 to 255.";
+    const std::string last = std::to_string(console::scan::kFunctionKeys);
+    readme_names.append("f1`…`f").append(last).append("`, or a byte 1…255");
+    manual_names.append("f1 to f").append(last).append(", or a byte 1 to 255.");
 
     bool in_readme = false;
     for (const std::string& line : lines_of(BC_PROJECT_DIR "/README.md")) {
-        in_readme |= line.starts_with("| `key NAME [N]` |") && line.find("`" + readme_names) != std::string::npos;
+        in_readme |= line.starts_with("| `key NAME [N]` |") && line.find(readme_names) != std::string::npos;
     }
-    EXPECT_TRUE(in_readme) << "the README's key script table does not list `" << readme_names;
+    EXPECT_TRUE(in_readme) << "the README's key script table does not list " << readme_names;
 
     std::string manual;  // the section's text as one line
     for (const std::string& line : manual_section("KEY SCRIPTS")) manual += plain(line) + " ";

@@ -229,35 +229,37 @@ constexpr std::size_t kHelpColumn = 22;  // where the options' explanations begi
 // device, then its explanation from kHelpColumn (on a line of its own
 // after a head too wide for the column).
 std::string help_of(const OptionEntry& e) {
-    std::string head = std::string(2 + 2 * static_cast<std::size_t>(e.depth), ' ') + std::string(e.name);
-    if (!e.value_name.empty()) head += " " + std::string(e.value_name);
-    std::string text(e.help);
-    if (!e.alias.empty()) text += " (also " + std::string(e.alias) + ")";
-    std::string lines;
-    if (head.size() + 2 > kHelpColumn) {
-        lines = head + "\n" + std::string(kHelpColumn, ' ');
-    } else {
-        lines = head + std::string(kHelpColumn - head.size(), ' ');
+    std::string lines(2 + 2 * static_cast<std::size_t>(e.depth), ' ');
+    lines.append(e.name);
+    if (!e.value_name.empty()) lines.append(" ").append(e.value_name);
+    if (lines.size() + 2 > kHelpColumn) lines.append("\n").append(kHelpColumn, ' ');
+    else lines.append(kHelpColumn - lines.size(), ' ');
+    for (const char c : e.help) {
+        if (c == '\n') lines.append("\n").append(kHelpColumn, ' ');
+        else lines.push_back(c);
     }
-    for (const char c : text) lines += c == '\n' ? "\n" + std::string(kHelpColumn, ' ') : std::string(1, c);
-    return lines + "\n";
+    if (!e.alias.empty()) lines.append(" (also ").append(e.alias).append(")");
+    return lines.append("\n");
 }
 
 }  // namespace
 
 std::string synopsis() {
-    std::string devices;
+    std::string line = "usage: bulls-cows [";
+    const char* between = "";
     for (const OptionEntry& e : kOptions) {
         if (e.device == Options::Display::automatic) continue;
-        devices += (devices.empty() ? "" : " | ") + std::string(e.name);
+        line.append(between).append(e.name);
+        between = " | ";
     }
-    return "usage: bulls-cows [" + devices + "] [options]\n";
+    return line.append("] [options]\n");
 }
 
 std::string help_text() {
-    std::string text = synopsis() + std::string(kAbout);
-    for (const OptionEntry& e : kOptions) text += help_of(e);
-    return text + std::string(kSeeAlso);
+    std::string text = synopsis();
+    text.append(kAbout);
+    for (const OptionEntry& e : kOptions) text.append(help_of(e));
+    return text.append(kSeeAlso);
 }
 
 // Values follow their option as the next argument or after '=' (--keys=FILE).
