@@ -142,7 +142,9 @@ const OptionEntry* option_named(std::string_view name) {
     return nullptr;
 }
 
+// The option that chooses `display`, a device (not the automatic choice).
 std::string option_of(Options::Display display) {
+    if (display == Options::Display::automatic) std::abort();  // no option chooses it
     for (const OptionEntry& e : kOptions) {
         if (e.device == display) return std::string(e.name);
     }
