@@ -1,6 +1,7 @@
 // The formats and options as the README and the manual page describe them,
-// held to the code's own lists: the recording's forms (run/replay_format.h)
-// and the options of the help text (run/options.h).
+// held to the code's own lists: the recording's forms (run/replay_format.h),
+// the options of the help text (run/options.h) and the key script's names
+// of keys (devices/headless/key_script.h).
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "devices/headless/key_script.h"
 #include "run/options.h"
 #include "run/replay_format.h"
 
@@ -90,7 +92,7 @@ TEST(Documents, OptionsOfTheHelpAreTheManualsAndTheReadmes) {
     // "  --keys FILE       the key script": an option and its argument.
     std::set<std::string> usage;
     const std::regex option_line(R"(^ +(--[a-z]+(?: [^ ]+)?)(?:  |$))");
-    std::istringstream help{std::string(run::kUsage)};
+    std::istringstream help{run::help_text()};
     for (std::string line; std::getline(help, line);) {
         std::smatch m;
         if (std::regex_search(line, m, option_line)) usage.insert(m[1]);
@@ -117,4 +119,26 @@ TEST(Documents, OptionsOfTheHelpAreTheManualsAndTheReadmes) {
             EXPECT_TRUE(names.count(name)) << "the README names " << name << ": " << line;
         }
     }
+}
+
+TEST(Documents, KeyNamesOfTheScriptAreTheReadmesAndTheManuals) {
+    std::string readme_names = "`";  // "`enter esc ... del f1`…`f12`, or a byte 1…255"
+    std::string manual_names;        // "enter, esc, ..., del, f1 to f12, or a byte 1 to 255."
+    for (const auto& key : devices::headless::kNamedKeys) {
+        readme_names.append(key.name).append(" ");
+        manual_names.append(key.name).append(", ");
+    }
+    const std::string last = std::to_string(console::scan::kFunctionKeys);
+    readme_names.append("f1`…`f").append(last).append("`, or a byte 1…255");
+    manual_names.append("f1 to f").append(last).append(", or a byte 1 to 255.");
+
+    bool in_readme = false;
+    for (const std::string& line : lines_of(BC_PROJECT_DIR "/README.md")) {
+        in_readme |= line.starts_with("| `key NAME [N]` |") && line.find(readme_names) != std::string::npos;
+    }
+    EXPECT_TRUE(in_readme) << "the README's key script table does not list " << readme_names;
+
+    std::string manual;  // the section's text as one line
+    for (const std::string& line : manual_section("KEY SCRIPTS")) manual += plain(line) + " ";
+    EXPECT_NE(manual.find(manual_names), std::string::npos) << "the manual's KEY SCRIPTS do not list " << manual_names;
 }

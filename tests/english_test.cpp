@@ -139,34 +139,10 @@ TEST(EnglishTable, EveryTextHasItsOwnEnglish) {
 
 // ---- the aid at each moment of play --------------------------------------------
 
-constexpr double kStartReading = 1000;
-constexpr double kSecretReading = 28;  // the number 1 2 3 4 gives the secret 5 2 3 1
-
-// The first whole reading whose toss gives this side of the coin.
-double coin_reading(bool heads) {
-    for (double reading = 1;; ++reading) {
-        console::Chance chance;
-        chance.reseed(reading);
-        const float toss = static_cast<float>(chance.random_next());
-        if (heads ? toss > 0.5f : toss < 0.5f) return reading;
-    }
-}
-
-// Main menu "1", the level, the name, the number 1 2 3 4 and its key: the board.
-KeyScript& to_board(KeyScript& keys, const char* level) {
-    return keys.type("1").type(level).line("Vasya").line("1").line("2").line("3").line("4").type(" ");
-}
-
-KeyScript& guess(KeyScript& keys, const char* digits) {
-    for (const char* d = digits; *d; ++d) keys.line(std::string(1, *d));
-    return keys;
-}
-
 // The dump's English section after a run of `keys`; the coin falls heads.
 std::vector<std::string> english_after(KeyScript keys, bool heads = true) {
     GameRun run(std::move(keys));
-    run.device.script_clock({kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading,
-                             coin_reading(heads)});
+    run.device.script_clock(clock_for_game(coin_reading(heads)));
     run.run();
     const std::string dump = devices::headless::english_dump(run.con.screen());
     EXPECT_TRUE(dump.starts_with(devices::headless::kEnglishHeading));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/chance.h"
 #include "console/console.h"
 #include "console/cp866.h"
 #include "devices/headless/dumps.h"
@@ -79,3 +80,37 @@ struct GameRun {
     game::GameState state;
     std::optional<console::ProgramEnd> end;
 };
+
+// ---- the way to the board -------------------------------------------------------
+
+constexpr double kStartReading = 1000;  // start_up reseeds from it
+constexpr double kSecretReading = 28;   // 1 2 3 4 gives the secret 5 2 3 1
+
+// The first whole reading whose toss gives this side of the coin.
+inline double coin_reading(bool heads) {
+    for (double reading = 1;; ++reading) {
+        console::Chance chance;
+        chance.reseed(reading);
+        const float toss = static_cast<float>(chance.random_next());
+        if (heads ? toss > 0.5f : toss < 0.5f) return reading;
+    }
+}
+
+// The clock readings of a game up to its toss: the start, the secret's
+// four digits, then the toss with the coin that `coin` gives.
+inline std::vector<double> clock_for_game(double coin) {
+    return {kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading, coin};
+}
+
+// Main menu "1", the level, the name, the number 1 2 3 4 and the key that
+// accepts it: the board follows.
+inline devices::headless::KeyScript& to_board(devices::headless::KeyScript& keys, const char* level,
+                                              const char* name = "Vasya") {
+    return keys.type("1").type(level).line(name).line("1").line("2").line("3").line("4").type(" ");
+}
+
+// Each of `digits` typed on a line of its own, as the turns ask for them.
+inline devices::headless::KeyScript& guess(devices::headless::KeyScript& keys, const char* digits) {
+    for (const char* d = digits; *d; ++d) keys.line(std::string(1, *d));
+    return keys;
+}

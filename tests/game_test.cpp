@@ -21,8 +21,6 @@ using screens::Step;
 
 namespace {
 
-constexpr double kStartReading = 1000;  // start_up reseeds from it
-constexpr double kSecretReading = 28;   // 1 2 3 4 gives the secret 5 2 3 1
 // A reading whose toss is within 2^-26 of 0.5: the coin is exactly 0.5.
 constexpr double kHalfCoinReading = 47235.98046875;
 
@@ -31,31 +29,6 @@ const std::string kWinMessage = "На этот раз тебе повезло!!!
 const std::string kToss = "Орел или решка? (1-орел/0-решка)";
 const std::string kMissLine = " 9  9  9  9       0 б и 0 k";  // 9 9 9 9 against 5 2 3 1
 const std::string kPlayerNumber = " 1  2  3  4 ";
-
-// The first whole reading whose toss gives this side of the coin.
-double coin_reading(bool heads) {
-    for (double reading = 1;; ++reading) {
-        console::Chance chance;
-        chance.reseed(reading);
-        const float toss = static_cast<float>(chance.random_next());
-        if (heads ? toss > 0.5f : toss < 0.5f) return reading;
-    }
-}
-
-std::vector<double> clock_for_game(double coin) {
-    return {kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading, coin};
-}
-
-// Main menu "1", the level, the name, the number 1 2 3 4 and the key that
-// accepts it: the board follows.
-KeyScript& to_board(KeyScript& keys, const char* level, const char* name = "Vasya") {
-    return keys.type("1").type(level).line(name).line("1").line("2").line("3").line("4").type(" ");
-}
-
-KeyScript& guess(KeyScript& keys, const char* digits) {
-    for (const char* d = digits; *d; ++d) keys.line(std::string(1, *d));
-    return keys;
-}
 
 // The rest of a game the player never wins: `turns` player's turns, each
 // after a reply except the first when the player opens.

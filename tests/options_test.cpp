@@ -98,10 +98,21 @@ TEST(Options, RefuseFaultsWithOneLine) {
 }
 
 TEST(Options, TheUsageIsTheHelpsFirstLine) {
-    EXPECT_EQ(kSynopsis, "usage: bulls-cows [--window | --terminal | --headless] [options]\n");
-    EXPECT_TRUE(kUsage.starts_with(kSynopsis));
+    EXPECT_EQ(synopsis(), "usage: bulls-cows [--window | --terminal | --headless] [options]\n");
+    const std::string help = help_text();
+    EXPECT_TRUE(help.starts_with(synopsis()));
     for (const char* option : {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--english", "--colours", "--headless", "--keys",
                                "--dump", "--clock", "--record", "--replay", "--transcript", "--help", "--version"}) {
-        EXPECT_NE(kUsage.find(std::string("  ") + option + " "), std::string_view::npos) << option;
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
+    }
+    // The help's layout: explanations from column 23, an option under its
+    // device two further in, a head too wide on a line of its own.
+    for (const char* lines : {"\n  --window            play in a window (Alt+Enter toggles full screen)\n"
+                              "                      Print Screen or Ctrl+Alt+S saves a screenshot (PNG)\n"
+                              "    --scale N         window scale (default: the largest that fits)\n",
+                              "\n    --colours vga|terminal\n                      the game's own colours (vga,",
+                              "\n  --help              show this help (also -h)\n"
+                              "  --version           show the version (also -V)\n\nKeys, screens"}) {
+        EXPECT_NE(help.find(lines), std::string::npos) << lines;
     }
 }

@@ -24,12 +24,22 @@ struct Key {
     bool operator==(const Key&) const = default;
 };
 
-// Scan codes of the keys without a character.
+// Scan codes of the keys without a character: every device and the key
+// script take them from here.
 namespace scan {
 inline constexpr std::uint8_t f1 = 59;  // F1..F10 are 59..68
 inline constexpr std::uint8_t home = 71, up = 72, page_up = 73, left = 75, right = 77;
 inline constexpr std::uint8_t end = 79, down = 80, page_down = 81, insert = 82, del = 83;
 inline constexpr std::uint8_t f11 = 133, f12 = 134;
+
+// F1..F12, numbered from 1 as every keyboard layer numbers them.
+inline constexpr int kFunctionKeys = 12;
+
+// The scan code of function key `n` (1..kFunctionKeys): F1..F10 follow one
+// another, F11 and F12 came later and stand apart.
+constexpr std::uint8_t function_key(int n) {
+    return static_cast<std::uint8_t>(n <= 10 ? f1 + (n - 1) : f11 + (n - 11));
+}
 }  // namespace scan
 
 namespace keys {

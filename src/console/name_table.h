@@ -1,6 +1,6 @@
 #pragma once
 // A fixed table of values and their names, looked up both ways: the calls
-// of a recording, the device options, the named keys of a key script.
+// of a recording, the named keys of a key script.
 
 #include <array>
 #include <cstddef>

@@ -187,21 +187,24 @@ struct Session {
     std::unique_ptr<run::Transcript> transcript;
 };
 
-// Reads the replay and opens the files the run writes; a recording gets its
-// header at once, so that an unwritable one stops the run before the game.
-// Returns 0, or the exit status of a fault said in `error`.
-int open_session(const Options& options, Session& session, std::string& error) {
-    if (!options.replay_file.empty()) {
-        session.setup.replay_name = options.replay_file;
-        session.setup.replay = run::ReplayFile::open(options.replay_file, error);
-        if (!session.setup.replay) return kUsageStatus;
-    }
+// Reads the replay the run follows; false, said in `error`, when it cannot.
+bool read_replay(const Options& options, Session& session, std::string& error) {
+    if (options.replay_file.empty()) return true;
+    session.setup.replay_name = options.replay_file;
+    session.setup.replay = run::ReplayFile::open(options.replay_file, error);
+    return session.setup.replay != nullptr;
+}
+
+// Opens the files the run writes; a recording gets its header at once, so
+// that an unwritable one stops the run before the game. False, said in
+// `error`, when one cannot be written.
+bool open_outputs(const Options& options, Session& session, std::string& error) {
     if (!options.record_file.empty()) {
         session.record_file = std::make_unique<devices::platform::OutputFile>(options.record_file);
         run::write_recording_header(session.record_file->stream());
         if (!session.record_file->ok()) {
             error = session.record_file->error();
-            return run::kFailureStatus;
+            return false;
         }
         session.setup.record = &session.recorder.emplace(session.record_out.emplace(session.record_file->stream()));
     }
@@ -211,12 +214,12 @@ int open_session(const Options& options, Session& session, std::string& error) {
                                       : std::make_unique<devices::platform::OutputFile>(options.transcript_file);
         if (!session.transcript_file->ok()) {
             error = session.transcript_file->error();
-            return run::kFailureStatus;
+            return false;
         }
         session.transcript = std::make_unique<run::Transcript>(session.transcript_file->stream());
         session.setup.transcript = session.transcript.get();
     }
-    return 0;
+    return true;
 }
 
 // Closes a file the run wrote; says in `faults` when any of it did not
@@ -328,32 +331,36 @@ int run_interactive(const Options& options, Session& session) {
     return report(outcome);
 }
 
-}  // namespace
-
-// What the options name, checked before anything is opened for writing:
-// the files the run reads and writes, the dump folder, the key script's
-// first line. Returns 0, or the exit status of a fault said in `error`.
-int check_run(const Options& options, std::unique_ptr<devices::headless::ScriptSource>& script, std::string& error) {
-    if (const auto pointless = run::pointless_run(options)) {
-        error = *pointless;
-        return kUsageStatus;
+// What the options ask, refused before anything is opened: a run that
+// would be pointless, a file named twice where the run writes it. False,
+// said in `error`, for such a run.
+bool asks_a_sound_run(const Options& options, std::string& error) {
+    if (auto pointless = run::pointless_run(options)) {
+        error = std::move(*pointless);
+    } else if (auto clash = named_twice(files_of(options))) {
+        error = std::move(*clash);
+    } else {
+        return true;
     }
-    if (const auto clash = named_twice(files_of(options))) {
-        error = *clash;
-        return kUsageStatus;
-    }
-    if (!options.dump_dir.empty()) {
-        if (const auto fault = dump_folder_fault(options.dump_dir)) {
-            error = *fault;
-            return run::kFailureStatus;
-        }
-    }
-    if (options.display == Options::Display::headless) {
-        script = open_script(options.keys_file, error);
-        if (!script) return kUsageStatus;
-    }
-    return 0;
+    return false;
 }
+
+// Whether the dump folder, if the run has one, can take the dumps; said in
+// `error` when it cannot.
+bool dump_folder_ready(const Options& options, std::string& error) {
+    if (options.dump_dir.empty()) return true;
+    const auto fault = dump_folder_fault(options.dump_dir);
+    if (fault) error = *fault;
+    return !fault;
+}
+
+// Says why the program ends before the run, and gives the exit status.
+int end_before_run(int status, const std::string& error) {
+    say(error);
+    return status;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const bool output_closed = reopen_closed_standard_streams();
@@ -361,23 +368,25 @@ int main(int argc, char** argv) {
     const auto options = run::parse_options(argc, argv, error);
     if (!options) {
         say(error);
-        std::fwrite(run::kSynopsis.data(), 1, run::kSynopsis.size(), stderr);
+        std::fputs(run::synopsis().c_str(), stderr);
         std::fputs("Try 'bulls-cows --help' for more.\n", stderr);
         return kUsageStatus;
     }
-    if (options->help) return write_standard_output(run::kUsage, "help", output_closed) ? 0 : run::kFailureStatus;
+    if (options->help) return write_standard_output(run::help_text(), "help", output_closed) ? 0 : run::kFailureStatus;
     if (options->version) {
         return write_standard_output("bulls-cows " BC_VERSION "\n", "version", output_closed) ? 0
                                                                                             : run::kFailureStatus;
     }
+    // What the options name is checked before anything is opened for
+    // writing: what they ask, the dump folder, the key script's first line.
+    if (!asks_a_sound_run(*options, error)) return end_before_run(kUsageStatus, error);
+    if (!dump_folder_ready(*options, error)) return end_before_run(run::kFailureStatus, error);
+    const bool headless = options->display == Options::Display::headless;
     std::unique_ptr<devices::headless::ScriptSource> script;
+    if (headless && !(script = open_script(options->keys_file, error))) return end_before_run(kUsageStatus, error);
     Session session;
-    int status = check_run(*options, script, error);
-    if (status == 0) status = open_session(*options, session, error);
-    if (status != 0) {
-        say(error);
-        return status;
-    }
-    if (options->display == Options::Display::headless) return run_headless(*options, session, std::move(script));
+    if (!read_replay(*options, session, error)) return end_before_run(kUsageStatus, error);
+    if (!open_outputs(*options, session, error)) return end_before_run(run::kFailureStatus, error);
+    if (headless) return run_headless(*options, session, std::move(script));
     return run_interactive(*options, session);
 }

@@ -1,67 +1,14 @@
 #include "run/options.h"
 
-#include <array>
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 #include <utility>
 
 #include "console/decimal.h"
-#include "console/name_table.h"
 #include "console/printable.h"
 
 namespace run {
-
-namespace {
-
-
-// The options that take a value.
-bool is_valued(std::string_view name) {
-    for (const std::string_view valued :
-         {"--keys", "--dump", "--clock", "--scale", "--record", "--replay", "--transcript", "--colours"}) {
-        if (name == valued) return true;
-    }
-    return false;
-}
-
-bool set_value(Options& o, std::string_view name, std::string_view value, std::string& error) {
-    if (value.empty()) {
-        error = "option " + std::string(name) + " needs a value";
-        return false;
-    }
-    if (name == "--keys") {
-        o.keys_file = value;
-    } else if (name == "--dump") {
-        o.dump_dir = value;
-    } else if (name == "--record") {
-        o.record_file = value;
-    } else if (name == "--replay") {
-        o.replay_file = value;
-    } else if (name == "--transcript") {
-        o.transcript_file = value;
-    } else if (name == "--colours") {
-        if (value != "vga" && value != "terminal") {
-            error = "--colours takes vga or terminal";
-            return false;
-        }
-        o.theme_colours = value == "terminal";
-        o.colours_given = true;
-    } else if (name == "--clock") {
-        o.clock = clock_of(value);
-        if (!o.clock) {
-            error = kClockRule;
-            return false;
-        }
-    } else if (name == "--scale") {
-        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), o.scale);
-        if (ec != std::errc{} || end != value.data() + value.size() || o.scale < 1 || o.scale > 16) {
-            error = "--scale takes a whole number from 1 to 16";
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
 
 std::optional<double> clock_of(std::string_view text) {
     const auto seconds = console::double_of(text);
@@ -71,15 +18,138 @@ std::optional<double> clock_of(std::string_view text) {
 
 namespace {
 
-constexpr console::NameTable<Options::Display, 3> kDeviceOptions = {{
-    {Options::Display::window, "--window"},
-    {Options::Display::terminal, "--terminal"},
-    {Options::Display::headless, "--headless"},
-}};
+// Reads the value of an option that takes one; false, said in `error`, for
+// a value it cannot take.
+using ReadValue = bool (*)(Options& o, std::string_view value, std::string& error);
 
-std::string option_of(Options::Display display) { return std::string(console::name_of(kDeviceOptions, display)); }
+bool read_colours(Options& o, std::string_view value, std::string& error) {
+    if (value != "vga" && value != "terminal") {
+        error = "--colours takes vga or terminal";
+        return false;
+    }
+    o.theme_colours = value == "terminal";
+    o.colours_given = true;
+    return true;
+}
 
-std::optional<Options::Display> device_named(std::string_view arg) { return console::value_named(kDeviceOptions, arg); }
+bool read_clock(Options& o, std::string_view value, std::string& error) {
+    o.clock = clock_of(value);
+    if (o.clock) return true;
+    error = kClockRule;
+    return false;
+}
+
+bool read_scale(Options& o, std::string_view value, std::string& error) {
+    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), o.scale);
+    if (ec == std::errc{} && end == value.data() + value.size() && o.scale >= 1 && o.scale <= 16) return true;
+    error = "--scale takes a whole number from 1 to 16";
+    return false;
+}
+
+// An option as the parser takes it and the help shows it. It does one of
+// four things: chooses a device, sets a flag, keeps its value as given (a
+// file's name) or reads its value.
+struct OptionEntry {
+    std::string_view name;                                  // "--keys"
+    std::string_view help;                                  // its lines in the help, '\n' between them
+    Options::Display device = Options::Display::automatic;  // the device it chooses
+    bool Options::*flag = nullptr;                          // the flag it sets
+    std::string Options::*text = nullptr;                   // where its value goes as given
+    ReadValue read = nullptr;                               // what reads its value otherwise
+    std::string_view value_name = {};                       // its value in the help: "FILE"
+    int depth = 0;                                          // 1: under the device above it in the help
+    std::string_view alias = {};                            // "-h"; the help adds "(also -h)"
+};
+
+constexpr bool takes_value(const OptionEntry& e) { return e.text != nullptr || e.read != nullptr; }
+
+// Every option, in the order the help lists them: the parser reads this
+// table and the help is written from it.
+constexpr OptionEntry kOptions[] = {
+    {.name = "--window",
+     .help = "play in a window (Alt+Enter toggles full screen)\n"
+             "Print Screen or Ctrl+Alt+S saves a screenshot (PNG)",
+     .device = Options::Display::window},
+    {.name = "--scale",
+     .help = "window scale (default: the largest that fits)",
+     .read = read_scale,
+     .value_name = "N",
+     .depth = 1},
+    {.name = "--fullscreen", .help = "start the window full-screen", .flag = &Options::fullscreen, .depth = 1},
+    {.name = "--terminal", .help = "play in this terminal", .device = Options::Display::terminal},
+    {.name = "--colours",
+     .help = "the game's own colours (vga, the default where the\n"
+             "terminal has 256 or 24-bit colours) or the theme's 16",
+     .read = read_colours,
+     .value_name = "vga|terminal",
+     .depth = 1},
+    {.name = "--mute", .help = "no sound (in a terminal, no bell either)", .flag = &Options::mute},
+    {.name = "--english",
+     .help = "an English reading aid beside the unchanged screen: in\n"
+             "the window a strip below it, in the terminal the lines\n"
+             "below the 25th, headless a section of each text dump",
+     .flag = &Options::english},
+    {.name = "--headless",
+     .help = "play without showing anything, keys from a script:",
+     .device = Options::Display::headless},
+    {.name = "--keys",
+     .help = "the key script ('-': standard input)",
+     .text = &Options::keys_file,
+     .value_name = "FILE",
+     .depth = 1},
+    {.name = "--dump",
+     .help = "write the screens (text, colours, PNG) and tones into DIR",
+     .text = &Options::dump_dir,
+     .value_name = "DIR",
+     .depth = 1},
+    {.name = "--clock",
+     .help = "the clock of the day at start (seconds since midnight)",
+     .read = read_clock,
+     .value_name = "SECONDS",
+     .depth = 1},
+    {.name = "--record",
+     .help = "write the keys and clock readings of the run into FILE",
+     .text = &Options::record_file,
+     .value_name = "FILE"},
+    {.name = "--replay",
+     .help = "play a recorded run back, on any of the devices above",
+     .text = &Options::replay_file,
+     .value_name = "FILE"},
+    {.name = "--transcript",
+     .help = "write every text shown and every line typed into FILE\n"
+             "as UTF-8 lines ('-': standard error), for screen readers",
+     .text = &Options::transcript_file,
+     .value_name = "FILE"},
+    {.name = "--help", .help = "show this help", .flag = &Options::help, .alias = "-h"},
+    {.name = "--version", .help = "show the version", .flag = &Options::version, .alias = "-V"},
+};
+
+// Each option does one thing, and shows a value in the help just when it takes one.
+constexpr bool one_action_each() {
+    for (const OptionEntry& e : kOptions) {
+        const int actions = (e.device != Options::Display::automatic) + (e.flag != nullptr) + (e.text != nullptr) +
+                            (e.read != nullptr);
+        if (actions != 1 || takes_value(e) == e.value_name.empty()) return false;
+    }
+    return true;
+}
+static_assert(one_action_each());
+
+const OptionEntry* option_named(std::string_view name) {
+    for (const OptionEntry& e : kOptions) {
+        if (e.name == name || (!e.alias.empty() && e.alias == name)) return &e;
+    }
+    return nullptr;
+}
+
+// The option that chooses `display`, a device (not the automatic choice).
+std::string option_of(Options::Display display) {
+    if (display == Options::Display::automatic) std::abort();  // no option chooses it
+    for (const OptionEntry& e : kOptions) {
+        if (e.device == display) return std::string(e.name);
+    }
+    std::abort();  // every device has its option
+}
 
 // The game plays on one device: a second device option is refused.
 bool set_device(Options& o, Options::Display display, std::string& error) {
@@ -92,20 +162,20 @@ bool set_device(Options& o, Options::Display display, std::string& error) {
     return true;
 }
 
-bool set_flag(Options& o, std::string_view arg) {
-    if (arg == "--fullscreen") {
-        o.fullscreen = true;
-    } else if (arg == "--mute") {
-        o.mute = true;
-    } else if (arg == "--english") {
-        o.english = true;
-    } else if (arg == "--help" || arg == "-h") {
-        o.help = true;
-    } else if (arg == "--version" || arg == "-V") {
-        o.version = true;
-    } else {
+bool set_value(Options& o, const OptionEntry& option, std::string_view value, std::string& error) {
+    if (value.empty()) {
+        error = "option " + std::string(option.name) + " needs a value";
         return false;
     }
+    if (option.read) return option.read(o, value, error);
+    o.*option.text = value;
+    return true;
+}
+
+// An option without a value: a device or a flag.
+bool set_option(Options& o, const OptionEntry& option, std::string& error) {
+    if (!option.flag) return set_device(o, option.device, error);
+    o.*option.flag = true;
     return true;
 }
 
@@ -146,7 +216,53 @@ bool consistent(const Options& o, std::string& error) {
     return false;
 }
 
+// ---- the help ---------------------------------------------------------------------
+
+constexpr std::string_view kAbout =
+    "Bulls and cows (Быки и коровы): a 1998 DOS number-guessing game in Russian.\n"
+    "\n"
+    "One device at a time; without one, a window when there is a display, else\n"
+    "this terminal.\n"
+    "\n";
+constexpr std::string_view kSeeAlso = "\nKeys, screens and file formats: man 6 bulls-cows\n";
+constexpr std::size_t kHelpColumn = 22;  // where the options' explanations begin
+
+// An option's lines in the help: its name and value, indented under its
+// device, then its explanation from kHelpColumn (on a line of its own
+// after a head too wide for the column).
+std::string help_of(const OptionEntry& e) {
+    std::string lines(2 + 2 * static_cast<std::size_t>(e.depth), ' ');
+    lines.append(e.name);
+    if (!e.value_name.empty()) lines.append(" ").append(e.value_name);
+    if (lines.size() + 2 > kHelpColumn) lines.append("\n").append(kHelpColumn, ' ');
+    else lines.append(kHelpColumn - lines.size(), ' ');
+    for (const char c : e.help) {
+        if (c == '\n') lines.append("\n").append(kHelpColumn, ' ');
+        else lines.push_back(c);
+    }
+    if (!e.alias.empty()) lines.append(" (also ").append(e.alias).append(")");
+    return lines.append("\n");
+}
+
 }  // namespace
+
+std::string synopsis() {
+    std::string line = "usage: bulls-cows [";
+    const char* between = "";
+    for (const OptionEntry& e : kOptions) {
+        if (e.device == Options::Display::automatic) continue;
+        line.append(between).append(e.name);
+        between = " | ";
+    }
+    return line.append("] [options]\n");
+}
+
+std::string help_text() {
+    std::string text = synopsis();
+    text.append(kAbout);
+    for (const OptionEntry& e : kOptions) text.append(help_of(e));
+    return text.append(kSeeAlso);
+}
 
 // Values follow their option as the next argument or after '=' (--keys=FILE).
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
@@ -154,22 +270,23 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
-        const std::string_view name = arg.substr(0, equals);
-        if (is_valued(name)) {
+        const OptionEntry* option = option_named(arg.substr(0, equals));
+        if (!option) {
+            error = "unknown option " + console::shortened(arg);
+            return std::nullopt;
+        }
+        if (takes_value(*option)) {
             std::string_view value;
             if (equals != std::string_view::npos) {
                 value = arg.substr(equals + 1);
             } else if (i + 1 < argc) {
                 value = argv[++i];
             }
-            if (!set_value(o, name, value, error)) return std::nullopt;
-        } else if (equals != std::string_view::npos && (device_named(name) || set_flag(o, name))) {
-            error = "option " + std::string(name) + " takes no value";
+            if (!set_value(o, *option, value, error)) return std::nullopt;
+        } else if (equals != std::string_view::npos) {
+            error = "option " + std::string(option->name) + " takes no value";
             return std::nullopt;
-        } else if (const auto device = device_named(arg)) {
-            if (!set_device(o, *device, error)) return std::nullopt;
-        } else if (!set_flag(o, arg)) {
-            error = "unknown option " + console::shortened(arg);
+        } else if (!set_option(o, *option, error)) {
             return std::nullopt;
         }
     }

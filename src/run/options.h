@@ -43,38 +43,9 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 // show (no --dump, --record or --transcript) always ends with 0, unseen.
 std::optional<std::string> pointless_run(const Options& o);
 
-// The help text, and its first line: the usage.
-inline constexpr std::string_view kUsage =
-    "usage: bulls-cows [--window | --terminal | --headless] [options]\n"
-    "Bulls and cows (Быки и коровы): a 1998 DOS number-guessing game in Russian.\n"
-    "\n"
-    "One device at a time; without one, a window when there is a display, else\n"
-    "this terminal.\n"
-    "\n"
-    "  --window            play in a window (Alt+Enter toggles full screen)\n"
-    "                      Print Screen or Ctrl+Alt+S saves a screenshot (PNG)\n"
-    "    --scale N         window scale (default: the largest that fits)\n"
-    "    --fullscreen      start the window full-screen\n"
-    "  --terminal          play in this terminal\n"
-    "    --colours vga|terminal\n"
-    "                      the game's own colours (vga, the default where the\n"
-    "                      terminal has 256 or 24-bit colours) or the theme's 16\n"
-    "  --mute              no sound (in a terminal, no bell either)\n"
-    "  --english           an English reading aid beside the unchanged screen: in\n"
-    "                      the window a strip below it, in the terminal the lines\n"
-    "                      below the 25th, headless a section of each text dump\n"
-    "  --headless          play without showing anything, keys from a script:\n"
-    "    --keys FILE       the key script ('-': standard input)\n"
-    "    --dump DIR        write the screens (text, colours, PNG) and tones into DIR\n"
-    "    --clock SECONDS   the clock of the day at start (seconds since midnight)\n"
-    "  --record FILE       write the keys and clock readings of the run into FILE\n"
-    "  --replay FILE       play a recorded run back, on any of the devices above\n"
-    "  --transcript FILE   write every text shown and every line typed into FILE\n"
-    "                      as UTF-8 lines ('-': standard error), for screen readers\n"
-    "  --help              show this help (also -h)\n"
-    "  --version           show the version (also -V)\n"
-    "\n"
-    "Keys, screens and file formats: man 6 bulls-cows\n";
-inline constexpr std::string_view kSynopsis = kUsage.substr(0, kUsage.find('\n') + 1);
+// The help text, written from the parser's own table of options, and its
+// first line, the usage.
+std::string help_text();
+std::string synopsis();
 
 }  // namespace run

@@ -277,12 +277,18 @@ scenario_menu() {
     expect_colours 14 32 "${colours_of[$mode:15]}" 9 "the main menu in colour 15 again"
 }
 
-scenario_farewell() {
-    start_game
+# From the main menu to the farewell through the exit countdown; $1 ends
+# the failure's message when the farewell does not come.
+count_down_to_farewell() {
     expect_main_menu "the main menu"
     press 3
     expect_texts "the exit countdown" 14 30 "Вы Уверены?"
-    retry_for 8 shows_at 1 1 "Брумзель.Lumo.1998" || fail "no farewell after the countdown"
+    retry_for 8 shows_at 1 1 "Брумзель.Lumo.1998" || fail "no farewell after the countdown${1-}"
+}
+
+scenario_farewell() {
+    start_game
+    count_down_to_farewell
     expect_blank_except "the farewell alone on the text screen" 1
     expect_colours 1 1 248/16 18 "the farewell in colours 7 on 0"
     press Space
@@ -482,7 +488,8 @@ scenario_broken-pipe() {
     [[ $status == 1 ]] || fail "the game ended with status $status, not 1 for the unwritten transcript"
 }
 
-# The bells the game rings, counted by a tmux hook.
+# The bells the game rings, counted by a tmux hook from now on.
+count_bells_from_now() { tmux_ set-hook -g alert-bell "run-shell 'echo bell >>$work/bells'"; }
 count_bells() { if [[ -f $work/bells ]]; then wc -l <"$work/bells"; else echo 0; fi; }
 # For retry_for, which must count again at each try.
 bells_at_least() { (($(count_bells) >= $1)); }
@@ -497,11 +504,8 @@ scenario_bell() {
     esac
     [[ $1 == bell ]] && game_command="$game --terminal"
     start_game
-    tmux_ set-hook -g alert-bell "run-shell 'echo bell >>$work/bells'"
-    expect_main_menu "the main menu"
-    press 3
-    expect_texts "the exit countdown" 14 30 "Вы Уверены?"
-    retry_for 8 shows_at 1 1 "Брумзель.Lumo.1998" || fail "no farewell after the countdown"
+    count_bells_from_now
+    count_down_to_farewell
     local want=8
     [[ $1 == bell-mute ]] && want=0
     # The hook runs after the bell: wait for the count, then see it stay.
@@ -521,11 +525,8 @@ scenario_stalled-sink() {
     game_env="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sink"
     game_command="$game --terminal"
     start_game
-    tmux_ set-hook -g alert-bell "run-shell 'echo bell >>$work/bells'"
-    expect_main_menu "the main menu"
-    press 3
-    expect_texts "the exit countdown" 14 30 "Вы Уверены?"
-    retry_for 8 shows_at 1 1 "Брумзель.Lumo.1998" || fail "no farewell after the countdown into a stalled device"
+    count_bells_from_now
+    count_down_to_farewell " into a stalled device"
     retry_for 3 bells_at_least 1 || fail "no bell once the device was given up"
     local before
     before=$(wake_ups)

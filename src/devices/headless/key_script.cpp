@@ -18,32 +18,12 @@ using console::line_fault;
 using console::is_utf8;
 using console::cp866_from_utf8;
 
-namespace scan = console::scan;
-namespace keys = console::keys;
-using console::Key;
 using console::number_of;
 using console::take_line;
 using console::quoted_item;
 using devices::platform::LineReader;
 
 namespace {
-
-constexpr console::NameTable<Key, 14> kNamedKeys = {{
-    {Key::character(keys::enter), "enter"},
-    {Key::character(keys::escape), "esc"},
-    {Key::character(keys::backspace), "backspace"},
-    {Key::character(keys::tab), "tab"},
-    {Key::extended(scan::up), "up"},
-    {Key::extended(scan::down), "down"},
-    {Key::extended(scan::left), "left"},
-    {Key::extended(scan::right), "right"},
-    {Key::extended(scan::home), "home"},
-    {Key::extended(scan::end), "end"},
-    {Key::extended(scan::page_up), "pgup"},
-    {Key::extended(scan::page_down), "pgdn"},
-    {Key::extended(scan::insert), "ins"},
-    {Key::extended(scan::del), "del"},
-}};
 
 constexpr int kMostRepeats = 100000;
 constexpr double kLongestWait = console::kSecondsPerDay;
@@ -92,8 +72,7 @@ std::optional<Key> named_key(std::string_view name) {
     if (const auto key = console::value_named(kNamedKeys, name)) return key;
     if (name.size() >= 2 && name[0] == 'f') {
         const auto n = number_of<int>(name.substr(1));
-        if (n && *n >= 1 && *n <= 10) return Key::extended(static_cast<std::uint8_t>(scan::f1 + *n - 1));
-        if (n && (*n == 11 || *n == 12)) return Key::extended(*n == 11 ? scan::f11 : scan::f12);
+        if (n && *n >= 1 && *n <= scan::kFunctionKeys) return Key::extended(scan::function_key(*n));
         return std::nullopt;
     }
     const auto byte = number_of<int>(name);

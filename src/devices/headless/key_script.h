@@ -5,8 +5,8 @@
 // File format, one command a line ('#' starts a comment line), UTF-8:
 //   type TEXT      types TEXT (UTF-8; each character one code page 866 byte)
 //   line TEXT      types TEXT, then Enter ("line" alone: just Enter)
-//   key NAME [N]   a named key, N times: enter esc backspace tab up down left
-//                  right home end pgup pgdn ins del f1..f12, or a byte 0..255
+//   key NAME [N]   a key, N times: one of kNamedKeys below, f1..f12, or a
+//                  byte 1..255
 //   wait SECONDS   nothing is typed for that long (virtual time)
 //   dump NAME      once the keys before it are taken, dumps the screen as NAME
 
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "console/key_queue.h"
+#include "console/name_table.h"
 
 namespace devices::platform {
 class LineReader;
@@ -95,7 +96,28 @@ private:
     std::deque<Repeated> pending_;  // the events of the line being used
 };
 
-// The key a script or option names ("enter", "f1", "left", ...).
+namespace scan = console::scan;
+
+// The keys a script names by a word, in the order the README and the manual
+// page list them (f1..f12 follow them there).
+inline constexpr console::NameTable<Key, 14> kNamedKeys = {{
+    {Key::character(keys::enter), "enter"},
+    {Key::character(keys::escape), "esc"},
+    {Key::character(keys::backspace), "backspace"},
+    {Key::character(keys::tab), "tab"},
+    {Key::extended(scan::up), "up"},
+    {Key::extended(scan::down), "down"},
+    {Key::extended(scan::left), "left"},
+    {Key::extended(scan::right), "right"},
+    {Key::extended(scan::home), "home"},
+    {Key::extended(scan::end), "end"},
+    {Key::extended(scan::page_up), "pgup"},
+    {Key::extended(scan::page_down), "pgdn"},
+    {Key::extended(scan::insert), "ins"},
+    {Key::extended(scan::del), "del"},
+}};
+
+// The key a script names: a word of kNamedKeys, "f1".."f12" or a byte.
 std::optional<Key> named_key(std::string_view name);
 
 }  // namespace devices::headless

@@ -26,13 +26,13 @@ std::optional<Key> function_key(wint_t code) {
         case KEY_C3: return Key::extended(scan::page_down);
         case KEY_IC: return Key::extended(scan::insert);
         case KEY_DC: return Key::extended(scan::del);
-        case KEY_F(11): return Key::extended(scan::f11);
-        case KEY_F(12): return Key::extended(scan::f12);
         case KEY_BACKSPACE: return Key::character(keys::backspace);
         case KEY_ENTER: return Key::character(keys::enter);
         default: break;
     }
-    if (code >= KEY_F(1) && code <= KEY_F(10)) return Key::extended(static_cast<std::uint8_t>(scan::f1 + (code - KEY_F(1))));
+    if (code >= KEY_F(1) && code <= KEY_F(scan::kFunctionKeys)) {
+        return Key::extended(scan::function_key(static_cast<int>(code) - KEY_F0));
+    }
     return std::nullopt;
 }
 

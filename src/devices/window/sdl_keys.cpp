@@ -35,17 +35,13 @@ constexpr CursorKey kCursorKeys[] = {
 
 constexpr std::uint8_t kFirstControlCode = 1;  // Ctrl+A; Ctrl+Z is 26
 
-// The scan code of a key without a character, or nothing: F1..F10 follow
-// one another in both SDL's numbering and the PC's, F11 and F12 apart.
+// The scan code of a key without a character, or nothing (SDL numbers F1..F12
+// one after another).
 std::optional<std::uint8_t> extended_scan(SDL_Scancode code, bool num_lock) {
     for (const CursorKey& k : kCursorKeys) {
         if (k.grey == code || (!num_lock && k.keypad == code)) return k.scan;
     }
-    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F10) {
-        return static_cast<std::uint8_t>(scan::f1 + (code - SDL_SCANCODE_F1));
-    }
-    if (code == SDL_SCANCODE_F11) return scan::f11;
-    if (code == SDL_SCANCODE_F12) return scan::f12;
+    if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12) return scan::function_key(code - SDL_SCANCODE_F1 + 1);
     return std::nullopt;
 }
 
