@@ -89,9 +89,6 @@ constexpr std::array kPages = {
 std::span<const Text> translated_texts() { return kTexts; }
 std::span<const Page> pages() { return kPages; }
 
-std::string_view error_word() { return "Error"; }
-std::string_view error_place_words() { return " at pgm-ctr:"; }
-
 std::string_view error_meaning(int code) {
     if (code == console::kErrorIllegalCall) return "a call the console cannot make";
     if (code == console::kErrorOverflow) return "an overflow, a number too big for the game";

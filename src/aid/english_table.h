@@ -24,10 +24,7 @@ struct Page {
 std::span<const Text> translated_texts();
 std::span<const Page> pages();
 
-// The words of the console's error report ("Error", the code, " at pgm-ctr:",
-// the step), and what each code means.
-std::string_view error_word();
-std::string_view error_place_words();
+// What each code of the console's error report means.
 std::string_view error_meaning(int code);
 
 }  // namespace aid

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "aid/english_table.h"
+#include "console/console.h"
 #include "console/cp866.h"
 #include "texts/game_texts.h"
 
@@ -204,11 +205,11 @@ void find_score_lines(Grid& g, std::vector<Item>& items) {
 
 // The console's error report: "Error", the code, " at pgm-ctr:", the step.
 void find_error_report(Grid& g, std::vector<Item>& items) {
-    const std::string_view place = error_place_words().substr(1);  // its blank is the code's trailing one
+    const std::string_view place = console::kErrorPlaceWords.substr(1);  // its blank is the code's trailing one
     for (int r = 0; r < kRows; ++r) {
         const std::string& row = g.row(r);
-        for (const int c : g.free_matches(r, error_word())) {
-            const auto code = token_after(row, c + static_cast<int>(error_word().size()));
+        for (const int c : g.free_matches(r, console::kErrorWord)) {
+            const auto code = token_after(row, c + static_cast<int>(console::kErrorWord.size()));
             if (!code) continue;
             const auto words = token_after(row, code->to);
             if (!words || !g.free_match(r, words->from, place)) continue;

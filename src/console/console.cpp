@@ -343,10 +343,10 @@ void Console::error_report(int code) {
     } else {
         set_colour(Colour::light_grey);
     }
-    // "Error", the code, " at pgm-ctr:" and the step, written as the numbers
-    // and texts they are; the report that ends the run is the same text.
-    const std::array<std::string, 4> pieces = {"Error", format_number(static_cast<float>(code)), " at pgm-ctr:",
-                                               format_number(static_cast<float>(place_))};
+    // The words, the code and the step, written as the numbers and texts
+    // they are; the report that ends the run is the same text.
+    const std::array<std::string, 4> pieces = {std::string(kErrorWord), format_number(static_cast<float>(code)),
+                                               std::string(kErrorPlaceWords), format_number(static_cast<float>(place_))};
     std::string report;
     for (const std::string& piece : pieces) {
         print_text(piece);

@@ -28,6 +28,9 @@ inline constexpr std::size_t kMaxLineLength = 255;
 // for a clock reading of 0.)
 inline constexpr int kErrorIllegalCall = 5;
 inline constexpr int kErrorOverflow = 6;
+// The error report's words: "Error", the code, " at pgm-ctr:", the step.
+inline constexpr std::string_view kErrorWord = "Error";
+inline constexpr std::string_view kErrorPlaceWords = " at pgm-ctr:";
 
 // Follows the text the console writes, for a transcript: every text
 // printed, every prompt and typed line, and every line end, in order
