@@ -4,10 +4,13 @@
 # quit signals above all: one flag, one wake-up pipe) is in the shared
 # library alone, not copied into either.
 #
-#   module_boundary_test.sh BUILD_DIR
+#   module_boundary_test.sh BUILD_DIR [none|copies]
+# copies: the compiler has the program copy library data in at load time
+# (copy relocations), which its dynamic table then defines.
 set -euo pipefail
 
 build=$1
+copies_data=${2:-none}
 program=$build/bulls-cows
 module=$build/bulls-cows-window.so
 common=$build/libbulls-cows-common.so
@@ -19,9 +22,12 @@ fail() {
 
 defined() { nm -D --defined-only "$1" | awk '{ print $NF }' | LC_ALL=C sort -u; }
 
-# What the program defines in its dynamic table is only library data copied
-# in at load time (copy relocations: stdout, the curses globals, ...).
-copied=$(readelf -rW "$program" | awk '$3 ~ /_COPY$/ { print $5 }' | LC_ALL=C sort -u)
+# What the program defines in its dynamic table is nothing, or only library
+# data copied in at load time (copy relocations: stdout, the curses globals).
+copied=""
+if [[ $copies_data == copies ]]; then
+    copied=$(readelf -rW "$program" | awk '$3 ~ /_COPY$/ { print $5 }' | LC_ALL=C sort -u)
+fi
 [[ $(defined "$program") == "$copied" ]] || fail "the program exports:
 $(LC_ALL=C comm -23 <(defined "$program") <(echo "$copied"))"
 
