@@ -1,5 +1,6 @@
 #include "run/options.h"
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -28,7 +29,6 @@ bool read_colours(Options& o, std::string_view value, std::string& error) {
         return false;
     }
     o.theme_colours = value == "terminal";
-    o.colours_given = true;
     return true;
 }
 
@@ -179,38 +179,43 @@ bool set_option(Options& o, const OptionEntry& option, std::string& error) {
     return true;
 }
 
-// The first option given of those only the headless device reads, if any.
-std::optional<std::string_view> headless_only_given(const Options& o) {
-    if (!o.keys_file.empty()) return "--keys";
-    if (!o.dump_dir.empty()) return "--dump";
-    if (o.clock) return "--clock";
+// Which options of kOptions a command line gave.
+using Given = std::array<bool, std::size(kOptions)>;
+
+// The first option given of those indented under `device` in the help
+// (those only that device reads), if any.
+std::optional<std::string_view> first_given_under(Options::Display device, const Given& given) {
+    Options::Display under = Options::Display::automatic;
+    for (std::size_t i = 0; i < std::size(kOptions); ++i) {
+        const OptionEntry& e = kOptions[i];
+        if (e.device != Options::Display::automatic) under = e.device;
+        if (e.depth == 1 && under == device && given[i]) return e.name;
+    }
     return std::nullopt;
 }
 
-// The first option given of those only the window reads, if any.
-std::optional<std::string_view> window_only_given(const Options& o) {
-    if (o.scale != 0) return "--scale";
-    if (o.fullscreen) return "--fullscreen";
-    return std::nullopt;
-}
-
-// Options that make no sense together, or not on the device chosen.
-bool consistent(const Options& o, std::string& error) {
+// Options that make no sense together, or not on the device chosen. The
+// headless device's options need it named; the window's and the
+// terminal's also do without a device named (either may be the choice).
+bool consistent(const Options& o, const Given& given, std::string& error) {
+    using Display = Options::Display;
     if (!o.replay_file.empty() && !o.record_file.empty()) {
         error = "--record and --replay cannot be used together";
     } else if (!o.replay_file.empty() && !o.keys_file.empty()) {
         error = "--keys and --replay cannot be used together: a replay brings its own keys";
     } else if (!o.replay_file.empty() && o.clock) {
         error = "--clock and --replay cannot be used together: a replay brings its own clock";
-    } else if (const auto headless_option = headless_only_given(o);
-               headless_option && o.display != Options::Display::headless) {
+    } else if (const auto headless_option = first_given_under(Display::headless, given);
+               headless_option && o.display != Display::headless) {
         error = std::string(*headless_option) + " works only with --headless";
-    } else if (const auto window_option = window_only_given(o);
-               window_option && o.display != Options::Display::window && o.display != Options::Display::automatic) {
-        error = std::string(*window_option) + " works only in the window, not with " + option_of(o.display);
-    } else if (o.colours_given && o.display != Options::Display::terminal && o.display != Options::Display::automatic) {
-        error = "--colours works only in the terminal, not with " + option_of(o.display);
     } else {
+        for (const auto& [device, place] : {std::pair{Display::window, "the window"}, {Display::terminal, "the terminal"}}) {
+            const auto option = first_given_under(device, given);
+            if (option && o.display != device && o.display != Display::automatic) {
+                error = std::string(*option) + " works only in " + place + ", not with " + option_of(o.display);
+                return false;
+            }
+        }
         return true;
     }
     return false;
@@ -267,6 +272,7 @@ std::string help_text() {
 // Values follow their option as the next argument or after '=' (--keys=FILE).
 std::optional<Options> parse_options(int argc, char** argv, std::string& error) {
     Options o;
+    Given given{};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         const auto equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
@@ -275,6 +281,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             error = "unknown option " + console::shortened(arg);
             return std::nullopt;
         }
+        given[static_cast<std::size_t>(option - std::begin(kOptions))] = true;
         if (takes_value(*option)) {
             std::string_view value;
             if (equals != std::string_view::npos) {
@@ -290,7 +297,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             return std::nullopt;
         }
     }
-    if (!consistent(o, error)) return std::nullopt;
+    if (!consistent(o, given, error)) return std::nullopt;
     return o;
 }
 
