@@ -9,9 +9,6 @@
 
 namespace run {
 
-using devices::window::Window;
-using devices::window::WindowOptions;
-
 struct WindowLoad {
     std::unique_ptr<devices::window::Window> window;
     // Why there is no window; `loaded` tells a module that could not be

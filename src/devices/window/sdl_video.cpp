@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "devices/platform/environment.h"
 #include "devices/platform/say.h"
 #include "devices/window/window_scaler.h"
 
@@ -47,7 +48,7 @@ SdlVideo::SdlVideo() {
     // up blurred on HiDPI screens. Otherwise X alone: no Wayland library
     // complaining on standard error, no driver that shows nothing.
     // SDL_VIDEODRIVER still overrides this.
-    const bool wayland = !environment("WAYLAND_DISPLAY").empty();
+    const bool wayland = devices::platform::environment_has("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
     // The window's own pixels, filled by the CPU: a 16-colour picture
     // needs no 3D stack (and its hundred megabytes).
@@ -64,7 +65,7 @@ SdlVideo::~SdlVideo() {
 }
 
 bool SdlVideo::on_a_display(std::string& error) const {
-    const bool driver_asked = !environment("SDL_VIDEODRIVER").empty();
+    const bool driver_asked = devices::platform::environment_has("SDL_VIDEODRIVER");
     if (!ok_) {
         error = display_fault() + (driver_asked ? std::string(": ") + SDL_GetError() : "");
         return false;

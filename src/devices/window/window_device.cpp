@@ -409,7 +409,6 @@ bool WindowDevice::take_queued_events(KeyQueue& keys) {
 
 // Without reading keys: they stay queued in SDL, in order, for the next pump.
 void WindowDevice::handle_window_events() {
-    restore_title_when_due();
     SDL_PumpEvents();
     SDL_Event event;
     if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw ProgramEnd{0, {}};
