@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test release-check fuzz bench install deb clean web web-serve web-test-packages
+.PHONY: play build test release-check fuzz bench install deb clean web web-serve web-test-packages windows windows-test
 
 # The game's own endings are no failure of make's: the error report's
 # status, or 130 after Ctrl+C, would have make print "Error N" under the
@@ -109,5 +109,31 @@ deb:
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	cd $(DEB_BUILD) && cpack -G DEB
 
+# The Windows download, cross-built with Debian's mingw-w64:
+# build-windows/bulls-cows-VERSION-windows-x64.zip and
+# build-windows/bulls-cows-VERSION-setup.exe. Its SDL2 and libpng are built
+# once from Debian's source packages (build-windows/deps); the glyph table
+# and the icon come from a native build of its own (build-windows/host).
+WINDOWS := build-windows
+WINDOWS_HOST := $(WINDOWS)/host
+WINDOWS_DEPS := $(WINDOWS)/deps
+
+windows:
+	@tools/install-deps play windows
+	@mkdir -p $(WINDOWS_HOST)
+	@cmake -S . -B $(WINDOWS_HOST) -DCMAKE_BUILD_TYPE=Release -DBC_TESTS=OFF -DBC_CONSOLE_FONT=$(BC_CONSOLE_FONT) \
+	      >$(WINDOWS_HOST)/configure.log 2>&1 || { cat $(WINDOWS_HOST)/configure.log; exit 1; }
+	@cmake --build $(WINDOWS_HOST) --target glyphs windows_icon -j $(JOBS) -- --no-print-directory -s
+	@tools/windows/build-deps $(WINDOWS_DEPS)
+	@echo "Building the Windows program in $(WINDOWS)/ ..."
+	@cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/windows-x64.cmake -DCMAKE_BUILD_TYPE=Release \
+	      -DBC_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS)/prefix -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WINDOWS_DEPS)/prefix \
+	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WINDOWS_HOST)/src/generated/font_data.cpp \
+	      -DBC_WINDOWS_ICON=$(CURDIR)/$(WINDOWS_HOST)/data/windows/bulls-cows.ico \
+	      >$(WINDOWS)/configure.log 2>&1 || { cat $(WINDOWS)/configure.log; exit 1; }
+	@cmake --build $(WINDOWS) -j $(JOBS) -- --no-print-directory -s
+	@cmake --build $(WINDOWS) --target windows_package -- --no-print-directory -s
+	@echo "Built $(WINDOWS)/bulls-cows-*-windows-x64.zip and $(WINDOWS)/bulls-cows-*-setup.exe."
+
 clean:
-	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-web
+	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-web build-windows

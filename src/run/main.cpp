@@ -1,7 +1,5 @@
 // bulls-cows: starts the console on the chosen device and runs the game.
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,17 +14,17 @@
 
 #include "console/cp866.h"
 #include "devices/headless/headless_device.h"
-#include "devices/platform/environment.h"
 #include "devices/platform/file_identity.h"
 #include "devices/platform/line_reader.h"
 #include "devices/platform/output_file.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/say.h"
-#include "devices/terminal/terminal_device.h"
+#include "devices/platform/system.h"
 #include "run/options.h"
 #include "run/play.h"
 #include "run/replay_file.h"
 #include "run/stream_out.h"
+#include "run/terminal_choice.h"
 #include "run/window_loader.h"
 
 namespace {
@@ -36,23 +34,6 @@ constexpr std::string_view kStandardStream = "-";
 
 using devices::platform::say;
 using run::Options;
-
-// A closed standard stream would be taken by the next file the program
-// opens (the pipe that wakes waits, say), and messages meant for the user
-// would go into it: each closed one is opened on /dev/null. Returns whether
-// standard output was closed.
-bool reopen_closed_standard_streams() {
-    bool output_closed = false;
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        output_closed = output_closed || fd == STDOUT_FILENO;
-        // The lowest free descriptor: this one, as the lower ones are open.
-        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
-            say(std::string("cannot open /dev/null for a closed standard stream: ") + std::strerror(errno));
-        }
-    }
-    return output_closed;
-}
 
 // Writes `text` (the help, the version) on standard output, to the end;
 // false, said in one line, when it cannot.
@@ -136,15 +117,7 @@ std::optional<std::string> named_twice(const std::vector<NamedFile>& files) {
 // is missing, not a folder or not writable is said as the first dump would
 // say it.
 std::optional<std::string> dump_folder_fault(const std::string& dir) {
-    struct stat status {};
-    int reason = 0;
-    if (stat(dir.c_str(), &status) != 0) {
-        reason = errno;
-    } else if (!S_ISDIR(status.st_mode)) {
-        reason = ENOTDIR;
-    } else if (access(dir.c_str(), W_OK | X_OK) != 0) {
-        reason = errno;
-    }
+    const int reason = devices::platform::folder_fault(dir);
     if (reason == 0) return std::nullopt;
     return "cannot write " + dir + "/screen.txt: " + std::strerror(reason);
 }
@@ -155,8 +128,7 @@ std::unique_ptr<devices::headless::ScriptSource> open_script(const std::string& 
     if (path.empty()) return std::make_unique<devices::headless::KeyScript>();
     std::unique_ptr<devices::platform::LineReader> lines;
     if (path == kStandardStream) {
-        struct stat status {};
-        if (fstat(STDIN_FILENO, &status) == 0 && S_ISDIR(status.st_mode)) {
+        if (devices::platform::is_folder(STDIN_FILENO)) {
             error = "standard input: is a folder, not a file";
             return nullptr;
         }
@@ -282,10 +254,6 @@ int run_headless(const Options& options, Session& session, std::unique_ptr<devic
     return report(outcome);
 }
 
-bool display_available() {
-    return devices::platform::environment_has("DISPLAY") || devices::platform::environment_has("WAYLAND_DISPLAY");
-}
-
 // The device of an interactive run; `window` is set when it is the window.
 struct Opened {
     std::unique_ptr<console::Device> device;
@@ -297,9 +265,8 @@ struct Opened {
 // broken: no display is no fault).
 Opened open_device(const Options& options, std::string& error) {
     const devices::window::WindowOptions window{options.scale, options.fullscreen, options.mute, options.english};
-    const devices::terminal::TerminalOptions terminal{options.mute, options.theme_colours, options.english};
     const bool automatic = options.display == Options::Display::automatic;
-    if (options.display == Options::Display::window || (automatic && display_available())) {
+    if (options.display == Options::Display::window || (automatic && devices::platform::display_available())) {
         auto load = run::load_window(window);
         if (load.window) {
             devices::window::Window* shown = load.window.get();
@@ -309,7 +276,7 @@ Opened open_device(const Options& options, std::string& error) {
         if (!automatic) return {};
         if (!load.loaded) say(error);
     }
-    return {devices::terminal::open_terminal(terminal, error)};
+    return {run::open_terminal(options, error)};
 }
 
 // A run in the window or the terminal. The device is closed (the terminal
@@ -336,6 +303,8 @@ int run_interactive(const Options& options, Session& session) {
 bool asks_a_sound_run(const Options& options, std::string& error) {
     if (auto pointless = run::pointless_run(options)) {
         error = std::move(*pointless);
+    } else if (auto missing = run::terminal_missing(); missing && options.display == Options::Display::terminal) {
+        error = std::move(*missing);
     } else if (auto clash = named_twice(files_of(options))) {
         error = std::move(*clash);
     } else {
@@ -362,7 +331,7 @@ int end_before_run(int status, const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool output_closed = reopen_closed_standard_streams();
+    const bool output_closed = devices::platform::prepare_standard_streams();
     std::string error;
     const auto options = run::parse_options(argc, argv, error);
     if (!options) {

@@ -1,12 +1,10 @@
 #include "run/window_loader.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
+#include "devices/platform/system.h"
 #include "devices/window/window_module.h"
 
 namespace run {
@@ -22,10 +20,8 @@ constexpr const char* kInstalledAbsolute = BC_MODULE_DIR;
 
 std::vector<std::filesystem::path> module_places() {
     std::vector<std::filesystem::path> places;
-    std::error_code failed;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (!failed) {
-        const auto folder = program.parent_path();
+    if (const auto program = devices::platform::program_file()) {
+        const auto folder = program->parent_path();
         places.push_back(folder / kWindowModuleName);
         places.push_back((folder / kInstalledRelative / kWindowModuleName).lexically_normal());
     }
@@ -39,14 +35,16 @@ WindowLoad load_window(const WindowOptions& options) {
     WindowLoad load;
     const auto places = module_places();
     for (const auto& place : places) {
-        if (access(place.c_str(), F_OK) != 0) continue;
+        std::error_code failed;
+        if (!std::filesystem::exists(place, failed)) continue;
         // Never closed: the window's code runs until the program ends.
-        void* module = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+        void* module = devices::platform::load_library(place, load.error);
         if (!module) {
-            load.error = std::string("cannot load the window: ") + dlerror();
+            load.error = "cannot load the window: " + load.error;
             return load;
         }
-        const auto open = reinterpret_cast<OpenWindowFunction>(dlsym(module, kOpenWindowSymbol));
+        const auto open =
+            reinterpret_cast<OpenWindowFunction>(devices::platform::library_function(module, kOpenWindowSymbol));
         if (!open) {
             load.error = "cannot load the window: " + place.string() + " has no " + kOpenWindowSymbol;
             return load;

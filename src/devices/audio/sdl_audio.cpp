@@ -1,8 +1,6 @@
 #include "devices/audio/sdl_audio.h"
 
 #include <SDL.h>
-#include <alsa/error.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -11,7 +9,9 @@
 #include <cstdint>
 #include <mutex>
 
+#include "devices/audio/sound_library.h"
 #include "devices/platform/say.h"
+#include "devices/platform/system.h"
 
 namespace devices::audio {
 
@@ -42,27 +42,9 @@ constexpr auto kStalledAfter = std::chrono::milliseconds(100);
 // How often drain() looks around while it waits.
 constexpr auto kDrainLook = std::chrono::milliseconds(50);
 
-// The libraries opened by the audio thread. They stay loaded until the
-// program ends (SDL keeps threads and handlers of its own).
-constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
-constexpr const char* kAlsaLibrary = "libasound.so.2";
-
-// ALSA writes its complaints (no sound card, say) straight to standard
-// error, where they would land on the terminal's screen; a game without
-// sound just plays silently, so they are dropped.
-void ignore_alsa_message(const char*, int, const char*, int, const char*, ...) {}
-
-// Before SDL opens ALSA (if it uses it at all): ALSA's complaints are dropped.
-void silence_alsa() {
-    void* alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (!alsa) return;
-    using SetHandler = int (*)(snd_lib_error_handler_t);
-    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&ignore_alsa_message);
-}
-
 template <typename F>
 bool find(void* library, const char* name, F*& function) {
-    function = reinterpret_cast<F*>(dlsym(library, name));
+    function = reinterpret_cast<F*>(library_function(library, name));
     return function != nullptr;
 }
 
@@ -76,10 +58,13 @@ struct Sdl {
     decltype(&SDL_PauseAudioDevice) pause_audio_device = nullptr;
     decltype(&SDL_TLSCleanup) tls_cleanup = nullptr;
 
-    // Nothing when SDL is not installed (the tones then go unheard).
+    // Nothing when SDL is not installed (the tones then go unheard). The
+    // library stays loaded until the program ends (SDL keeps threads and
+    // handlers of its own).
     static std::optional<Sdl> load() {
-        silence_alsa();
-        void* library = dlopen(kSdlLibrary, RTLD_NOW | RTLD_LOCAL);
+        silence_sound_libraries();
+        std::string error;
+        void* library = load_library(sdl_library_name(), error);
         if (!library) return std::nullopt;
         Sdl sdl;
         const bool found = find(library, "SDL_SetHint", sdl.set_hint) &&

@@ -1,12 +1,11 @@
 #include "devices/platform/line_reader.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "console/end.h"
 #include "console/text_file.h"
+#include "devices/platform/system.h"
 
 namespace devices::platform {
 
@@ -22,14 +21,13 @@ LineReader::~LineReader() {
 }
 
 std::unique_ptr<LineReader> LineReader::open(const std::string& path, std::string& error) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = open_for_reading(path);
     if (!file) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return nullptr;
     }
     auto reader = std::make_unique<LineReader>(file, path, true);
-    struct stat status {};
-    if (fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode)) {
+    if (is_folder(fileno(file))) {
         error = path + ": is a folder, not a file";
         return nullptr;
     }
@@ -40,7 +38,7 @@ std::optional<std::string_view> LineReader::next() {
     line_.clear();
     ended_ = false;
     int c = 0;
-    while ((c = getc_unlocked(file_)) != EOF && c != '\n') {
+    while ((c = next_byte(file_)) != EOF && c != '\n') {
         if (line_.size() == kMaxLineBytes) {
             ++line_number_;
             fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");

@@ -1,11 +1,10 @@
 #include "devices/platform/output_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "devices/platform/system.h"
 
 namespace devices::platform {
 
@@ -15,25 +14,12 @@ namespace {
 int last_error() { return errno != 0 ? errno : EIO; }
 }  // namespace
 
-// Opened with O_EXCL first, to know whether the file is made here: only a
-// file made here is removed when writing it fails. One that was there (or a
-// link the user made, followed as fopen follows it) is emptied instead.
+// Only a file made here is removed when writing it fails; one that was
+// there before is emptied instead.
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-    constexpr mode_t kMode = 0666;  // less the umask, as fopen makes files
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
-    created_ = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kMode);
-    if (fd < 0) {
-        fail(last_error());
-        return;
-    }
     errno = 0;
-    file_ = fdopen(fd, "wb");
-    if (!file_) {
-        fail(last_error());
-        ::close(fd);
-        discard();
-    }
+    file_ = open_for_writing(path_, created_);
+    if (!file_) fail(last_error());
 }
 
 OutputFile::~OutputFile() {
@@ -72,7 +58,7 @@ bool OutputFile::close() {
 
 void OutputFile::discard() {
     if (file_ && owned_) std::fclose(std::exchange(file_, nullptr));
-    if (created_) ::unlink(path_.c_str());
+    if (created_) remove_file(path_);
     created_ = false;
 }
 

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "console/device.h"
+#include "devices/platform/system.h"
 
 namespace devices::platform {
 
@@ -28,11 +29,11 @@ int milliseconds_until(std::optional<SteadyTime> when) {
 }
 
 double clock_of_the_day() {
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local{};
-    localtime_r(&now.tv_sec, &local);
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec * 1e-9;
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t whole = std::chrono::system_clock::to_time_t(now);
+    const std::tm local = local_time(whole);
+    const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
+    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
     return tick_clock(seconds);
 }
 

@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <string_view>
 
 #include "devices/platform/environment.h"
 #include "devices/platform/say.h"
+#include "devices/platform/system.h"
 #include "devices/window/window_scaler.h"
 
 namespace devices::window {
@@ -24,19 +24,6 @@ constexpr int kDesktopMargin = 64;
 // window, unless SDL_VIDEODRIVER asked for one of them.
 constexpr std::array<std::string_view, 2> kInvisibleDrivers = {"offscreen", "dummy"};
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// The display the window was to open on, for the message when it cannot.
-std::string display_fault() {
-    const std::string wayland = environment("WAYLAND_DISPLAY");
-    const std::string x11 = environment("DISPLAY");
-    if (wayland.empty() && x11.empty()) return "no display for the window: DISPLAY and WAYLAND_DISPLAY are not set";
-    return "cannot open the display " + (wayland.empty() ? x11 : wayland);
-}
-
 }  // namespace
 
 SdlVideo::SdlVideo() {
@@ -44,12 +31,9 @@ SdlVideo::SdlVideo() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A game waiting at a menu should not keep the screen saver away.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // Native Wayland where there is one: XWayland windows are scaled
-    // up blurred on HiDPI screens. Otherwise X alone: no Wayland library
-    // complaining on standard error, no driver that shows nothing.
-    // SDL_VIDEODRIVER still overrides this.
-    const bool wayland = devices::platform::environment_has("WAYLAND_DISPLAY");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
+    // The system's own window drivers, never one that shows nothing;
+    // SDL_VIDEODRIVER still overrides them.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, devices::platform::preferred_video_drivers());
     // The window's own pixels, filled by the CPU: a 16-colour picture
     // needs no 3D stack (and its hundred megabytes).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -67,14 +51,14 @@ SdlVideo::~SdlVideo() {
 bool SdlVideo::on_a_display(std::string& error) const {
     const bool driver_asked = devices::platform::environment_has("SDL_VIDEODRIVER");
     if (!ok_) {
-        error = display_fault() + (driver_asked ? std::string(": ") + SDL_GetError() : "");
+        error = devices::platform::display_fault() + (driver_asked ? std::string(": ") + SDL_GetError() : "");
         return false;
     }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool invisible =
         driver && std::find(kInvisibleDrivers.begin(), kInvisibleDrivers.end(), driver) != kInvisibleDrivers.end();
     if (invisible && !driver_asked) {
-        error = display_fault();
+        error = devices::platform::display_fault();
         return false;
     }
     return true;

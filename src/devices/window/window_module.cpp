@@ -1,5 +1,7 @@
 #include "devices/window/window_module.h"
 
+#include "devices/platform/quit_signals.h"
+
 #include <exception>
 #include <string>
 
@@ -14,11 +16,14 @@ void copy_error(const std::string& text, char* error, size_t error_size) {
 
 }  // namespace
 
-// The module's only exported symbol; nothing thrown crosses the C edge.
-extern "C" __attribute__((visibility("default"))) void* bulls_cows_open_window(
-    const BullsCowsWindowOptions* options, char* error, size_t error_size) {
+// The module's only exported symbol (its export list names it); nothing
+// thrown crosses the C edge.
+extern "C" void* bulls_cows_open_window(const BullsCowsWindowOptions* options, char* error, size_t error_size) {
     std::string reason;
     try {
+        // Where the module holds a copy of the platform code of its own
+        // (Windows), its quit watch is the one the window looks at.
+        devices::platform::watch_quit_signals();
         const devices::window::WindowOptions wanted{options->scale, options->fullscreen != 0, options->mute != 0,
                                             options->english != 0};
         auto window = devices::window::open_window(wanted, reason);

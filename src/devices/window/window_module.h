@@ -1,6 +1,6 @@
 #pragma once
-// The one entry point of the window module (bulls-cows-window.so), which the
-// program opens with dlopen and looks up by name. Its signature is plain C,
+// The one entry point of the window module (bulls-cows-window.so, or .dll),
+// which the program loads at run time and looks up by name. Its signature is plain C,
 // so that the name and the call mean the same on both sides of the edge.
 
 #include <stddef.h>
@@ -24,7 +24,8 @@ void* bulls_cows_open_window(const struct BullsCowsWindowOptions* options, char*
 
 namespace devices::window {
 
-inline constexpr const char* kWindowModuleName = "bulls-cows-window.so";
+// The module's file name, as the build names it.
+inline constexpr const char* kWindowModuleName = BC_WINDOW_MODULE;
 inline constexpr const char* kOpenWindowSymbol = "bulls_cows_open_window";
 using OpenWindowFunction = decltype(&bulls_cows_open_window);
 // Room enough for any reason the window gives.

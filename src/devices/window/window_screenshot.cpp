@@ -1,7 +1,5 @@
 #include "devices/window/window_screenshot.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +7,7 @@
 
 #include "console/screen.h"
 #include "devices/platform/png_writer.h"
+#include "devices/platform/system.h"
 
 namespace devices::window {
 
@@ -38,11 +37,10 @@ std::string screenshot_name(const std::tm& local, int attempt) {
 // (never over an existing file) and returns that name.
 std::optional<std::string> create_screenshot_file(std::string& error) {
     const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+    const std::tm local = devices::platform::local_time(now);
     for (int attempt = 1; attempt <= kScreenshotsPerSecond; ++attempt) {
         const std::string name = screenshot_name(local, attempt);
-        std::FILE* file = std::fopen(name.c_str(), "wx");
+        std::FILE* file = devices::platform::create_new_file(name);
         if (file) {
             std::fclose(file);
             return name;
@@ -67,7 +65,7 @@ std::optional<std::string> save_screenshot(std::span<const std::uint32_t> pixels
     auto name = create_screenshot_file(error);
     if (!name) return std::nullopt;
     if (!write_png(*name, pixels, kWidth, height, error)) {
-        unlink(name->c_str());
+        devices::platform::remove_file(*name);
         return std::nullopt;
     }
     return name;

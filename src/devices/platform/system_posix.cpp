@@ -1,0 +1,108 @@
+// The POSIX side of devices/platform/system.h.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "devices/platform/environment.h"
+#include "devices/platform/say.h"
+#include "devices/platform/system.h"
+
+namespace devices::platform {
+
+bool prepare_standard_streams() {
+    bool output_closed = false;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        output_closed = output_closed || fd == STDOUT_FILENO;
+        // The lowest free descriptor: this one, as the lower ones are open.
+        if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
+            say(std::string("cannot open /dev/null for a closed standard stream: ") + std::strerror(errno));
+        }
+    }
+    return output_closed;
+}
+
+std::FILE* open_for_reading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
+
+// Opened with O_EXCL first, to know whether the file is made here. One
+// that was there (or a link the user made, followed as fopen follows it)
+// is emptied instead.
+std::FILE* open_for_writing(const std::string& path, bool& created) {
+    constexpr mode_t kMode = 0666;  // less the umask, as fopen makes files
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
+    created = fd >= 0;
+    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kMode);
+    if (fd < 0) return nullptr;
+    errno = 0;
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        const int reason = errno != 0 ? errno : ENOMEM;
+        ::close(fd);
+        if (created) ::unlink(path.c_str());
+        errno = reason;
+    }
+    return file;
+}
+
+std::FILE* create_new_file(const std::string& path) { return std::fopen(path.c_str(), "wbx"); }
+
+bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+int next_byte(std::FILE* file) { return getc_unlocked(file); }
+
+bool is_folder(int fd) {
+    struct stat status {};
+    return fstat(fd, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+int folder_fault(const std::string& dir) {
+    struct stat status {};
+    if (stat(dir.c_str(), &status) != 0) return errno;
+    if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+    if (access(dir.c_str(), W_OK | X_OK) != 0) return errno;
+    return 0;
+}
+
+std::tm local_time(std::time_t when) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    return local;
+}
+
+void* load_library(const std::filesystem::path& library, std::string& error) {
+    void* loaded = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!loaded) error = dlerror();
+    return loaded;
+}
+
+void* library_function(void* library, const char* name) { return dlsym(library, name); }
+
+std::optional<std::filesystem::path> program_file() {
+    std::error_code failed;
+    auto program = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) return std::nullopt;
+    return program;
+}
+
+bool display_available() { return environment_has("DISPLAY") || environment_has("WAYLAND_DISPLAY"); }
+
+// Native Wayland where there is one: XWayland windows are scaled up blurred
+// on HiDPI screens. Otherwise X alone: no Wayland library complaining on
+// standard error, no driver that shows nothing.
+const char* preferred_video_drivers() { return environment_has("WAYLAND_DISPLAY") ? "wayland,x11" : "x11"; }
+
+std::string display_fault() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* x11 = std::getenv("DISPLAY");
+    if (!environment_has("WAYLAND_DISPLAY") && !environment_has("DISPLAY")) {
+        return "no display for the window: DISPLAY and WAYLAND_DISPLAY are not set";
+    }
+    return std::string("cannot open the display ") + (environment_has("WAYLAND_DISPLAY") ? wayland : x11);
+}
+
+}  // namespace devices::platform
