@@ -22,7 +22,7 @@ build:
 	@echo "Built build/bulls-cows."
 
 test:
-	@tools/install-deps play test
+	@tools/install-deps play test windows
 	@$(MAKE) --no-print-directory web web-test-packages
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
@@ -30,6 +30,7 @@ test:
 	ctest --preset debug -j $(JOBS)
 	$(MAKE) --no-print-directory release-check
 	$(MAKE) --no-print-directory fuzz
+	$(MAKE) --no-print-directory windows-test
 
 # The release build (-O3) and its tests, warnings as errors, once with GCC
 # and once with clang: the optimiser's warnings and faults show only there.
@@ -134,6 +135,19 @@ windows:
 	@cmake --build $(WINDOWS) -j $(JOBS) -- --no-print-directory -s
 	@cmake --build $(WINDOWS) --target windows_package -- --no-print-directory -s
 	@echo "Built $(WINDOWS)/bulls-cows-*-windows-x64.zip and $(WINDOWS)/bulls-cows-*-setup.exe."
+
+# The Windows build's tests under wine64 (tests/windows), beside a native
+# build that they compare with: WINDOWS_NATIVE, the sanitizer build of
+# `make test` unless told otherwise (its program and window_check are
+# built here when missing).
+WINDOWS_NATIVE ?= build-debug
+windows-test: windows
+	@tools/install-deps play test windows
+	@[ -f $(WINDOWS_NATIVE)/CMakeCache.txt ] || cmake --preset debug >/dev/null
+	@cmake --build $(WINDOWS_NATIVE) --target bulls-cows window_check -j $(JOBS) -- --no-print-directory -s
+	@cmake -B $(WINDOWS) -DBC_WINDOWS_TESTS=ON -DBC_NATIVE_BUILD=$(CURDIR)/$(WINDOWS_NATIVE) >/dev/null
+	@cmake --build $(WINDOWS) -j $(JOBS) -- --no-print-directory -s
+	ctest --test-dir $(WINDOWS) -j $(JOBS) --output-on-failure
 
 clean:
 	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-web build-windows

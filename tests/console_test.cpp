@@ -142,7 +142,8 @@ TEST(Decimal, ExactDigitsRoundHalvesToEven) {
 TEST(Decimal, NumbersIgnoreTheProcessLocale) {
     struct CommaLocale {
         CommaLocale() {
-            for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8"}) {
+            // POSIX names, then Windows ones.
+            for (const char* name : {"de_DE.UTF-8", "ru_RU.UTF-8", "fr_FR.UTF-8", "German_Germany.1252", "de-DE"}) {
                 if (std::setlocale(LC_ALL, name) != nullptr) return;
             }
         }

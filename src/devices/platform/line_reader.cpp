@@ -22,6 +22,10 @@ LineReader::~LineReader() {
 
 std::unique_ptr<LineReader> LineReader::open(const std::string& path, std::string& error) {
     std::FILE* file = open_for_reading(path);
+    if (!file && errno == EISDIR) {
+        error = path + ": is a folder, not a file";
+        return nullptr;
+    }
     if (!file) {
         error = "cannot read " + path + ": " + std::strerror(errno);
         return nullptr;

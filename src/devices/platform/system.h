@@ -22,7 +22,8 @@ bool prepare_standard_streams();
 
 // ---- files -------------------------------------------------------------------
 
-// Opens `path` for reading, in binary; errno says why not.
+// Opens `path` for reading, in binary; errno says why not (EISDIR where the
+// system cannot open a folder as a file).
 std::FILE* open_for_reading(const std::string& path);
 // Opens `path` for writing, emptied; `created` says whether it was made
 // here (it was not there before). Not inherited by programs run from

@@ -61,7 +61,12 @@ bool prepare_standard_streams() {
     return output_closed;
 }
 
-std::FILE* open_for_reading(const std::string& path) { return open_descriptor(path, _O_RDONLY, "rb"); }
+// A folder cannot be opened as a file here (as it can on POSIX): said as EISDIR.
+std::FILE* open_for_reading(const std::string& path) {
+    std::FILE* file = open_descriptor(path, _O_RDONLY, "rb");
+    if (!file && errno == EACCES && folder_fault(path) == 0) errno = EISDIR;
+    return file;
+}
 
 std::FILE* open_for_writing(const std::string& path, bool& created) {
     std::FILE* file = open_descriptor(path, _O_WRONLY | _O_CREAT | _O_EXCL, "wb");
