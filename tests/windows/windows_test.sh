@@ -10,7 +10,7 @@
 #                 Cyrillic file name works; --terminal says there is none
 #       window    the window through wine on a virtual X server: the main menu
 #                 and a board pixel-equal to the headless pictures, a
-#                 screenshot, a clean end on closing
+#                 screenshot, a clean end on closing, the countdown's tones
 #       installer the installer run silently, the installed game played
 #                 headless, then uninstalled with nothing left
 # BC_WINE_PREFIX names the wine prefix (tests/windows/prefix.sh made it).
@@ -169,6 +169,23 @@ window() {
     wait "$game_pid" || status=$?
     game_pid=""
     [[ $status == 0 ]] || fail "closing the window ended the game with status $status"
+
+    # The exit countdown's eight tones through SDL's disk driver, then the
+    # farewell and status 0 on a key.
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$game" --window --scale 1 >"$work/game.log" 2>&1 &
+    game_pid=$!
+    find_window
+    expect_screen "the main menu" "${main_menu[@]}"
+    press 3
+    expect_screen "the farewell" --text-screen 1 1 7 "Брумзель.Lumo.1998"
+    press space
+    timeout 10 tail --pid="$game_pid" -f /dev/null || fail "the game did not end at the farewell"
+    status=0
+    wait "$game_pid" || status=$?
+    game_pid=""
+    [[ $status == 0 ]] || fail "the farewell ended the game with status $status"
+    "$check" tones "$work/audio.raw" 48000 8 "$(awk 'BEGIN { printf "%.6f", 1193180 / 1492 }')" \
+        "$(awk 'BEGIN { printf "%.8f", 144 * 2048 / 1193180 }')" || fail "the countdown's tones"
 
     play_to_toss
     retry_for 10 capture_is "$work/headless/screen.png" || fail "the board in the window is not the headless one"
