@@ -36,7 +36,6 @@ newer=$(find "$source_dir/src" "$source_dir/data" "$source_dir/cmake" "$source_d
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 expected="-rwxr-xr-x ./usr/games/bulls-cows
 -rw-r--r-- ./usr/lib/$multiarch/bulls-cows/bulls-cows-window.so
--rw-r--r-- ./usr/lib/$multiarch/bulls-cows/libbulls-cows-common.so
 -rw-r--r-- ./usr/share/applications/bulls-cows.desktop
 -rw-r--r-- ./usr/share/doc/bulls-cows/changelog.gz
 -rw-r--r-- ./usr/share/doc/bulls-cows/copyright

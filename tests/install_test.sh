@@ -12,8 +12,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 # Exactly these files, nothing else (no other libraries, no headers, no
-# tools); the window module and the shared library it and the program link
-# in the library folder of the configured prefix.
+# tools); the window module in the library folder of the configured prefix.
 module=$(cd "$prefix" && find . -path '*/bulls-cows/bulls-cows-window.so' | sed 's|^\./||')
 case $module in
     lib*/bulls-cows/bulls-cows-window.so) ;;
@@ -21,7 +20,6 @@ case $module in
 esac
 expected="games/bulls-cows
 $module
-${module%/*}/libbulls-cows-common.so
 share/applications/bulls-cows.desktop
 share/icons/hicolor/128x128/apps/bulls-cows.png
 share/icons/hicolor/256x256/apps/bulls-cows.png

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # The edge between the program and its window module: the program exports
-# nothing of its own, the module its entry alone, and the code both use (the
-# quit signals above all: one flag, one wake-up pipe) is in the shared
-# library alone, not copied into either.
+# nothing of its own, the module its entry alone and needs nothing it does
+# not name (it links SDL and the C++ library, nothing of the program).
 #
 #   module_boundary_test.sh BUILD_DIR [none|copies]
 # copies: the compiler has the program copy library data in at load time
@@ -13,7 +12,6 @@ build=$1
 copies_data=${2:-none}
 program=$build/bulls-cows
 module=$build/bulls-cows-window.so
-common=$build/libbulls-cows-common.so
 
 fail() {
     echo "FAIL: $*" >&2
@@ -34,17 +32,13 @@ $(LC_ALL=C comm -23 <(defined "$program") <(echo "$copied"))"
 [[ $(defined "$module") == bulls_cows_open_window ]] || fail "the module exports:
 $(defined "$module")"
 
-for binary in "$program" "$module"; do
-    [[ $(ldd "$binary") == *"libbulls-cows-common.so => $(realpath "$common")"* ]] ||
-        fail "${binary##*/} does not load $common"
+# The module's undefined symbols all come from the libraries it names.
+needed=$(readelf -dW "$module" | awk '/NEEDED/ { gsub(/[][]/, "", $NF); print $NF }' | LC_ALL=C sort)
+for library in $needed; do
+    case $library in
+        libSDL2-2.0.so.* | libX11.so.* | libstdc++.so.* | libm.so.* | libgcc_s.so.* | libc.so.* | libpng16.so.* | libz.so.* | libasan.so.* | libubsan.so.*) ;;
+        *) fail "the module needs $library" ;;
+    esac
 done
 
-# The quit signals' code, in the symbol tables (local symbols too).
-quit='devices::platform::(watch_quit_signals|end_on_quit_signal|wait_for_input_or_quit)\('
-[[ $(nm -DC --defined-only "$common" | grep -cE " T $quit") == 3 ]] || fail "the shared library does not export the quit signals"
-for binary in "$program" "$module"; do
-    copies=$(nm -C --defined-only "$binary" | grep -E "$quit" || true)
-    [[ -z $copies ]] || fail "${binary##*/} has its own quit signals:
-$copies"
-done
 echo "module boundary: ok"

@@ -50,10 +50,8 @@ WindowLoad load_window(const WindowOptions& options) {
             return load;
         }
         load.loaded = true;
-        const BullsCowsWindowOptions wanted{options.scale, options.fullscreen ? 1 : 0, options.mute ? 1 : 0,
-                                            options.english ? 1 : 0};
         char error[kWindowErrorSize] = "";
-        load.window.reset(static_cast<Window*>(open(&wanted, error, sizeof error)));
+        load.window.reset(open(&options, error, sizeof error));
         if (!load.window) load.error = error;
         return load;
     }

@@ -18,15 +18,14 @@ void copy_error(const std::string& text, char* error, size_t error_size) {
 
 // The module's only exported symbol (its export list names it); nothing
 // thrown crosses the C edge.
-extern "C" void* bulls_cows_open_window(const BullsCowsWindowOptions* options, char* error, size_t error_size) {
+extern "C" devices::window::Window* bulls_cows_open_window(const devices::window::WindowOptions* options,
+                                                           char* error, size_t error_size) {
     std::string reason;
     try {
-        // Where the module holds a copy of the platform code of its own
-        // (Windows), its quit watch is the one the window looks at.
+        // The module holds a copy of the platform code of its own: its
+        // quit watch is the one the window looks at.
         devices::platform::watch_quit_signals();
-        const devices::window::WindowOptions wanted{options->scale, options->fullscreen != 0, options->mute != 0,
-                                            options->english != 0};
-        auto window = devices::window::open_window(wanted, reason);
+        auto window = devices::window::open_window(*options, reason);
         if (window) return window.release();
     } catch (const std::exception& failure) {
         reason = std::string("cannot open the window: ") + failure.what();

@@ -1,7 +1,9 @@
 #pragma once
 // The one entry point of the window module (bulls-cows-window.so, or .dll),
-// which the program loads at run time and looks up by name. Its signature is plain C,
-// so that the name and the call mean the same on both sides of the edge.
+// which the program loads at run time and looks up by name: C linkage, so
+// that the name is the same on both sides of the edge. The program and the
+// module are built together by one compiler, so the window's own options
+// and interface cross it as they are; nothing thrown does.
 
 #include <stddef.h>
 
@@ -9,16 +11,11 @@
 
 extern "C" {
 
-struct BullsCowsWindowOptions {
-    int scale;       // 0: the largest that fits the desktop comfortably
-    int fullscreen;  // 0 or 1
-    int mute;        // 0 or 1
-    int english;     // 0 or 1: the reading aid's strip below the picture
-};
-
-// open_window() across the module's edge: a devices::window::Window the caller owns,
-// or null with the reason in `error` (NUL-terminated, cut to `error_size`).
-void* bulls_cows_open_window(const struct BullsCowsWindowOptions* options, char* error, size_t error_size);
+// open_window() across the module's edge: a window the caller owns (and
+// deletes), or null with the reason in `error` (NUL-terminated, cut to
+// `error_size`).
+devices::window::Window* bulls_cows_open_window(const devices::window::WindowOptions* options, char* error,
+                                                size_t error_size);
 
 }  // extern "C"
 
