@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/printable.h"
+#include "devices/platform/system.h"
 
 namespace devices::platform {
 
@@ -10,6 +11,10 @@ using namespace console;
 
 // Messages name what the user gave (files, options): their control
 // characters are written out, never sent to the terminal.
-void say(const std::string& message) { std::fprintf(stderr, "bulls-cows: %s\n", printable(message).c_str()); }
+void say(const std::string& message) {
+    const std::string line = "bulls-cows: " + printable(message);
+    std::fprintf(stderr, "%s\n", line.c_str());
+    show_where_unseen(line);
+}
 
 }  // namespace devices::platform

@@ -19,6 +19,9 @@ namespace devices::platform {
 // is opened on the null device. Standard streams carry bytes, unchanged.
 // Returns whether standard output was closed.
 bool prepare_standard_streams();
+// Where standard error reaches nobody (a Windows program started from the
+// desktop), shows the program's message where the user sees it.
+void show_where_unseen(const std::string& message);
 
 // ---- files -------------------------------------------------------------------
 

@@ -27,6 +27,9 @@ bool prepare_standard_streams() {
     return output_closed;
 }
 
+// Standard error is always somewhere: a terminal, a file, or /dev/null by choice.
+void show_where_unseen(const std::string&) {}
+
 std::FILE* open_for_reading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
 
 // Opened with O_EXCL first, to know whether the file is made here. One

@@ -45,13 +45,19 @@ bool stream_missing(DWORD which) {
     return handle == nullptr || handle == INVALID_HANDLE_VALUE;
 }
 
+// Set once at the start: no console to attach to and no standard error given.
+bool error_unseen = false;
+
 }  // namespace
 
 bool prepare_standard_streams() {
-    if (stream_missing(STD_ERROR_HANDLE) && stream_missing(STD_OUTPUT_HANDLE) &&
-        AttachConsole(ATTACH_PARENT_PROCESS)) {
-        std::freopen("CONOUT$", "w", stdout);
-        std::freopen("CONOUT$", "w", stderr);
+    if (stream_missing(STD_ERROR_HANDLE) && stream_missing(STD_OUTPUT_HANDLE)) {
+        if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+            std::freopen("CONOUT$", "w", stdout);
+            std::freopen("CONOUT$", "w", stderr);
+        } else {
+            error_unseen = true;
+        }
     }
     const bool output_closed = _fileno(stdout) < 0 || _get_osfhandle(_fileno(stdout)) < 0;
     // Bytes in and out as they are: no "\r\n" for "\n", no end at Ctrl+Z.
@@ -62,6 +68,10 @@ bool prepare_standard_streams() {
 }
 
 // A folder cannot be opened as a file here (as it can on POSIX): said as EISDIR.
+void show_where_unseen(const std::string& message) {
+    if (error_unseen) MessageBoxW(nullptr, wide(message).c_str(), L"bulls-cows", MB_OK | MB_ICONWARNING);
+}
+
 std::FILE* open_for_reading(const std::string& path) {
     std::FILE* file = open_descriptor(path, _O_RDONLY, "rb");
     if (!file && errno == EACCES && folder_fault(path) == 0) errno = EISDIR;
