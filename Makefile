@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test release-check fuzz bench install deb clean web web-serve web-test-packages windows windows-test
+.PHONY: play build test release-check fuzz bench install deb clean host web web-serve web-test-packages windows windows-test
 
 # The game's own endings are no failure of make's: the error report's
 # status, or 130 after Ctrl+C, would have make print "Error N" under the
@@ -58,25 +58,30 @@ bench:
 	cmake --build build-bench -j $(JOBS) --target console_bench window_bench
 	./build-bench/bench/console_bench
 
-# The page that plays the game in a browser: build-web/site/, ready for any
-# static host. The glyph table and the page's icons are made on this machine,
-# where psf2glyphs and make_icon run: by the `glyphs` and `web_icons` targets
-# of a native build of its own (build-web/host).
+# What the cross builds (the page, Windows) cannot make themselves, since
+# their programs do not run here: the glyph table and the icons, made by a
+# native build of their own (build-host/): `make host TARGETS="..."`.
 BC_CONSOLE_FONT ?= /usr/share/consolefonts/FullCyrSlav-VGA16.psf.gz
-WEB_HOST := build-web/host
+HOST := build-host
+host:
+	@mkdir -p $(HOST)
+	@cmake -S . -B $(HOST) -DCMAKE_BUILD_TYPE=Release -DBC_TESTS=OFF -DBC_CONSOLE_FONT=$(BC_CONSOLE_FONT) \
+	      >$(HOST)/configure.log 2>&1 || { cat $(HOST)/configure.log; exit 1; }
+	@cmake --build $(HOST) --target $(TARGETS) -j $(JOBS) -- --no-print-directory -s
+
+# The page that plays the game in a browser: build-web/site/, ready for any
+# static host.
 WEB_PORT ?= 8000
 EMSCRIPTEN_ENV := NODE_PATH=/usr/share/nodejs
 
 web:
 	@tools/install-deps play web
-	@mkdir -p $(WEB_HOST)
-	@cmake -S . -B $(WEB_HOST) -DCMAKE_BUILD_TYPE=Release -DBC_TESTS=OFF -DBC_CONSOLE_FONT=$(BC_CONSOLE_FONT) \
-	      >$(WEB_HOST)/configure.log 2>&1 || { cat $(WEB_HOST)/configure.log; exit 1; }
-	@cmake --build $(WEB_HOST) --target glyphs web_icons -j $(JOBS) -- --no-print-directory -s
+	@$(MAKE) --no-print-directory host TARGETS="glyphs web_icons"
+	@mkdir -p build-web
 	@echo "Building the page in build-web/site/ ..."
 	@$(EMSCRIPTEN_ENV) emcmake cmake -S . -B build-web -DBC_WEB=ON -DCMAKE_BUILD_TYPE=MinSizeRel \
-	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WEB_HOST)/src/generated/font_data.cpp \
-	      -DBC_WEB_ICONS=$(CURDIR)/$(WEB_HOST)/data/web-icons >build-web/configure.log 2>&1 \
+	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(HOST)/src/generated/font_data.cpp \
+	      -DBC_WEB_ICONS=$(CURDIR)/$(HOST)/data/web-icons >build-web/configure.log 2>&1 \
 	      || { cat build-web/configure.log; exit 1; }
 	@$(EMSCRIPTEN_ENV) cmake --build build-web -j $(JOBS) -- --no-print-directory -s
 	@echo "Built build-web/site/ (make web-serve shows it at http://127.0.0.1:$(WEB_PORT)/)."
@@ -114,23 +119,19 @@ deb:
 # build-windows/bulls-cows-VERSION-windows-x64.zip and
 # build-windows/bulls-cows-VERSION-setup.exe. Its SDL2 and libpng are built
 # once from Debian's source packages (build-windows/deps); the glyph table
-# and the icon come from a native build of its own (build-windows/host).
+# and the icon come from the native build-host/.
 WINDOWS := build-windows
-WINDOWS_HOST := $(WINDOWS)/host
 WINDOWS_DEPS := $(WINDOWS)/deps
 
 windows:
 	@tools/install-deps play windows
-	@mkdir -p $(WINDOWS_HOST)
-	@cmake -S . -B $(WINDOWS_HOST) -DCMAKE_BUILD_TYPE=Release -DBC_TESTS=OFF -DBC_CONSOLE_FONT=$(BC_CONSOLE_FONT) \
-	      >$(WINDOWS_HOST)/configure.log 2>&1 || { cat $(WINDOWS_HOST)/configure.log; exit 1; }
-	@cmake --build $(WINDOWS_HOST) --target glyphs windows_icon -j $(JOBS) -- --no-print-directory -s
+	@$(MAKE) --no-print-directory host TARGETS="glyphs windows_icon"
 	@tools/windows/build-deps $(WINDOWS_DEPS)
 	@echo "Building the Windows program in $(WINDOWS)/ ..."
 	@cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/windows-x64.cmake -DCMAKE_BUILD_TYPE=Release \
 	      -DBC_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS)/prefix -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WINDOWS_DEPS)/prefix \
-	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(WINDOWS_HOST)/src/generated/font_data.cpp \
-	      -DBC_WINDOWS_ICON=$(CURDIR)/$(WINDOWS_HOST)/data/windows/bulls-cows.ico \
+	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(HOST)/src/generated/font_data.cpp \
+	      -DBC_WINDOWS_ICON=$(CURDIR)/$(HOST)/data/windows/bulls-cows.ico \
 	      >$(WINDOWS)/configure.log 2>&1 || { cat $(WINDOWS)/configure.log; exit 1; }
 	@cmake --build $(WINDOWS) -j $(JOBS) -- --no-print-directory -s
 	@cmake --build $(WINDOWS) --target windows_package -- --no-print-directory -s
@@ -150,4 +151,4 @@ windows-test: windows
 	ctest --test-dir $(WINDOWS) -j $(JOBS) --output-on-failure
 
 clean:
-	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-web build-windows
+	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-host build-web build-windows
