@@ -109,8 +109,11 @@ refusals() {
         [[ $(cat "$work/$name.windows/status") != 0 ]] || fail "$name: not refused"
     done
 
-    # Cyrillic names reach the files as they are written (UTF-8 throughout).
+    # Cyrillic names reach the files as they are written (UTF-8 throughout),
+    # and two files that are there already are two files (not one, as
+    # st_ino, always 0 on Windows, would have it).
     printf 'type 3\n' >"$work/in/ключи.keys"
+    printf 'old\n' >"$work/in/запись.txt"
     run_both cyrillic --headless --keys ключи.keys --record запись.txt --dump .
     same_as_linux cyrillic
     [[ -s $work/cyrillic.windows/запись.txt ]] || fail "no recording under a Cyrillic name"
