@@ -29,6 +29,12 @@ std::vector<std::filesystem::path> module_places() {
     return places;
 }
 
+// A path as the program's text: UTF-8 on every system.
+std::string utf8_of(const std::filesystem::path& path) {
+    const std::u8string text = path.u8string();
+    return {text.begin(), text.end()};
+}
+
 }  // namespace
 
 WindowLoad load_window(const WindowOptions& options) {
@@ -46,7 +52,7 @@ WindowLoad load_window(const WindowOptions& options) {
         const auto open =
             reinterpret_cast<OpenWindowFunction>(devices::platform::library_function(module, kOpenWindowSymbol));
         if (!open) {
-            load.error = "cannot load the window: " + place.string() + " has no " + kOpenWindowSymbol;
+            load.error = "cannot load the window: " + utf8_of(place) + " has no " + kOpenWindowSymbol;
             return load;
         }
         load.loaded = true;

@@ -128,6 +128,12 @@ refusals() {
 
 window() {
     check="$native/tests/window/window_check"
+    # The program and its libraries in a folder with a Cyrillic name: the
+    # module and SDL are found beside the program, whatever its path.
+    local folder="$work/Быки и коровы"
+    mkdir -p "$folder"
+    cp "$exe" "$build"/*.dll "$folder/"
+    exe="$folder/bulls-cows.exe"
     game="$work/game"
     # The window tests' own steps, with the Windows program as the game.
     printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$exe" >"$game"

@@ -67,11 +67,11 @@ bool prepare_standard_streams() {
     return output_closed;
 }
 
-// A folder cannot be opened as a file here (as it can on POSIX): said as EISDIR.
 void show_where_unseen(const std::string& message) {
     if (error_unseen) MessageBoxW(nullptr, wide(message).c_str(), L"bulls-cows", MB_OK | MB_ICONWARNING);
 }
 
+// A folder cannot be opened as a file here (as it can on POSIX): said as EISDIR.
 std::FILE* open_for_reading(const std::string& path) {
     std::FILE* file = open_descriptor(path, _O_RDONLY, "rb");
     if (!file && errno == EACCES && folder_fault(path) == 0) errno = EISDIR;
@@ -119,7 +119,7 @@ void* load_library(const std::filesystem::path& library, std::string& error) {
                                                   : LOAD_LIBRARY_SEARCH_APPLICATION_DIR |
                                                         LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
     HMODULE loaded = LoadLibraryExW(library.c_str(), nullptr, where);
-    if (!loaded) error = library.filename().string() + ": " + last_system_error();
+    if (!loaded) error = narrow(library.filename().wstring()) + ": " + last_system_error();
     return reinterpret_cast<void*>(loaded);
 }
 
