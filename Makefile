@@ -123,6 +123,7 @@ deb:
 WINDOWS := build-windows
 WINDOWS_DEPS := $(WINDOWS)/deps
 
+# WINDOWS_OPTIONS: more of CMake's settings (windows-test gives its own).
 windows:
 	@tools/install-deps play windows
 	@$(MAKE) --no-print-directory host TARGETS="glyphs windows_icon"
@@ -131,23 +132,23 @@ windows:
 	@cmake -S . -B $(WINDOWS) -DCMAKE_TOOLCHAIN_FILE=cmake/windows-x64.cmake -DCMAKE_BUILD_TYPE=Release \
 	      -DBC_WINDOWS_DEPS=$(CURDIR)/$(WINDOWS_DEPS)/prefix -DCMAKE_PREFIX_PATH=$(CURDIR)/$(WINDOWS_DEPS)/prefix \
 	      -DBC_GLYPHS_SOURCE=$(CURDIR)/$(HOST)/src/generated/font_data.cpp \
-	      -DBC_WINDOWS_ICON=$(CURDIR)/$(HOST)/data/windows/bulls-cows.ico \
+	      -DBC_WINDOWS_ICON=$(CURDIR)/$(HOST)/data/windows/bulls-cows.ico $(WINDOWS_OPTIONS) \
 	      >$(WINDOWS)/configure.log 2>&1 || { cat $(WINDOWS)/configure.log; exit 1; }
 	@cmake --build $(WINDOWS) -j $(JOBS) -- --no-print-directory -s
 	@cmake --build $(WINDOWS) --target windows_package -- --no-print-directory -s
 	@echo "Built $(WINDOWS)/bulls-cows-*-windows-x64.zip and $(WINDOWS)/bulls-cows-*-setup.exe."
 
-# The Windows build's tests under wine64 (tests/windows), beside a native
-# build that they compare with: WINDOWS_NATIVE, the sanitizer build of
-# `make test` unless told otherwise (its program and window_check are
-# built here when missing).
+# The Windows build's tests under wine64 (tests/windows), warnings as
+# errors, beside a native build that they compare with: WINDOWS_NATIVE, the
+# sanitizer build of `make test` unless told otherwise (its program and
+# window_check are built here when missing).
 WINDOWS_NATIVE ?= build-debug
-windows-test: windows
+windows-test:
 	@tools/install-deps play test windows
 	@[ -f $(WINDOWS_NATIVE)/CMakeCache.txt ] || cmake --preset debug >/dev/null
 	@cmake --build $(WINDOWS_NATIVE) --target bulls-cows window_check -j $(JOBS) -- --no-print-directory -s
-	@cmake -B $(WINDOWS) -DBC_WINDOWS_TESTS=ON -DBC_NATIVE_BUILD=$(CURDIR)/$(WINDOWS_NATIVE) >/dev/null
-	@cmake --build $(WINDOWS) -j $(JOBS) -- --no-print-directory -s
+	@$(MAKE) --no-print-directory windows \
+	      WINDOWS_OPTIONS="-DBC_WERROR=ON -DBC_WINDOWS_TESTS=ON -DBC_NATIVE_BUILD=$(CURDIR)/$(WINDOWS_NATIVE)"
 	ctest --test-dir $(WINDOWS) -j $(JOBS) --output-on-failure
 
 clean:
