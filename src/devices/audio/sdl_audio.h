@@ -4,7 +4,7 @@
 // (it opens SDL's audio subsystem alone).
 //
 // The game's thread never calls SDL: an audio thread of the player's own
-// loads SDL (dlopen, so that a run that never sounds never maps it and the
+// loads SDL (at run time, so that a run that never sounds never maps it and the
 // libraries behind it), opens and closes the device. It starts once the
 // first screen is shown (prepare()) and has SDL loaded and its audio tried
 // once by the first tone, which then starts within a few milliseconds.
