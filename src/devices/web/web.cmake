@@ -10,7 +10,7 @@
 target_compile_options(aid PRIVATE -fno-exceptions)
 
 bc_library(web devices/web/web_device.cpp)
-target_link_libraries(web PUBLIC common)
+target_link_libraries(web PUBLIC console aid)
 bc_room(web devices/web "console;aid;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
 
 set(BC_SITE_DIR ${PROJECT_BINARY_DIR}/site)
