@@ -3,13 +3,10 @@
 # nothing of its own, the module its entry alone and needs nothing it does
 # not name (it links SDL and the C++ library, nothing of the program).
 #
-#   module_boundary_test.sh BUILD_DIR [none|copies]
-# copies: the compiler has the program copy library data in at load time
-# (copy relocations), which its dynamic table then defines.
+#   module_boundary_test.sh BUILD_DIR
 set -euo pipefail
 
 build=$1
-copies_data=${2:-none}
 program=$build/bulls-cows
 module=$build/bulls-cows-window.so
 
@@ -20,12 +17,10 @@ fail() {
 
 defined() { nm -D --defined-only "$1" | awk '{ print $NF }' | LC_ALL=C sort -u; }
 
-# What the program defines in its dynamic table is nothing, or only library
-# data copied in at load time (copy relocations: stdout, the curses globals).
-copied=""
-if [[ $copies_data == copies ]]; then
-    copied=$(readelf -rW "$program" | awk '$3 ~ /_COPY$/ { print $5 }' | LC_ALL=C sort -u)
-fi
+# What the program defines in its dynamic table is nothing but the system
+# libraries' data copied in at load time (copy relocations: stdout, the
+# curses globals, the C++ library's vtables).
+copied=$(readelf -rW "$program" | awk '$3 ~ /_COPY$/ { print $5 }' | LC_ALL=C sort -u)
 [[ $(defined "$program") == "$copied" ]] || fail "the program exports:
 $(LC_ALL=C comm -23 <(defined "$program") <(echo "$copied"))"
 
