@@ -14,12 +14,17 @@ namespace aid {
 
 // The aid's lines are as wide as the game's screen...
 inline constexpr int kLineWidth = console::kColumns;
-// ...and never more than this many: the first instruction page needs them all.
-inline constexpr int kMostLines = 12;
+// ...and never more than this many: the first instruction page and its hint
+// need them all.
+inline constexpr int kMostLines = 14;
 
 struct Line {
     std::string text;    // UTF-8, at most kLineWidth characters
     std::uint8_t colour;  // the colour the game shows the text it translates in
+    // What the game waits on now (the prompt, the message a key leaves, the
+    // error report) and the hint of what a key does there: a device short
+    // of room shows these first.
+    bool live = false;
 };
 
 struct Reading {
@@ -30,8 +35,12 @@ struct Reading {
 
 // The English of the texts on the screen, top to bottom: each row's texts on
 // a line, a page's text in paragraphs, the bottom line of the player's list
-// in words, all wrapped to kLineWidth and cut to kMostLines.
+// in words, then what a key does at this wait and what the board's lists
+// hold; all wrapped to kLineWidth and cut to kMostLines.
 Reading read_screen(const console::Screen& screen);
+
+// The English of the console's error report on the screen, if it shows one.
+std::string report_english(const console::Screen& screen);
 
 // The lines as one text, a '\n' after each.
 std::string plain_text(const std::vector<Line>& lines);
