@@ -45,6 +45,11 @@ inline constexpr std::string_view kCows = "cows";
 inline constexpr std::string_view kAnd = "and";
 inline constexpr std::string_view kErrorAt = "at program counter";
 inline constexpr std::string_view kErrorHint = "The game has ended.";
+// The last line of a device's room when lines are hidden: how many are above
+// and below, and the keys (which the game never reads) that scroll them.
+inline constexpr std::string_view kMoreAbove = " above (Shift+Up)";
+inline constexpr std::string_view kMoreBelow = " more (Shift+Down)";
+inline constexpr std::string_view kMoreLead = "... English lines: ";
 
 // What each code of the console's error report means.
 std::string_view error_meaning(int code);

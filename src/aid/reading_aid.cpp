@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -35,6 +36,7 @@ constexpr int kNameRows = 5;
 // The board's lists begin this many rows below its information label.
 constexpr int kListBelowLabel = 7;
 constexpr std::string_view kCutShort = "...";
+constexpr std::string_view kNoteJoin = " | ";  // in a note, after what the game waits on
 
 bool is_blank(std::uint8_t b) { return b == ' '; }
 
@@ -510,6 +512,39 @@ std::string report_english(const Screen& screen) {
         if (item.report) return item.english;
     }
     return {};
+}
+
+std::vector<Line> fit_lines(const std::vector<Line>& lines, int room, int& scroll) {
+    const int count = static_cast<int>(lines.size());
+    if (count <= room) {
+        scroll = 0;
+        return lines;
+    }
+    std::vector<Line> ordered;
+    for (const bool live : {true, false}) {
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(ordered),
+                     [live](const Line& line) { return line.live == live; });
+    }
+    const int shown = room >= 3 ? room - 1 : room;
+    scroll = std::clamp(scroll, 0, count - shown);
+    std::vector<Line> fit(ordered.begin() + scroll, ordered.begin() + scroll + shown);
+    if (shown < room) {
+        std::string more(kMoreLead);
+        if (scroll > 0) more += std::to_string(scroll) + std::string(kMoreAbove);
+        if (scroll > 0 && scroll + shown < count) more += ", ";
+        if (scroll + shown < count) more += std::to_string(count - scroll - shown) + std::string(kMoreBelow);
+        fit.push_back({more, number_of(console::Colour::light_grey), false});
+    }
+    return fit;
+}
+
+std::string note(const std::vector<Line>& lines) {
+    std::string live, rest;
+    for (const Line& line : lines) {
+        std::string& part = line.live ? live : rest;
+        part += (part.empty() ? "" : " ") + line.text;
+    }
+    return live.empty() || rest.empty() ? live + rest : live + std::string(kNoteJoin) + rest;
 }
 
 std::string plain_text(const std::vector<Line>& lines) {

@@ -42,6 +42,16 @@ Reading read_screen(const console::Screen& screen);
 // The English of the console's error report on the screen, if it shows one.
 std::string report_english(const console::Screen& screen);
 
+// The lines a device shows in `room` lines (at least 1), the aid's own lines
+// scrolled by `scroll` (kept within its bounds). When all fit, they are shown
+// as they are; else what the game waits on comes first, then the rest, and
+// the last of the room (of 3 or more) says how to scroll to what is hidden.
+std::vector<Line> fit_lines(const std::vector<Line>& lines, int room, int& scroll);
+
+// The lines as one line, for a place that holds no more (a terminal's
+// title): what the game waits on and what a key does first, then the rest.
+std::string note(const std::vector<Line>& lines);
+
 // The lines as one text, a '\n' after each.
 std::string plain_text(const std::vector<Line>& lines);
 
