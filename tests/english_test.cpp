@@ -306,6 +306,53 @@ TEST(EnglishAid, ReadsTypedTextAndMovedValuesAsThePlayers) {
                           std::string(aid::kComputerListNote), std::string(aid::kScoreLineNote)}));
 }
 
+// A device short of lines (a terminal of 26 to 40 lines) shows what the
+// game waits on first, and every line can be scrolled to; with room for all
+// it shows them as they are.
+TEST(EnglishAid, FitsItsLinesToAnyRoomEveryLineReachable) {
+    KeyScript keys;
+    to_board(keys.type("1").type("4").type(" ").type(" "), "1");
+    const console::Screen board = [&] {
+        GameRun run(keys);
+        run.run();
+        return run.con.screen();
+    }();
+    GameRun page(KeyScript{}.type("1").type("4"));
+    page.run();
+    for (const auto* screen : {&board, &page.con.screen()}) {
+        const auto lines = aid::read_screen(*screen).lines;
+        ASSERT_FALSE(lines.empty());
+        for (const int room : {1, 2, 3, 5, 14, 40}) {
+            int scroll = 0;
+            const auto first = aid::fit_lines(lines, room, scroll);
+            ASSERT_EQ(first.size(), std::min<std::size_t>(lines.size(), static_cast<std::size_t>(room))) << room;
+            if (lines.size() <= static_cast<std::size_t>(room)) {
+                EXPECT_EQ(aid::plain_text(first), aid::plain_text(lines)) << room;
+                continue;
+            }
+            const auto live = std::count_if(lines.begin(), lines.end(), [](const aid::Line& l) { return l.live; });
+            ASSERT_GT(live, 0) << room;
+            for (std::size_t i = 0; i < std::min<std::size_t>(static_cast<std::size_t>(live), first.size()); ++i) {
+                EXPECT_TRUE(first[i].live) << room << ": " << first[i].text;
+            }
+            if (room >= 3) {
+                EXPECT_TRUE(first.back().text.starts_with(aid::kMoreLead)) << room;
+            }
+            std::vector<std::string> seen;
+            for (scroll = 0; scroll < static_cast<int>(lines.size()); ++scroll) {
+                int at = scroll;
+                for (const auto& line : aid::fit_lines(lines, room, at)) seen.push_back(line.text);
+            }
+            for (const auto& line : lines) {
+                EXPECT_NE(std::find(seen.begin(), seen.end(), line.text), seen.end()) << room << ": " << line.text;
+            }
+        }
+    }
+    EXPECT_EQ(aid::note(aid::read_screen(board).lines),
+              "Heads or tails? (1-heads/0-tails) Press 1 for heads or 0 for tails. | C o m p u t e r My number:? ? ? "
+              "?   Your number: 1 2 3 4 Information screen:");
+}
+
 // Every frame of games that go down every path (the pages, every complaint,
 // every call of the coin, both endings, the countdown and the farewell):
 // each Cyrillic letter on the screen belongs to a text of the table.

@@ -320,6 +320,7 @@ private:
         clearok(curscr, TRUE);
         shown_.fill(kUnknown);
         aid_shown_.clear();
+        aid_scroll_ = 0;
         draw();
     }
 
