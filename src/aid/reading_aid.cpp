@@ -375,9 +375,9 @@ std::size_t characters(std::string_view utf8) {
         std::count_if(utf8.begin(), utf8.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
 }
 
-// Breaks a paragraph into lines of at most kLineWidth characters, at blanks
+// Breaks a paragraph into lines of at most `width` characters, at blanks
 // where it can.
-void wrap(std::string_view paragraph, std::uint8_t colour, bool live, std::vector<Line>& out) {
+void wrap(std::string_view paragraph, std::uint8_t colour, bool live, std::size_t width, std::vector<Line>& out) {
     std::string line;
     std::size_t start = 0;
     const auto push = [&](std::string text) { out.push_back({std::move(text), colour, live}); };
@@ -386,13 +386,13 @@ void wrap(std::string_view paragraph, std::uint8_t colour, bool live, std::vecto
         if (end == std::string_view::npos) end = paragraph.size();
         std::string_view word = paragraph.substr(start, end - start);
         start = end + 1;
-        while (characters(word) > static_cast<std::size_t>(kLineWidth)) {  // longer than a line: cut it
+        while (characters(word) > width) {  // longer than a line: cut it (typed text is ASCII)
             if (!line.empty()) push(std::exchange(line, {}));
-            push(std::string(word.substr(0, kLineWidth)));
-            word.remove_prefix(kLineWidth);
+            push(std::string(word.substr(0, width)));
+            word.remove_prefix(width);
         }
         const std::size_t needed = characters(line) + (line.empty() ? 0 : 1) + characters(word);
-        if (needed > static_cast<std::size_t>(kLineWidth)) push(std::exchange(line, {}));
+        if (needed > width) push(std::exchange(line, {}));
         if (!line.empty()) line += ' ';
         line += word;
     }
@@ -440,7 +440,9 @@ void add_notes(const Grid& g, const std::vector<Item>& items, std::vector<Item>&
 
 // Each row's texts on a line of their own, joined; a page in paragraphs;
 // the hint of what a key does right after the text the game waits on.
-std::vector<Line> lines_of(const std::vector<Item>& items) {
+std::vector<Line> lines_of(const std::vector<Item>& items, Shape shape) {
+    const auto width = static_cast<std::size_t>(shape.columns);
+    const auto most = static_cast<std::size_t>(shape.lines);
     // In reading order; no two items share a cell, so no two share a place.
     std::vector<const Item*> order;
     for (const Item& item : items) order.push_back(&item);
@@ -448,14 +450,14 @@ std::vector<Line> lines_of(const std::vector<Item>& items) {
               [](const Item* a, const Item* b) { return a->row != b->row ? a->row < b->row : a->col < b->col; });
     std::vector<Line> lines;
     const auto add_hint = [&](const Item& item) {
-        if (item.live) wrap(item.hint, number_of(console::Colour::light_grey), true, lines);
+        if (item.live) wrap(item.hint, number_of(console::Colour::light_grey), true, width, lines);
     };
     for (std::size_t i = 0; i < order.size();) {
         const Item& first = *order[i];
         if (first.paragraphs) {
             std::string_view text = first.english;
             for (auto nl = text.find('\n');; nl = text.find('\n')) {
-                wrap(text.substr(0, nl), first.colour, false, lines);
+                wrap(text.substr(0, nl), first.colour, false, width, lines);
                 if (nl == std::string_view::npos) break;
                 text.remove_prefix(nl + 1);
             }
@@ -469,12 +471,12 @@ std::vector<Line> lines_of(const std::vector<Item>& items) {
             joined += std::string(kJoin) + order[i]->english;
             if (order[i]->live) live = order[i];
         }
-        wrap(joined, first.colour, live != nullptr, lines);
+        wrap(joined, first.colour, live != nullptr, width, lines);
         if (live) add_hint(*live);
     }
     // Cut short from the end, keeping what the game waits on.
-    if (lines.size() > static_cast<std::size_t>(kMostLines)) {
-        for (auto it = lines.end(); lines.size() > static_cast<std::size_t>(kMostLines) && it != lines.begin();) {
+    if (lines.size() > most) {
+        for (auto it = lines.end(); lines.size() > most && it != lines.begin();) {
             --it;
             if (!it->live) it = lines.erase(it);
         }
@@ -486,7 +488,7 @@ std::vector<Line> lines_of(const std::vector<Item>& items) {
 
 }  // namespace
 
-Reading read_screen(const Screen& screen) {
+Reading read_screen(const Screen& screen, Shape shape) {
     Grid grid(screen);
     std::vector<Item> items;
     find_pages(grid, items);
@@ -498,7 +500,7 @@ Reading read_screen(const Screen& screen) {
     std::vector<Item> notes;
     add_notes(grid, items, notes);
     items.insert(items.end(), notes.begin(), notes.end());
-    return {lines_of(items), count_untranslated(grid)};
+    return {lines_of(items, shape), count_untranslated(grid)};
 }
 
 std::string report_english(const Screen& screen) {
@@ -566,7 +568,7 @@ bool Reader::update(const Screen& screen) {
     }
     if (seen == seen_) return false;
     seen_ = std::move(seen);
-    auto lines = read_screen(screen).lines;
+    auto lines = read_screen(screen, shape_).lines;
     const bool changed = lines.size() != lines_.size() ||
                          !std::equal(lines.begin(), lines.end(), lines_.begin(), [](const Line& a, const Line& b) {
                              return a.text == b.text && a.colour == b.colour;

@@ -27,6 +27,14 @@ struct Line {
     bool live = false;
 };
 
+// The lines' shape: how many characters a line holds and how many lines
+// there are at most (a window's strip beside the picture is narrower and
+// taller than the one under it).
+struct Shape {
+    int columns = kLineWidth;
+    int lines = kMostLines;
+};
+
 struct Reading {
     std::vector<Line> lines;
     // Cyrillic letters on the screen that no text of the table accounts for.
@@ -36,8 +44,8 @@ struct Reading {
 // The English of the texts on the screen, top to bottom: each row's texts on
 // a line, a page's text in paragraphs, the bottom line of the player's list
 // in words, then what a key does at this wait and what the board's lists
-// hold; all wrapped to kLineWidth and cut to kMostLines.
-Reading read_screen(const console::Screen& screen);
+// hold; all wrapped to the shape's columns and cut to its lines.
+Reading read_screen(const console::Screen& screen, Shape shape = {});
 
 // The English of the console's error report on the screen, if it shows one.
 std::string report_english(const console::Screen& screen);
@@ -59,11 +67,13 @@ std::string plain_text(const std::vector<Line>& lines);
 // when the characters or their colours changed.
 class Reader {
 public:
+    explicit Reader(Shape shape = {}) : shape_(shape) {}
     // Returns whether the lines changed.
     bool update(const console::Screen& screen);
     const std::vector<Line>& lines() const { return lines_; }
 
 private:
+    Shape shape_;
     std::string seen_;  // the characters and colours the lines were worked out from
     std::vector<Line> lines_;
 };
