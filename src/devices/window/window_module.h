@@ -13,7 +13,7 @@ struct BullsCowsWindowOptions {
     int scale;       // 0: the largest that fits the desktop comfortably
     int fullscreen;  // 0 or 1
     int mute;        // 0 or 1
-    int english;     // 0 or 1: the reading aid's strip below the picture
+    int english;     // 0 or 1: the reading aid's strip below or beside the picture
 };
 
 // open_window() across the module's edge: a devices::window::Window the caller owns,
