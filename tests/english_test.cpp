@@ -229,6 +229,9 @@ TEST(EnglishAid, ShowsTheBoardTheTossAndWhoOpens) {
     keys.type("1");
     EXPECT_EQ(english_after(keys, true), board_with({"Well then,I suppose you may go first!", kGameBegins}));
     EXPECT_EQ(english_after(keys, false), board_with({"I think I'll go first!Ha-ha-ha!!!", kGameBegins}));
+    keys.type(" ");
+    EXPECT_EQ(english_after(keys, true),
+              board_with({"Type the first digit:", "Guess my number: type a digit 0 to 9, then Enter."}));
 }
 
 TEST(EnglishAid, ShowsTheReplyPromptAndTheLastScoreInWords) {
