@@ -291,8 +291,9 @@ TEST(EnglishAid, ReadsTypedTextAndMovedValuesAsThePlayers) {
     EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").type(report_name)),
               (Lines{"Who am I playing with today? Type your name (your own!): " + report_name,
                      "Type your name, then Enter."}));
-    const Lines echo = english_after(
-        KeyScript{}.type("1").type("1").line("Vasya").line("123456789012345678").line("1e30").line("-1.234567e-20").line("3.3333333"));
+    KeyScript huge;
+    huge.type("1").type("1").line("Vasya").line("123456789012345678").line("1e30").line("-1.234567e-20").line("3.3333333");
+    const Lines echo = english_after(huge);
     ASSERT_GE(echo.size(), 3u);
     EXPECT_EQ(echo[1] + " " + echo[2],
               "Your number: 1.234567905190871E+017 1.000000015047466E+030 -1.234566983456037E-020 3.333333253860474 ?");

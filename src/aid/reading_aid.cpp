@@ -190,8 +190,7 @@ std::optional<Item> score_line(Grid& g, int r, int mark_col) {
     if (!bulls) return std::nullopt;
     std::vector<std::string> guess;
     int from = bulls->from;
-    int gap = kScoreGap;
-    for (auto value = token_before(row, bulls->from, gap); value && guess.size() < 4;
+    for (auto value = token_before(row, bulls->from, kScoreGap); value && guess.size() < 4;
          value = token_before(row, value->from, kTailGap)) {
         guess.insert(guess.begin(), text_of(row, *value));
         from = value->from;
@@ -200,8 +199,10 @@ std::optional<Item> score_line(Grid& g, int r, int mark_col) {
     g.cover(r, from, k->to);
     if (from < kTailGap && guess.size() < 4 && r > 0) {
         const std::string& above = g.row(r - 1);
-        for (auto value = token_before(above, kColumns, kColumns); value && guess.size() < 4 && !g.covered(r - 1, value->from) &&
-                                                                 text_of(above, *value) != texts::kCowsMark;
+        const auto free_value = [&](const std::optional<Token>& value) {
+            return value && !g.covered(r - 1, value->from) && text_of(above, *value) != texts::kCowsMark;
+        };
+        for (auto value = token_before(above, kColumns, kColumns); free_value(value) && guess.size() < 4;
              value = token_before(above, value->from, kTailGap)) {
             guess.insert(guess.begin(), text_of(above, *value));
             g.cover(r - 1, value->from, value->to);
@@ -433,9 +434,12 @@ void add_notes(const Grid& g, const std::vector<Item>& items, std::vector<Item>&
     const bool scored = std::any_of(items.begin(), items.end(),
                                     [](const Item& item) { return item.english.starts_with(kLastGuess); });
     const std::uint8_t grey = number_of(console::Colour::light_grey);
-    if (computer_list) notes.push_back({kRows, 0, std::string(kComputerListNote), grey, false, {}});
-    if (scored) notes.push_back({kRows + 1, 0, std::string(kScoreLineNote), grey, false, {}});
-    if (computer_list && row_of(g, texts::kLossMessage)) notes.push_back({kRows + 2, 0, std::string(kRevealNote), grey, false, {}});
+    const auto add = [&](int below, std::string_view text) {
+        notes.push_back({kRows + below, 0, std::string(text), grey, false, {}});
+    };
+    if (computer_list) add(0, kComputerListNote);
+    if (scored) add(1, kScoreLineNote);
+    if (computer_list && row_of(g, texts::kLossMessage)) add(2, kRevealNote);
 }
 
 // Each row's texts on a line of their own, joined; a page in paragraphs;
@@ -486,16 +490,25 @@ std::vector<Line> lines_of(const std::vector<Item>& items, Shape shape) {
     return lines;
 }
 
-}  // namespace
-
-Reading read_screen(const Screen& screen, Shape shape) {
-    Grid grid(screen);
+// Everything on the screen the aid reads, in the order that lets each finder
+// take only what the ones before it left: the pages, the table's texts with
+// what was typed at the prompts, then (the name put aside) the score lines
+// and the error report.
+std::vector<Item> items_of(Grid& grid) {
     std::vector<Item> items;
     find_pages(grid, items);
     find_texts(grid, items);
     cover_board_name(grid);
     find_score_lines(grid, items);
     find_error_report(grid, items);
+    return items;
+}
+
+}  // namespace
+
+Reading read_screen(const Screen& screen, Shape shape) {
+    Grid grid(screen);
+    std::vector<Item> items = items_of(grid);
     choose_live(items);
     std::vector<Item> notes;
     add_notes(grid, items, notes);
@@ -505,12 +518,7 @@ Reading read_screen(const Screen& screen, Shape shape) {
 
 std::string report_english(const Screen& screen) {
     Grid grid(screen);
-    std::vector<Item> items;
-    find_pages(grid, items);
-    find_texts(grid, items);
-    cover_board_name(grid);
-    find_error_report(grid, items);
-    for (const Item& item : items) {
+    for (const Item& item : items_of(grid)) {
         if (item.report) return item.english;
     }
     return {};

@@ -17,6 +17,7 @@ inline constexpr int kStripHeight = kMostLines * console::kCellHeight;
 // Writes the lines into `out` (pixels 0xAARRGGBB, rows top to bottom,
 // `pitch` pixels apart; `shape` cells of 8 x 16 from its start): each
 // character's glyph in its line's colour on black.
-void render_strip(const std::vector<Line>& lines, Shape shape, std::span<std::uint32_t> out, int pitch = console::kWidth);
+void render_strip(const std::vector<Line>& lines, Shape shape, std::span<std::uint32_t> out,
+                  int pitch = console::kWidth);
 
 }  // namespace aid

@@ -93,8 +93,9 @@ bool remote_session() {
 
 // The terminal shows console row r, column c at its line r, column c, from
 // the top left whatever its size; lines 26..30 show pixel rows 400..479 when
-// it has them. The reading aid takes the lines below what the screen draws. Cells are written only when they change, and ncurses sends
-// only what differs from the terminal's screen.
+// it has them. The reading aid takes the lines below what the screen draws.
+// Cells are written only when they change, and ncurses sends only what
+// differs from the terminal's screen.
 class TerminalDevice final : public Device {
 public:
     TerminalDevice(CursesScreen term, const termios& shell, const TerminalOptions& options)
@@ -333,7 +334,8 @@ private:
         const int bottom = english_ ? last_drawn_row() : kPictureRows;
         if (bottom != aid_top_) {
             // The aid's lines and the picture's trade the lines below the 25th.
-            std::fill(shown_.begin() + static_cast<std::ptrdiff_t>(picture_index(kRows + 1, 1)), shown_.end(), kUnknown);
+            const auto below = static_cast<std::ptrdiff_t>(picture_index(kRows + 1, 1));
+            std::fill(shown_.begin() + below, shown_.end(), kUnknown);
             aid_shown_.clear();
             aid_top_ = bottom;
         }

@@ -160,8 +160,8 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
     shown_.assign(pixels, kBlackPixel);
     windowed_scale_ = window_scale(options.scale, full_height_, frame_width_);
     const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
-    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, frame_width_ * windowed_scale_,
-                                   full_height_ * windowed_scale_, flags));
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   frame_width_ * windowed_scale_, full_height_ * windowed_scale_, flags));
     frame_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), frame_width_, full_height_, 32,
                                                             frame_pitch(), SDL_PIXELFORMAT_ARGB8888));
     if (!window_ || !frame_surface_) {
@@ -211,7 +211,8 @@ void WindowDevice::present(const Screen& screen) {
     }
     const auto row_changed = [&](int y) {
         const auto offset = static_cast<std::ptrdiff_t>(y) * frame_width_;
-        return std::memcmp(frame_.data() + offset, shown_.data() + offset, static_cast<std::size_t>(frame_pitch())) != 0;
+        const auto bytes = static_cast<std::size_t>(frame_pitch());
+        return std::memcmp(frame_.data() + offset, shown_.data() + offset, bytes) != 0;
     };
     int first = 0, last = frame_height_;
     if (!whole) {
