@@ -308,7 +308,8 @@ std::string number_after(Grid& g, int r, int c) {
             continue;
         }
         if (g.covered(r, value->from) || !is_number(text_of(g.row(r), *value))) break;
-        values += " " + text_of(g.row(r), *value);
+        values += ' ';
+        values += text_of(g.row(r), *value);
         g.cover(r, value->from, value->to);
         c = value->to;
         ++found;
