@@ -7,8 +7,9 @@
 #     English section), in the game's font and colours;
 #   - the run, recorded with the aid, replays without it to the same screen;
 #   - the window keeps its scale with the aid: on a 1920 x 1080 display the
-#     strip goes beside the picture at scale 2, on a 1280 x 1024 one under
-#     it at scale 1.
+#     strip goes beside the picture at scale 2 (and goes there on turning
+#     full-screen from a window at scale 1 with it under the picture), on a
+#     1280 x 1024 one under it at scale 1.
 #
 #   english_test.sh GAME WINDOW_CHECK [SHOT.png]
 #     SHOT.png: also save the window with its strip there (for the README).
@@ -117,5 +118,18 @@ check_scales() {
 # 1920 x 1080 (less the desktop's margin): scale 2 both ways, the strip
 # beside the picture in the 36 columns left; 1280 x 1024: scale 1, the strip under.
 check_scales 1920x1080 1280x960 1856x960
+# Full-screen there, from a window at scale 1 with the strip under the
+# picture: the strip goes beside it, the picture at scale 2 from the left.
+mkdir -p "$work/menu"
+"$game" --headless --keys /dev/null --dump "$work/menu" || fail "the headless menu"
+"$game" --window --mute --scale 1 --english >"$work/game.log" 2>&1 &
+game_pid=$!
+find_window
+press alt+Return
+fullscreen_beside() {
+    xwd -silent -root -out "$work/root.xwd" && "$check" scaled-at "$work/root.xwd" "$work/menu/screen.png" 0 60 2
+}
+retry_for 5 fullscreen_beside || fail "full-screen with the aid: the menu is not at scale 2 beside the strip"
+close_game
 check_scales 1280x1024 640x480 640x704
 echo "english window test: ok"

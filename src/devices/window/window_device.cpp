@@ -77,6 +77,10 @@ public:
 private:
     bool open_window(const WindowOptions& options, std::string& error);
     bool open_renderer(std::string& error);
+    // The frame (and the surface and texture over it) at its size.
+    bool make_frame(std::string& error);
+    // The strip put where `strip` says, the last screen drawn again.
+    void lay_out(const StripPlace& strip);
     void draw();
     // Only frame rows [first, last) changed since the last draw.
     void draw_rows(int first, int last);
@@ -108,6 +112,8 @@ private:
     // as the window opens, so that the picture keeps its scale.
     const bool english_;
     StripPlace strip_;
+    StripPlace windowed_strip_;  // the strip's place out of fullscreen
+    std::optional<Screen> last_;  // with the strip: the screen shown, for a new layout
     int frame_width_ = kWidth;   // the picture and a strip beside it
     int full_height_ = kHeight;  // the picture and a strip under it
     aid::Reader aid_;
@@ -149,26 +155,21 @@ WindowDevice::WindowDevice(const WindowOptions& options, std::string& error)
 // then shown: it is mapped once, as it stays.
 bool WindowDevice::open_window(const WindowOptions& options, std::string& error) {
     if (english_) {
-        strip_ = strip_for_display(options.scale, options.fullscreen);
+        windowed_strip_ = strip_ = strip_for_display(options.scale, false);
         aid_ = aid::Reader(strip_.shape);
         frame_width_ = strip_.frame_width();
         full_height_ = strip_.frame_height();
         picture_.resize(static_cast<std::size_t>(kWidth) * kHeight);
     }
-    const std::size_t pixels = static_cast<std::size_t>(frame_width_) * static_cast<std::size_t>(full_height_);
-    frame_.assign(pixels, kBlackPixel);
-    shown_.assign(pixels, kBlackPixel);
     windowed_scale_ = window_scale(options.scale, full_height_, frame_width_);
     const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
     window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    frame_width_ * windowed_scale_, full_height_ * windowed_scale_, flags));
-    frame_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), frame_width_, full_height_, 32,
-                                                            frame_pitch(), SDL_PIXELFORMAT_ARGB8888));
-    if (!window_ || !frame_surface_) {
+    if (!window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetSurfaceBlendMode(frame_surface_.get(), SDL_BLENDMODE_NONE);
+    if (!make_frame(error)) return false;
     x11_.emplace(window_.get());
     own_fullscreen_ = !window_manager_runs(window_.get());
     if (english_) frame_height_ = full_height_;
@@ -177,6 +178,46 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
     if (!SDL_GetWindowSurface(window_.get()) && !open_renderer(error)) return false;
     draw();
     return true;
+}
+
+bool WindowDevice::make_frame(std::string& error) {
+    const std::size_t pixels = static_cast<std::size_t>(frame_width_) * static_cast<std::size_t>(full_height_);
+    frame_.assign(pixels, kBlackPixel);
+    shown_.assign(pixels, kBlackPixel);
+    frame_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), frame_width_, full_height_, 32,
+                                                            frame_pitch(), SDL_PIXELFORMAT_ARGB8888));
+    if (renderer_) {
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         frame_width_, full_height_));
+    }
+    if (!frame_surface_ || (renderer_ && !texture_)) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetSurfaceBlendMode(frame_surface_.get(), SDL_BLENDMODE_NONE);
+    if (texture_) {
+        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    }
+    return true;
+}
+
+// Full-screen on a wide display the strip may go beside the picture where
+// in the window it went under it (or the other way): the frame is made
+// again for it and the last screen rendered into it.
+void WindowDevice::lay_out(const StripPlace& strip) {
+    strip_ = strip;
+    aid_ = aid::Reader(strip.shape);
+    frame_width_ = strip.frame_width();
+    full_height_ = strip.frame_height();
+    frame_height_ = full_height_;
+    std::string error;
+    if (!make_frame(error)) {
+        say(error);
+        return;
+    }
+    if (last_) render_frame(*last_);
+    if (texture_) SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), frame_pitch());
 }
 
 bool WindowDevice::open_renderer(std::string& error) {
@@ -201,6 +242,7 @@ void WindowDevice::present(const Screen& screen) {
     // Around the graphics screen shows what colour 0 shows (the EGA palette
     // value the background setting chose); around the text screen, black.
     const std::uint32_t surround = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlackPixel;
+    if (english_) last_ = screen;
     const int height = render_frame(screen);
     const bool whole = height != frame_height_ || surround != surround_;
     frame_height_ = height;
@@ -311,6 +353,10 @@ void WindowDevice::draw_with_renderer() {
 // itself is moved and sized, since nobody else would.
 void WindowDevice::set_fullscreen(bool full) {
     fullscreen_ = full;
+    if (english_) {
+        const StripPlace strip = full ? strip_for_display(0, true) : windowed_strip_;
+        if (!(strip == strip_)) lay_out(strip);
+    }
     SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
     if (!own_fullscreen_) {
         SDL_SetWindowFullscreen(window_.get(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
