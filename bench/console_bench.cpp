@@ -67,7 +67,7 @@ void english_of_a_page(benchmark::State& state) {
         f.con.print_text(page[i]);
     }
     int row = 1;
-    for (const auto& text : aid::texts()) {
+    for (const auto& text : aid::translated_texts()) {
         if (text.russian.size() > 23) continue;
         f.con.set_cursor(row, 1);
         f.con.print_text(text.russian);

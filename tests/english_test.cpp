@@ -162,6 +162,10 @@ int characters(const std::string& utf8) {
 }
 const Lines kBoard = {"C o m p u t e r", "My number:? ? ? ?   Your number: 1 2 3 4", "Information screen:"};
 
+const std::string kNumberAgain = "Any key: type your number again (4 different digits, each 0 to 9).";
+const std::string kGameBegins = "Any key: the game begins.";
+const std::string kBackToMenu = "Any key: back to the main menu.";
+
 Lines board_with(const Lines& more) {
     Lines lines = kBoard;
     lines.insert(lines.end(), more.begin(), more.end());
@@ -169,30 +173,33 @@ Lines board_with(const Lines& more) {
 }
 
 TEST(EnglishAid, ShowsTheMenusItems) {
-    EXPECT_EQ(english_after(KeyScript{}), (Lines{"1.Start the Game!", "2.About the Game", "3.Exit to DOS."}));
+    EXPECT_EQ(english_after(KeyScript{}),
+              (Lines{"1.Start the Game!", "2.About the Game", "3.Exit to DOS.", "Press 1, 2 or 3."}));
     EXPECT_EQ(english_after(KeyScript{}.type("1")),
-              (Lines{"Choose the level of the game:", "1.Easy", "2.Medium", "3.Hard",
-                     "4.Or maybe read the instructions first?"}));
+              (Lines{"Choose the level of the game:", "1.Easy (9 turns)", "2.Medium (7 turns)", "3.Hard (4 turns)",
+                     "4.Or maybe read the instructions first?", "Press 1, 2, 3 or 4; q goes back to the main menu."}));
 }
 
 TEST(EnglishAid, ShowsEachPageWhole) {
     struct Case {
         const char* name;
         KeyScript keys;
-        std::string first, last;
+        std::string first, last, hint;
     };
     const Case cases[] = {
-        {"about page", KeyScript{}.type("2"), "About the Game.", "breaks, and to their faithful COMP!!"},
+        {"about page", KeyScript{}.type("2"), "About the Game.", "breaks, and to their faithful COMPUTER!!",
+         "Any key: back to the main menu."},
         {"instructions 1", KeyScript{}.type("1").type("4"), "A few instructions...",
-         "words!) like this, for example: '2б1к' (б for bulls, к for cows), which"},
+         "words!) like this, for example: '2b1k' (b = bulls, k = cows), which", "Any key: the next page."},
         {"instructions 2", KeyScript{}.type("1").type("4").type("x"), "means: 2 bulls, 1 cow...",
-         "YOUR STUPID COMP."},
+         "YOUR STUPID COMPUTER.", "Any key: back to the level menu."},
     };
     for (const auto& c : cases) {
         const Lines lines = english_after(c.keys);
         ASSERT_GE(lines.size(), 3u) << c.name;
         EXPECT_EQ(lines.front(), c.first) << c.name;
-        EXPECT_EQ(lines.back(), c.last) << c.name;
+        EXPECT_EQ(lines.end()[-2], c.last) << c.name;
+        EXPECT_EQ(lines.back(), c.hint) << c.name;
         EXPECT_LE(lines.size(), static_cast<std::size_t>(aid::kMostLines)) << c.name;
         for (const auto& line : lines) EXPECT_LE(characters(line), aid::kLineWidth) << c.name;
     }
@@ -200,23 +207,31 @@ TEST(EnglishAid, ShowsEachPageWhole) {
 
 TEST(EnglishAid, ShowsRegistrationsPromptsEchoAndComplaints) {
     EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").type("Vasya")),
-              (Lines{"Who am I playing with today? Type your name (your own!):? Vasya"}));
+              (Lines{"Who am I playing with today? Type your name (your own!): Vasya", "Type your name, then Enter."}));
     EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").line("Vasya").type("7")),
-              (Lines{"And now,please,tell me Your number:   First digit:? 7"}));
+              (Lines{"And now,please,tell me Your number:   First digit: 7",
+                     "Type a digit 0 to 9 of your secret number, then Enter."}));
+    EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").line("Vasya").line("1").line("2").line("3").line("4")),
+              (Lines{"And now,please,tell me Your number:   Last digit: 4", "Your number: 1 2 3 4 ?",
+                     "Any key: on to the board."}));
     EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").line("Vasya").line("12").line("1").line("2").line("3")),
-              (Lines{"And now,please,tell me Your number:   Last digit:? 3", "Your number: 12 1 2 3 ?",
-                     "Something is wrong here! There must be just 4 digits, each 0 to 9!"}));
+              (Lines{"And now,please,tell me Your number:   Last digit: 3", "Your number: 12 1 2 3 ?",
+                     "Something's not right here! There must be 4 characters in all!", kNumberAgain}));
     EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").line("Vasya").line("5").line("6").line("7").line("7")),
-              (Lines{"And now,please,tell me Your number:   Last digit:? 7", "Your number: 5 6 7 7 ?",
-                     "This game is not for average minds! (no digit twice)"}));
+              (Lines{"And now,please,tell me Your number:   Last digit: 7", "Your number: 5 6 7 7 ?",
+                     "This game is not for average minds!", kNumberAgain}));
 }
 
 TEST(EnglishAid, ShowsTheBoardTheTossAndWhoOpens) {
     KeyScript keys;
-    EXPECT_EQ(english_after(to_board(keys, "1")), board_with({"Heads or tails? (1-heads/0-tails)"}));
+    EXPECT_EQ(english_after(to_board(keys, "1")),
+              board_with({"Heads or tails? (1-heads/0-tails)", "Press 1 for heads or 0 for tails."}));
     keys.type("1");
-    EXPECT_EQ(english_after(keys, true), board_with({"Well then,I suppose you may go first!"}));
-    EXPECT_EQ(english_after(keys, false), board_with({"I think I'll go first!Ha-ha-ha!!!"}));
+    EXPECT_EQ(english_after(keys, true), board_with({"Well then,I suppose you may go first!", kGameBegins}));
+    EXPECT_EQ(english_after(keys, false), board_with({"I think I'll go first!Ha-ha-ha!!!", kGameBegins}));
+    keys.type(" ");
+    EXPECT_EQ(english_after(keys, true),
+              board_with({"Type the first digit:", "Guess my number: type a digit 0 to 9, then Enter."}));
 }
 
 TEST(EnglishAid, ShowsTheReplyPromptAndTheLastScoreInWords) {
@@ -224,8 +239,10 @@ TEST(EnglishAid, ShowsTheReplyPromptAndTheLastScoreInWords) {
     to_board(keys, "1").type("1").type(" ");
     guess(keys, "2415").type("2");  // 2 4 1 5 against 5 2 3 1: no bull, three cows
     EXPECT_EQ(english_after(keys),
-              board_with({"Well,and what did I guess??? (bulls then cows: 21 is 2 bulls and 1 cow)? 2",
-                          "Your last guess 2 4 1 5: 0 bulls and 3 cows"}));
+              board_with({"Well,and what did I get right??? 2",
+                          "Score my latest guess (the bottom line on the left): bulls then cows, 21 is 2",
+                          "bulls and 1 cow; then Enter.", "Your last guess 2 4 1 5: 0 bulls and 3 cows",
+                          std::string(aid::kComputerListNote), std::string(aid::kScoreLineNote)}));
 }
 
 TEST(EnglishAid, ShowsTheWinAndTheLoss) {
@@ -233,14 +250,17 @@ TEST(EnglishAid, ShowsTheWinAndTheLoss) {
     to_board(win, "1").type("1").type(" ");
     guess(win, "5999").line("10");
     guess(win, "5231");
-    EXPECT_EQ(english_after(win), board_with({"This time you got lucky!!! You Won...",
-                                              "Your last guess 5 9 9 9: 1 bull and 0 cows"}));
+    EXPECT_EQ(english_after(win), board_with({"This time you got lucky!!! You Won...", kBackToMenu,
+                                              "Your last guess 5 9 9 9: 1 bull and 0 cows",
+                                              std::string(aid::kComputerListNote), std::string(aid::kScoreLineNote)}));
     KeyScript loss;
     to_board(loss, "3").type("1").type(" ");
     for (int turn = 1; turn < 4; ++turn) guess(loss, "9999").line("0");
     guess(loss, "9239");
-    EXPECT_EQ(english_after(loss), board_with({"Looks like you need some more practice,SONNY!!!",
-                                               "Your last guess 9 2 3 9: 2 bulls and 0 cows"}));
+    EXPECT_EQ(english_after(loss),
+              board_with({"Looks like you need some more practice,SONNY!!!", kBackToMenu,
+                          "Your last guess 9 2 3 9: 2 bulls and 0 cows", std::string(aid::kComputerListNote),
+                          std::string(aid::kScoreLineNote), std::string(aid::kRevealNote)}));
 }
 
 TEST(EnglishAid, ShowsTheCountdownTheFarewellAndTheErrorReport) {
@@ -250,14 +270,91 @@ TEST(EnglishAid, ShowsTheCountdownTheFarewellAndTheErrorReport) {
         seen.push_back(aid::plain_text(aid::read_screen(screen).lines));
     };
     countdown.run();
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "Are You Sure? 7\n"), seen.end());
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "Are You Sure? 0\n"), seen.end());
+    const std::string stay = "Any key: stay in the game (back to the menu). Wait for 0 and the game ends.\n";
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Are You Sure? 7\n" + stay), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), "Are You Sure? 0\n" + stay), seen.end());
     GameRun farewell(KeyScript{}.type("3").wait(10));
     farewell.run();
-    EXPECT_EQ(aid::plain_text(aid::read_screen(farewell.con.screen()).lines), "Brumzel.Lumo.1998\n");
+    EXPECT_EQ(aid::plain_text(aid::read_screen(farewell.con.screen()).lines),
+              "Brumzel.Lumo.1998\nAny key: leave the game.\n");
     EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").line("Vasya").line("1e39")),
-              (Lines{"And now,please,tell me Your number:   First digit:? 1e39",
-                     "Error 6 at program counter 7: an overflow, a number too big for the game."}));
+              (Lines{"And now,please,tell me Your number:   First digit: 1e39",
+                     "Error 6 at program counter 7: an overflow, a number too big for the game.",
+                     "The game has ended."}));
+}
+
+// What the line input put on the screen is the player's, whatever it says:
+// a name typed as the console's error report stays a name, and values the
+// fit rule moved to the next row stay in "Your number" and the score line.
+TEST(EnglishAid, ReadsTypedTextAndMovedValuesAsThePlayers) {
+    const std::string report_name = "Error 6  at pgm-ctr: 3";
+    EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").type(report_name)),
+              (Lines{"Who am I playing with today? Type your name (your own!): " + report_name,
+                     "Type your name, then Enter."}));
+    KeyScript huge;
+    huge.type("1").type("1").line("Vasya").line("123456789012345678").line("1e30").line("-1.234567e-20").line("3.3333333");
+    const Lines echo = english_after(huge);
+    ASSERT_GE(echo.size(), 3u);
+    EXPECT_EQ(echo[1] + " " + echo[2],
+              "Your number: 1.234567905190871E+017 1.000000015047466E+030 -1.234566983456037E-020 3.333333253860474 ?");
+    // A name too long for the title's row runs over the rows below it.
+    KeyScript keys;
+    const std::string long_name = report_name + " and more, to go long: " + report_name + " " + report_name;
+    to_board(keys, "1", long_name.c_str()).type("1").type(" ");
+    keys.line("123456789012").line("1e30").line("3").line("4");  // the second value begins the next row
+    EXPECT_EQ(english_after(keys),
+              board_with({"Well,and what did I get right???",
+                          "Score my latest guess (the bottom line on the left): bulls then cows, 21 is 2",
+                          "bulls and 1 cow; then Enter.",
+                          "Your last guess 123456790528 1.000000015047466E+030 3 4: 1 bull and 0 cows",
+                          std::string(aid::kComputerListNote), std::string(aid::kScoreLineNote)}));
+}
+
+// A device short of lines (a terminal of 26 to 40 lines) shows what the
+// game waits on first, and every line can be scrolled to; with room for all
+// it shows them as they are.
+TEST(EnglishAid, FitsItsLinesToAnyRoomEveryLineReachable) {
+    KeyScript keys;
+    to_board(keys.type("1").type("4").type(" ").type(" "), "1");
+    const console::Screen board = [&] {
+        GameRun run(keys);
+        run.run();
+        return run.con.screen();
+    }();
+    GameRun page(KeyScript{}.type("1").type("4"));
+    page.run();
+    for (const auto* screen : {&board, &page.con.screen()}) {
+        const auto lines = aid::read_screen(*screen).lines;
+        ASSERT_FALSE(lines.empty());
+        for (const int room : {1, 2, 3, 5, 14, 40}) {
+            int scroll = 0;
+            const auto first = aid::fit_lines(lines, room, scroll);
+            ASSERT_EQ(first.size(), std::min<std::size_t>(lines.size(), static_cast<std::size_t>(room))) << room;
+            if (lines.size() <= static_cast<std::size_t>(room)) {
+                EXPECT_EQ(aid::plain_text(first), aid::plain_text(lines)) << room;
+                continue;
+            }
+            const auto live = std::count_if(lines.begin(), lines.end(), [](const aid::Line& l) { return l.live; });
+            ASSERT_GT(live, 0) << room;
+            for (std::size_t i = 0; i < std::min<std::size_t>(static_cast<std::size_t>(live), first.size()); ++i) {
+                EXPECT_TRUE(first[i].live) << room << ": " << first[i].text;
+            }
+            if (room >= 3) {
+                EXPECT_TRUE(first.back().text.starts_with(aid::kMoreLead)) << room;
+            }
+            std::vector<std::string> seen;
+            for (scroll = 0; scroll < static_cast<int>(lines.size()); ++scroll) {
+                int at = scroll;
+                for (const auto& line : aid::fit_lines(lines, room, at)) seen.push_back(line.text);
+            }
+            for (const auto& line : lines) {
+                EXPECT_NE(std::find(seen.begin(), seen.end(), line.text), seen.end()) << room << ": " << line.text;
+            }
+        }
+    }
+    EXPECT_EQ(aid::note(aid::read_screen(board).lines),
+              "Heads or tails? (1-heads/0-tails) Press 1 for heads or 0 for tails. | C o m p u t e r My number:? ? ? "
+              "?   Your number: 1 2 3 4 Information screen:");
 }
 
 // Every frame of games that go down every path (the pages, every complaint,

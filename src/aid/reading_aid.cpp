@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -29,7 +30,13 @@ constexpr int kTailGap = 3;
 // on the same row, stands much further left.
 constexpr int kScoreGap = 10;
 constexpr std::string_view kJoin = "   ";  // between two texts of one row
+// The board's rows from its title's down to the one below the numbers':
+// where the player's name can stand.
+constexpr int kNameRows = 5;
+// The board's lists begin this many rows below its information label.
+constexpr int kListBelowLabel = 7;
 constexpr std::string_view kCutShort = "...";
+constexpr std::string_view kNoteJoin = " | ";  // in a note, after what the game waits on
 
 bool is_blank(std::uint8_t b) { return b == ' '; }
 
@@ -112,6 +119,9 @@ struct Item {
     std::string english;  // UTF-8
     std::uint8_t colour = 0;
     bool paragraphs = false;  // a page's text: its paragraphs start lines of their own
+    std::string_view hint;    // what a key does while the game waits on this text
+    bool report = false;      // the console's error report
+    bool live = false;        // what the game waits on now (one item of a screen)
 };
 
 // A run of characters that are not blanks, within [from, to) of a row.
@@ -159,14 +169,16 @@ void find_pages(Grid& g, std::vector<Item>& items) {
                 for (std::size_t i = 0; i < lines.size(); ++i) {
                     g.cover(r + static_cast<int>(i), c, c + static_cast<int>(lines[i].size()));
                 }
-                items.push_back({r, c, std::string(page.english), g.ink_colour(r, c), true});
+                items.push_back({r, c, std::string(page.english), g.ink_colour(r, c), true, page.hint});
             }
         }
     }
 }
 
 // A line of the player's list: the four guess values, the bulls, "б и",
-// the cows and "k"; said in words.
+// the cows and "k"; said in words. Values that did not fit on the row were
+// begun on the next by the fit rule: those still missing at the row's start
+// stand at the end of the row above.
 std::optional<Item> score_line(Grid& g, int r, int mark_col) {
     const std::string& row = g.row(r);
     const int after_mark = mark_col + static_cast<int>(texts::kBullsAnd.size());
@@ -185,11 +197,22 @@ std::optional<Item> score_line(Grid& g, int r, int mark_col) {
     }
     if (guess.empty()) return std::nullopt;
     g.cover(r, from, k->to);
-    std::string words = "Your last guess";
+    if (from < kTailGap && guess.size() < 4 && r > 0) {
+        const std::string& above = g.row(r - 1);
+        const auto free_value = [&](const std::optional<Token>& value) {
+            return value && !g.covered(r - 1, value->from) && text_of(above, *value) != texts::kCowsMark;
+        };
+        for (auto value = token_before(above, kColumns, kColumns); free_value(value) && guess.size() < 4;
+             value = token_before(above, value->from, kTailGap)) {
+            guess.insert(guess.begin(), text_of(above, *value));
+            g.cover(r - 1, value->from, value->to);
+        }
+    }
+    std::string words(kLastGuess);
     for (const auto& value : guess) words += " " + value;
-    words += ": " + counted(text_of(row, *bulls), "bull", "bulls") + " and " +
-             counted(text_of(row, *cows), "cow", "cows");
-    return Item{r, from, words, g.colour(r, from), false};
+    words += ": " + counted(text_of(row, *bulls), kBull, kBulls) + " " + std::string(kAnd) + " " +
+             counted(text_of(row, *cows), kCow, kCows);
+    return Item{r, from, words, g.colour(r, from), false, {}};
 }
 
 // Only the bottom line of the list is said: it is the latest.
@@ -218,9 +241,10 @@ void find_error_report(Grid& g, std::vector<Item>& items) {
             g.cover(r, c, step->to);
             const std::string number = text_of(row, *code);
             items.push_back({r, c,
-                             "Error " + number + " at program counter " + text_of(row, *step) + ": " +
-                                 std::string(error_meaning(std::atoi(number.c_str()))) + ".",
-                             g.colour(r, c), false});
+                             std::string(console::kErrorWord) + " " + number + " " + std::string(kErrorAt) + " " +
+                                 text_of(row, *step) + ": " + std::string(error_meaning(std::atoi(number.c_str()))) +
+                                 ".",
+                             g.colour(r, c), false, kErrorHint, true});
         }
     }
 }
@@ -246,6 +270,60 @@ std::string tail_after(Grid& g, int r, int from) {
     return console::utf8_from_cp866(tail);
 }
 
+// What the player typed at a line input's prompt: everything after its
+// marker to the end of the row, and on the rows below while the typing ran on
+// to the last column. The line input put it there, so it is the player's
+// whatever it says.
+std::string typed_after(Grid& g, int r, int from) {
+    const std::string_view marker = console::kInputMarker;
+    if (g.row(r).compare(static_cast<std::size_t>(from), marker.size(), marker) == 0) {
+        g.cover(r, from, from + static_cast<int>(marker.size()));
+        from += static_cast<int>(marker.size());
+    }
+    std::string typed;
+    for (int c = from; r < kRows; ++r, c = 0) {
+        typed += g.row(r).substr(static_cast<std::size_t>(c));
+        g.cover(r, c, kColumns);
+        if (is_blank(g.at(r, kColumns - 1))) break;
+    }
+    typed.erase(typed.find_last_not_of(' ') + 1);
+    typed.erase(0, typed.find_first_not_of(' '));
+    return console::utf8_from_cp866(typed);
+}
+
+// A text that is not a blank nor anything else the game's numbers are made of.
+bool is_number(std::string_view token) {
+    return !token.empty() && token.find_first_not_of("0123456789.+-E") == std::string_view::npos;
+}
+
+// The four values print_number wrote after "Ваше число:" (and the echo
+// line's "?"): a value that did not fit on the row begins the next one.
+std::string number_after(Grid& g, int r, int c) {
+    std::string values;
+    int found = 0;
+    while (found < 4 && r < kRows) {
+        const auto value = token_after(g.row(r), c);
+        if (!value) {
+            ++r, c = 0;
+            continue;
+        }
+        if (g.covered(r, value->from) || !is_number(text_of(g.row(r), *value))) break;
+        values += ' ';
+        values += text_of(g.row(r), *value);
+        g.cover(r, value->from, value->to);
+        c = value->to;
+        ++found;
+    }
+    if (found == 4 && r < kRows) {
+        const auto mark = token_after(g.row(r), c);
+        if (mark && text_of(g.row(r), *mark) == "?" && mark->from - c < kTailGap) {
+            values += " ?";
+            g.cover(r, mark->from, mark->to);
+        }
+    }
+    return values;
+}
+
 // The texts of the table, the longest first: a text found inside a longer
 // one ("Ваше число:" in the number screen's heading) is that one's.
 void find_texts(Grid& g, std::vector<Item>& items) {
@@ -259,9 +337,30 @@ void find_texts(Grid& g, std::vector<Item>& items) {
             for (const int c : g.free_matches(r, t->russian)) {
                 const int end = c + static_cast<int>(t->russian.size());
                 g.cover(r, c, end);
-                items.push_back({r, c, std::string(t->english) + tail_after(g, r, end), g.ink_colour(r, c), false});
+                std::string english(t->english);
+                if (t->typed_after) {
+                    const std::string typed = typed_after(g, r, end);
+                    if (!typed.empty()) english += " " + typed;
+                } else if (t->russian == texts::kYourNumber) {
+                    english += number_after(g, r, end);
+                } else {
+                    english += tail_after(g, r, end);
+                }
+                items.push_back({r, c, std::move(english), g.ink_colour(r, c), false, t->hint});
             }
         }
+    }
+}
+
+// The player's name on the board: after the title on its row, or, when it
+// was too long for that, from the start of the next row on, as far as the
+// row below the numbers'. It is the player's: nothing in it is read as the
+// game's (the board's texts there are read already).
+void cover_board_name(Grid& g) {
+    for (int r = 0; r < kRows; ++r) {
+        if (g.row(r).find(texts::kComputerTitle) == std::string::npos) continue;
+        for (int below = r; below < std::min(r + kNameRows, kRows); ++below) g.cover(below, 0, kColumns);
+        return;
     }
 }
 
@@ -278,72 +377,185 @@ std::size_t characters(std::string_view utf8) {
         std::count_if(utf8.begin(), utf8.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
 }
 
-// Breaks a paragraph into lines of at most kLineWidth characters, at blanks
+// Breaks a paragraph into lines of at most `width` characters, at blanks
 // where it can.
-void wrap(std::string_view paragraph, std::uint8_t colour, std::vector<Line>& out) {
+void wrap(std::string_view paragraph, std::uint8_t colour, bool live, std::size_t width, std::vector<Line>& out) {
     std::string line;
     std::size_t start = 0;
+    const auto push = [&](std::string text) { out.push_back({std::move(text), colour, live}); };
     while (start < paragraph.size()) {
         auto end = paragraph.find(' ', start);
         if (end == std::string_view::npos) end = paragraph.size();
         std::string_view word = paragraph.substr(start, end - start);
         start = end + 1;
-        while (characters(word) > static_cast<std::size_t>(kLineWidth)) {  // longer than a line: cut it
-            if (!line.empty()) out.push_back({std::exchange(line, {}), colour});
-            out.push_back({std::string(word.substr(0, kLineWidth)), colour});
-            word.remove_prefix(kLineWidth);
+        while (characters(word) > width) {  // longer than a line: cut it (typed text is ASCII)
+            if (!line.empty()) push(std::exchange(line, {}));
+            push(std::string(word.substr(0, width)));
+            word.remove_prefix(width);
         }
         const std::size_t needed = characters(line) + (line.empty() ? 0 : 1) + characters(word);
-        if (needed > static_cast<std::size_t>(kLineWidth)) out.push_back({std::exchange(line, {}), colour});
+        if (needed > width) push(std::exchange(line, {}));
         if (!line.empty()) line += ' ';
         line += word;
     }
-    if (!line.empty()) out.push_back({line, colour});
+    if (!line.empty()) push(line);
 }
 
-// Each row's texts on a line of their own, joined; a page in paragraphs.
-std::vector<Line> lines_of(const std::vector<Item>& items) {
+// The text the game waits on: the error report once there is one, else the
+// lowest text with a hint (the one written last: a complaint under the echo
+// line, the message line under the board's labels).
+void choose_live(std::vector<Item>& items) {
+    Item* live = nullptr;
+    for (Item& item : items) {
+        if (item.hint.empty()) continue;
+        const bool later = !live || item.row > live->row || (item.row == live->row && item.col > live->col);
+        if (item.report || (later && !(live && live->report))) live = &item;
+    }
+    if (live) live->live = true;
+}
+
+// Whether `text` stands anywhere on the screen; its row.
+std::optional<int> row_of(const Grid& g, std::string_view text) {
+    for (int r = 0; r < kRows; ++r) {
+        if (g.row(r).find(text) != std::string::npos) return r;
+    }
+    return std::nullopt;
+}
+
+// What the board's lists hold, said once each, after the screen's texts:
+// the computer's list (whatever is left in the left half below the message
+// line), the player's scored guesses and, with the loss, the final reveal.
+void add_notes(const Grid& g, const std::vector<Item>& items, std::vector<Item>& notes) {
+    const auto label = row_of(g, texts::kInfoLabel);
+    if (!label) return;
+    bool computer_list = false;
+    for (int r = *label + kListBelowLabel; r < kRows; ++r) {
+        for (int c = 0; c < kColumns / 2; ++c) computer_list |= !is_blank(g.at(r, c)) && !g.covered(r, c);
+    }
+    const bool scored = std::any_of(items.begin(), items.end(),
+                                    [](const Item& item) { return item.english.starts_with(kLastGuess); });
+    const std::uint8_t grey = number_of(console::Colour::light_grey);
+    const auto add = [&](int below, std::string_view text) {
+        notes.push_back({kRows + below, 0, std::string(text), grey, false, {}});
+    };
+    if (computer_list) add(0, kComputerListNote);
+    if (scored) add(1, kScoreLineNote);
+    if (computer_list && row_of(g, texts::kLossMessage)) add(2, kRevealNote);
+}
+
+// Each row's texts on a line of their own, joined; a page in paragraphs;
+// the hint of what a key does right after the text the game waits on.
+std::vector<Line> lines_of(const std::vector<Item>& items, Shape shape) {
+    const auto width = static_cast<std::size_t>(shape.columns);
+    const auto most = static_cast<std::size_t>(shape.lines);
     // In reading order; no two items share a cell, so no two share a place.
     std::vector<const Item*> order;
     for (const Item& item : items) order.push_back(&item);
     std::sort(order.begin(), order.end(),
               [](const Item* a, const Item* b) { return a->row != b->row ? a->row < b->row : a->col < b->col; });
     std::vector<Line> lines;
+    const auto add_hint = [&](const Item& item) {
+        if (item.live) wrap(item.hint, number_of(console::Colour::light_grey), true, width, lines);
+    };
     for (std::size_t i = 0; i < order.size();) {
         const Item& first = *order[i];
         if (first.paragraphs) {
             std::string_view text = first.english;
             for (auto nl = text.find('\n');; nl = text.find('\n')) {
-                wrap(text.substr(0, nl), first.colour, lines);
+                wrap(text.substr(0, nl), first.colour, false, width, lines);
                 if (nl == std::string_view::npos) break;
                 text.remove_prefix(nl + 1);
             }
+            add_hint(first);
             ++i;
             continue;
         }
         std::string joined = first.english;
+        const Item* live = first.live ? &first : nullptr;
         for (++i; i < order.size() && order[i]->row == first.row && !order[i]->paragraphs; ++i) {
             joined += std::string(kJoin) + order[i]->english;
+            if (order[i]->live) live = order[i];
         }
-        wrap(joined, first.colour, lines);
+        wrap(joined, first.colour, live != nullptr, width, lines);
+        if (live) add_hint(*live);
     }
-    if (lines.size() > static_cast<std::size_t>(kMostLines)) {
-        lines.resize(kMostLines);
-        lines.back().text += std::string(kCutShort);
+    // Cut short from the end, keeping what the game waits on.
+    if (lines.size() > most) {
+        for (auto it = lines.end(); lines.size() > most && it != lines.begin();) {
+            --it;
+            if (!it->live) it = lines.erase(it);
+        }
+        const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const Line& line) { return !line.live; });
+        if (last != lines.rend()) last->text += std::string(kCutShort);
     }
     return lines;
 }
 
-}  // namespace
-
-Reading read_screen(const Screen& screen) {
-    Grid grid(screen);
+// Everything on the screen the aid reads, in the order that lets each finder
+// take only what the ones before it left: the pages, the table's texts with
+// what was typed at the prompts, then (the name put aside) the score lines
+// and the error report.
+std::vector<Item> items_of(Grid& grid) {
     std::vector<Item> items;
     find_pages(grid, items);
+    find_texts(grid, items);
+    cover_board_name(grid);
     find_score_lines(grid, items);
     find_error_report(grid, items);
-    find_texts(grid, items);
-    return {lines_of(items), count_untranslated(grid)};
+    return items;
+}
+
+}  // namespace
+
+Reading read_screen(const Screen& screen, Shape shape) {
+    Grid grid(screen);
+    std::vector<Item> items = items_of(grid);
+    choose_live(items);
+    std::vector<Item> notes;
+    add_notes(grid, items, notes);
+    items.insert(items.end(), notes.begin(), notes.end());
+    return {lines_of(items, shape), count_untranslated(grid)};
+}
+
+std::string report_english(const Screen& screen) {
+    Grid grid(screen);
+    for (const Item& item : items_of(grid)) {
+        if (item.report) return item.english;
+    }
+    return {};
+}
+
+std::vector<Line> fit_lines(const std::vector<Line>& lines, int room, int& scroll) {
+    const int count = static_cast<int>(lines.size());
+    if (count <= room) {
+        scroll = 0;
+        return lines;
+    }
+    std::vector<Line> ordered;
+    for (const bool live : {true, false}) {
+        std::copy_if(lines.begin(), lines.end(), std::back_inserter(ordered),
+                     [live](const Line& line) { return line.live == live; });
+    }
+    const int shown = room >= 3 ? room - 1 : room;
+    scroll = std::clamp(scroll, 0, count - shown);
+    std::vector<Line> fit(ordered.begin() + scroll, ordered.begin() + scroll + shown);
+    if (shown < room) {
+        std::string more(kMoreLead);
+        if (scroll > 0) more += std::to_string(scroll) + std::string(kMoreAbove);
+        if (scroll > 0 && scroll + shown < count) more += ", ";
+        if (scroll + shown < count) more += std::to_string(count - scroll - shown) + std::string(kMoreBelow);
+        fit.push_back({more, number_of(console::Colour::light_grey), false});
+    }
+    return fit;
+}
+
+std::string note(const std::vector<Line>& lines) {
+    std::string live, rest;
+    for (const Line& line : lines) {
+        std::string& part = line.live ? live : rest;
+        part += (part.empty() ? "" : " ") + line.text;
+    }
+    return live.empty() || rest.empty() ? live + rest : live + std::string(kNoteJoin) + rest;
 }
 
 std::string plain_text(const std::vector<Line>& lines) {
@@ -365,7 +577,7 @@ bool Reader::update(const Screen& screen) {
     }
     if (seen == seen_) return false;
     seen_ = std::move(seen);
-    auto lines = read_screen(screen).lines;
+    auto lines = read_screen(screen, shape_).lines;
     const bool changed = lines.size() != lines_.size() ||
                          !std::equal(lines.begin(), lines.end(), lines_.begin(), [](const Line& a, const Line& b) {
                              return a.text == b.text && a.colour == b.colour;

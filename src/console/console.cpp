@@ -256,10 +256,10 @@ std::string Console::poll_key() {
 std::string Console::read_line(std::string_view prompt) {
     if (listener_) {
         listener_->text(prompt);
-        listener_->text("? ");
+        listener_->text(kInputMarker);
     }
     write_text(prompt);
-    write_text("? ");
+    write_text(kInputMarker);
     std::string line;
     std::vector<CellPos> typed_at;  // where each typed character stands
     bool idle = false;              // the last poll found no key

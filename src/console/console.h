@@ -31,6 +31,8 @@ inline constexpr int kErrorOverflow = 6;
 // The error report's words: "Error", the code, " at pgm-ctr:", the step.
 inline constexpr std::string_view kErrorWord = "Error";
 inline constexpr std::string_view kErrorPlaceWords = " at pgm-ctr:";
+// What a line input writes after its prompt, before the typed characters.
+inline constexpr std::string_view kInputMarker = "? ";
 
 // Follows the text the console writes, for a transcript: every text
 // printed, every prompt and typed line, and every line end, in order

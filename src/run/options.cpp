@@ -86,8 +86,8 @@ constexpr OptionEntry kOptions[] = {
     {.name = "--mute", .help = "no sound (in a terminal, no bell either)", .flag = &Options::mute},
     {.name = "--english",
      .help = "an English reading aid beside the unchanged screen: in\n"
-             "the window a strip below it, in the terminal the lines\n"
-             "below the 25th, headless a section of each text dump",
+             "the window a strip below or beside it, in the terminal\n"
+             "the lines below it, headless a section of each text dump",
      .flag = &Options::english},
     {.name = "--headless",
      .help = "play without showing anything, keys from a script:",

@@ -37,10 +37,14 @@
 #     bell, bell-no-audio, bell-mute
 #               the countdown's 8 tones ring the terminal bell 8 times over
 #               SSH and without an audio device; not at all with --mute
-#     english   --english: the English of each screen on the lines below the
-#               25th in the colours of its texts, cut short with a count in a
-#               pane of 30 lines, whole in one of 40, none at 25 (a note on
-#               standard error instead)
+#     english   --english: the English of each screen on the lines below
+#               what the screen draws (the 25th, the board's 29th) in the
+#               colours of its texts; what the game waits on first when it
+#               does not fit, every line of both instruction pages reached
+#               with Shift+Down at 80 x 26, 28 and 30, whole at 80 x 40, the
+#               board never covered, and a note in the title at 80 x 25 and 28
+#     english-error
+#               the error report's English left on the shell's screen
 #     stalled-sink-key, stalled-sink-TERM, stalled-sink-HUP
 #               tones into a sound device that stops taking them (SDL's disk
 #               driver into a pipe whose reader is stopped): the countdown
@@ -578,35 +582,114 @@ scenario_signal() {
     [[ $status == $((128 + $(kill -l "$signal"))) ]] || fail "SIG$signal ended the game with status $status"
 }
 
+# The English section of the headless dump after the keys of script $1.
+english_of() {
+    mkdir -p "$work/dump"
+    printf '%s\n' "$1" "dump english" >"$work/keys"
+    "$game" --headless --english --keys "$work/keys" --dump "$work/dump" >/dev/null
+    sed '1,/^-- English --$/d' "$work/dump/english.txt"
+}
+
+# Every line of the English shown below line $1 (the pane's last lines), as
+# Shift+Down scrolls it to the end; each must be one of the lines in $2.
+expect_every_line_reachable() {
+    local below=$1 want=$2 what=$3 seen="" n line
+    for ((n = 0; n < 16; n++)); do
+        sleep 0.2
+        seen+=$(capture | sed -n "$((below + 1)),\$s/ *\$//p")$'\n'
+        press S-Down
+    done
+    while IFS= read -r line; do
+        grep -qxF -- "$line" <<<"$seen" || fail "$what: '$line' never shown"
+    done <<<"$want"
+}
+
 scenario_english() {
     game_command="$game --terminal --mute --english"
     start_game
     expect_texts "the main menu and its English below the 25th line" "${main_menu[@]}" \
-        26 1 "1.Start the Game!" 27 1 "2.About the Game" 28 1 "3.Exit to DOS."
-    expect_blank_except "nothing else" 12 14 16 26 27 28
+        26 1 "1.Start the Game!" 27 1 "2.About the Game" 28 1 "3.Exit to DOS." 29 1 "Press 1, 2 or 3."
+    expect_blank_except "nothing else" 12 14 16 26 27 28 29
     expect_colours 26 1 231/16 17 "the English in the menu's colour 15"
     press 1
-    expect_texts "the level menu's English" 26 1 "Choose the level of the game:" 27 1 "1.Easy" \
-        30 1 "4.Or maybe read the instructions first?"
-    expect_colours 27 1 87/16 6 "the levels' English in their colour 11"
+    expect_texts "the level menu's English, what it waits on first" 26 1 "4.Or maybe read the instructions first?" \
+        27 1 "Press 1, 2, 3 or 4; q goes back to the main menu." 28 1 "Choose the level of the game:" \
+        29 1 "1.Easy (9 turns)" 30 1 "... English lines: 2 more (Shift+Down)"
+    expect_colours 29 1 87/16 6 "the levels' English in their colour 11"
     press 4
-    expect_texts "the first instruction page's English, cut to the pane" 26 1 "A few instructions..." \
-        30 1 "... 8 more lines of English: a taller terminal shows them"
+    expect_texts "the first instruction page's English, cut to the pane" 26 1 "Any key: the next page." \
+        27 1 "A few instructions..."
+    local page_one page_two
+    page_one=$(english_of "type 14")
+    page_two=$(english_of "type 14x")
+    local lines
+    for lines in 26 28 30; do
+        tmux_ resize-window -t game -x 80 -y "$lines"
+        expect_texts "the page in $lines lines" 3 24 "За всеми инструкциями обращайтесь к"
+        expect_every_line_reachable 25 "$page_one" "the first page at 80 x $lines"
+    done
     tmux_ resize-window -t game -x 80 -y 40
-    expect_texts "all of it in a taller pane" 26 1 "A few instructions..." \
-        37 1 "words!) like this, for example: '2б1к' (б for bulls, к for cows), which"
-    tmux_ resize-window -t game -x 80 -y 25
-    expect_texts "the page alone in a pane of 25 lines" 3 24 "За всеми инструкциями обращайтесь к"
+    expect_texts "the first page whole at 80 x 40" 26 1 "A few instructions..." \
+        37 1 "words!) like this, for example: '2b1k' (b = bulls, k = cows), which" 38 1 "Any key: the next page."
+    press Space
+    tmux_ resize-window -t game -x 80 -y 28
+    expect_texts "the second page" 3 24 " означает:2 быка,1 корова..."
+    expect_every_line_reachable 25 "$page_two" "the second page at 80 x 28"
+    press Space
+    expect_texts "the level menu again" 10 27 "Выберите уровень игры:"
+    press 1
+    tmux_ send-keys -t game -l "Vasya"
+    press Enter
+    local digit
+    for digit in 1 2 3 4; do
+        tmux_ send-keys -t game -l "$digit"
+        press Enter
+    done
+    press Space
+    local h=─ bottom
+    bottom="└$(printf "$h%.0s" {1..38})┴$(printf "$h%.0s" {1..39})┘"
+    tmux_ resize-window -t game -x 80 -y 40
+    expect_texts "the board whole, its English below it" 29 1 "$bottom" 30 1 "C o m p u t e r" \
+        33 1 "Heads or tails? (1-heads/0-tails)" 34 1 "Press 1 for heads or 0 for tails."
+    tmux_ resize-window -t game -x 80 -y 30
+    expect_texts "at 80 x 30 the board whole, the question on the line left" 29 1 "$bottom" \
+        30 1 "Heads or tails? (1-heads/0-tails)"
+    local size
+    for size in 28 25; do
+        tmux_ resize-window -t game -x 80 -y "$size"
+        expect_texts "at 80 x $size the board's lines as they were" 20 1 "│" 20 40 "│" 25 80 "│"
+        title_is_note() {
+            [[ $(tmux_ display-message -p -t game '#{pane_title}') == "Heads or tails? (1-heads/0-tails) Press 1 for heads or 0 for tails. | C o m p u t e r"* ]]
+        }
+        retry_for 5 title_is_note || fail "at 80 x $size the title is '$(tmux_ display-message -p -t game '#{pane_title}')'"
+    done
+    tmux_ resize-window -t game -x 80 -y 30
+    retry_for 5 eval '[[ -z $(tmux_ display-message -p -t game "#{pane_title}") ]]' ||
+        fail "the note stays in the title with a line for the English"
     press C-c
     expect_shell_back "after Ctrl+C" texts-on-stderr
-    capture | grep -q -- "--english: this terminal has no line below the game's 25" ||
-        fail "no note that the terminal had no line for the English"
+}
+
+# The error report's English stays on the shell's screen after the end.
+scenario_english-error() {
+    game_command="$game --terminal --mute --english"
+    start_game
+    press 1
+    press 1
+    tmux_ send-keys -t game -l "Vasya"
+    press Enter
+    tmux_ send-keys -t game -l "1E39"
+    press Enter
+    expect_shell_back "after the error report"
+    capture | grep -q "^English: Error 6 at program counter [0-9]*: an overflow" ||
+        fail "the error report's English is not left on the shell's screen"
+    capture | grep -q "^Error 6  at pgm-ctr: [0-9][0-9]* *$" || fail "the error report's line is not on standard error"
 }
 
 ulimit -c 0  # no core files from the crash scenarios
 case $scenario in
     menu | menu-truecolor | menu-theme | menu-16) scenario_menu "$scenario" ;;
-    farewell | resize | flow-control | resize-flood | board | error | stderr | broken-pipe | english) "scenario_$scenario" ;;
+    farewell | resize | flow-control | resize-flood | board | error | stderr | broken-pipe | english | english-error) "scenario_$scenario" ;;
     bell | bell-no-audio | bell-mute) scenario_bell "$scenario" ;;
     stalled-sink-*) scenario_stalled-sink "${scenario#stalled-sink-}" ;;
     signal-*) scenario_signal "${scenario#signal-}" ;;

@@ -45,6 +45,33 @@ TEST(WindowPlacement, LargestWholeScaleCentred) {
     }
 }
 
+// The reading aid's strip never costs the picture its scale where there is
+// room beside it: the frame with the strip fits the scale the picture alone has.
+TEST(WindowPlacement, StripKeepsThePicturesScale) {
+    struct Case {
+        int w, h, scale;
+        bool beside;
+        int columns;
+    };
+    const Case cases[] = {
+        {1856, 1016, 2, true, 36},   // 1920 x 1080 less the desktop's margin
+        {1920, 1080, 2, true, 40},   // the same display full-screen
+        {3840, 1440, 3, true, 80},   // wide enough for whole lines beside
+        {1216, 960, 1, false, 80},   // 1280 x 1024 less the margin: under, 640 x 704 fits
+        {1280, 960, 2, false, 80},   // no room either way: under (the scale drops)
+        {640, 704, 1, false, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        const auto strip = devices::window::strip_place(c.w, c.h, c.scale);
+        EXPECT_EQ(strip.beside, c.beside);
+        EXPECT_EQ(strip.shape.columns, c.columns);
+        if (c.w != 1280) {
+            EXPECT_EQ(devices::window::scale_to_fit(c.w, c.h, strip.frame_height(), strip.frame_width()), c.scale);
+        }
+    }
+}
+
 TEST(WindowPlacement, InsideOutputOnlyWhenWhollyOnIt) {
     EXPECT_TRUE(devices::window::inside_output({0, 0, 640, 480}, 640, 480));
     EXPECT_TRUE(devices::window::inside_output({319, 240, 640, 480}, 1279, 960));

@@ -21,6 +21,9 @@
 //       WANTED at the largest whole scale that fits, centred, on black.
 //   window_check centred SHOWN WANTED
 //       the same, whatever surrounds the picture (a desktop's own).
+//   window_check scaled-at SHOWN WANTED X Y SCALE
+//       SHOWN holds WANTED at SCALE from (X, Y), whatever surrounds it (the
+//       reading aid's strip beside it).
 //   window_check tones AUDIO.raw RATE COUNT FREQUENCY SECONDS
 //       the 16-bit mono samples hold COUNT separate tones, each a square
 //       wave of FREQUENCY lasting SECONDS.
@@ -329,6 +332,31 @@ int check_letterbox(int argc, char** argv, bool black_around) {
     return 0;
 }
 
+int check_scaled_at(int argc, char** argv) {
+    if (argc != 7) return kFailed;
+    const auto pictures = read_shown_and_wanted(argv);
+    if (!pictures) return kFailed;
+    const Capture& shown = pictures->shown;
+    const Capture& wanted = pictures->wanted;
+    const int x0 = std::atoi(argv[4]), y0 = std::atoi(argv[5]), scale = std::atoi(argv[6]);
+    if (scale < 1 || x0 < 0 || y0 < 0 || x0 + wanted.width * scale > shown.width ||
+        y0 + wanted.height * scale > shown.height) {
+        std::fprintf(stderr, "%s is %dx%d: no room for the picture at scale %d from (%d, %d)\n", argv[2], shown.width,
+                     shown.height, scale, x0, y0);
+        return kFailed;
+    }
+    for (int y = 0; y < wanted.height * scale; ++y) {
+        for (int x = 0; x < wanted.width * scale; ++x) {
+            if (shown.at(x0 + x, y0 + y) != wanted.at(x / scale, y / scale)) {
+                std::fprintf(stderr, "pixel (%d, %d) is %06X, not %06X (the picture at scale %d from (%d, %d))\n",
+                             x0 + x, y0 + y, shown.at(x0 + x, y0 + y), wanted.at(x / scale, y / scale), scale, x0, y0);
+                return kFailed;
+            }
+        }
+    }
+    return 0;
+}
+
 int check_tones(int argc, char** argv) {
     if (argc != 7) return kFailed;
     const auto samples = tone_analysis::read_samples(argv[2]);
@@ -419,11 +447,12 @@ int main(int argc, char** argv) {
     if (what == "picture") return check_picture(argc, argv);
     if (what == "letterbox") return check_letterbox(argc, argv, true);
     if (what == "centred") return check_letterbox(argc, argv, false);
+    if (what == "scaled-at") return check_scaled_at(argc, argv);
     if (what == "above-strip") return check_above_strip(argc, argv);
     if (what == "png") return write_capture_png(argc, argv);
     if (what == "tones") return check_tones(argc, argv);
     if (what == "close") return close_window(argc, argv);
     if (what == "await-text") return await_text(argc, argv);
-    std::fprintf(stderr, "usage: window_check cells|picture|above-strip|png|letterbox|centred|tones|close|await-text ...\n");
+    std::fprintf(stderr, "usage: window_check cells|picture|above-strip|png|letterbox|centred|scaled-at|tones|close|await-text ...\n");
     return kFailed;
 }

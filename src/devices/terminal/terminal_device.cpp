@@ -34,6 +34,7 @@
 #include "devices/terminal/terminal_picture.h"
 #include "devices/terminal/terminal_resize.h"
 #include "devices/terminal/terminal_restore.h"
+#include "devices/terminal/terminal_title.h"
 
 namespace devices::terminal {
 
@@ -49,7 +50,8 @@ constexpr int kEscDelayMs = 25;
 constexpr int kMinLines = kRows;
 constexpr int kMinColumns = kColumns;
 constexpr const char* kNoRoomForEnglish =
-    "--english: this terminal has no line below the game's 25 for the English (80 x 30 shows five)";
+    "--english: this terminal has no line below the game's screen for the English, nor a title or status line "
+    "for a note of it (80 x 40 shows the board's English)";
 // A run whose terminal hangs up ends as on SIGHUP.
 constexpr int kHangUpStatus = 128 + SIGHUP;
 // After a wait that failed, the pause before the next one.
@@ -91,8 +93,9 @@ bool remote_session() {
 
 // The terminal shows console row r, column c at its line r, column c, from
 // the top left whatever its size; lines 26..30 show pixel rows 400..479 when
-// it has them. Cells are written only when they change, and ncurses sends
-// only what differs from the terminal's screen.
+// it has them. The reading aid takes the lines below what the screen draws.
+// Cells are written only when they change, and ncurses sends only what
+// differs from the terminal's screen.
 class TerminalDevice final : public Device {
 public:
     TerminalDevice(CursesScreen term, const termios& shell, const TerminalOptions& options)
@@ -126,9 +129,11 @@ public:
         } else {
             // Keys typed for the game do not spill into the shell.
             flushinp();
+            title_.remove();
         }
         term_.reset();
         if (!gone_ && last_) leave_text_screen(*last_);
+        if (!gone_ && last_ && english_) leave_report_english(*last_);
     }
 
     TerminalDevice(const TerminalDevice&) = delete;
@@ -138,7 +143,7 @@ public:
         if (last_ && same_look(*last_, screen)) return;
         if (!last_) last_ = std::make_unique<Screen>();
         *last_ = screen;
-        if (english_) aid_.update(screen);
+        if (english_ && aid_.update(screen)) aid_scroll_ = 0;
         if (screen.mode == Mode::graphics) {
             picture_graphics(screen, glyphs_, wanted_);
             text_cursor_.reset();
@@ -262,6 +267,7 @@ private:
             resized();
             return std::optional<Key>{};
         }
+        if (status == KEY_CODE_YES && english_ && scroll_aid(code)) return std::optional<Key>{};
         return key_from_terminal(status, code);
     }
 
@@ -315,6 +321,7 @@ private:
         clearok(curscr, TRUE);
         shown_.fill(kUnknown);
         aid_shown_.clear();
+        aid_scroll_ = 0;
         draw();
     }
 
@@ -324,7 +331,15 @@ private:
             return;
         }
         notice_size_ = {};
-        const int lines = english_ ? kRows : std::min(getmaxy(stdscr), kPictureRows);
+        const int bottom = english_ ? last_drawn_row() : kPictureRows;
+        if (bottom != aid_top_) {
+            // The aid's lines and the picture's trade the lines below the 25th.
+            const auto below = static_cast<std::ptrdiff_t>(picture_index(kRows + 1, 1));
+            std::fill(shown_.begin() + below, shown_.end(), kUnknown);
+            aid_shown_.clear();
+            aid_top_ = bottom;
+        }
+        const int lines = std::min(getmaxy(stdscr), bottom);
         for (int row = 1; row <= lines; ++row) {
             for (int col = 1; col <= kColumns; ++col) {
                 const std::size_t i = picture_index(row, col);
@@ -338,24 +353,35 @@ private:
         wrefresh(stdscr);
     }
 
-    // The reading aid on the lines below the 25th (in place of the graphics
-    // screen's pixel rows 400..479, which hold only the board's bottom edge).
-    // Lines it has no room for are counted on its last line; a terminal with
-    // no line to spare is said once, on standard error.
+    // The last line the screen draws: the 25th, or below it the last of
+    // pixel rows 400..479 that shows anything (the board's lower box).
+    int last_drawn_row() const {
+        for (int row = kPictureRows; row > kRows; --row) {
+            for (int col = 1; col <= kColumns; ++col) {
+                if (wanted_[picture_index(row, col)] != kBlank) return row;
+            }
+        }
+        return kRows;
+    }
+
+    // The reading aid on the lines below what the screen draws, never over
+    // it. Lines it has no room for are scrolled to with keys the game never
+    // reads (key_from_terminal gives it no key for them); a terminal with no
+    // line to spare shows a note of what the game waits on in its title or
+    // status line, or, without either, is said once on standard error.
     void draw_aid() {
-        const int room = getmaxy(stdscr) - kRows;
+        const int room = getmaxy(stdscr) - aid_top_;
         if (room <= 0) {
-            if (!said_no_room_) say(kNoRoomForEnglish);
-            said_no_room_ = true;
+            if (title_.available()) {
+                title_.show(aid::note(aid_.lines()));
+            } else if (!said_no_room_) {
+                say(kNoRoomForEnglish);
+                said_no_room_ = true;
+            }
             return;
         }
-        std::vector<aid::Line> lines = aid_.lines();
-        if (static_cast<int>(lines.size()) > room) {
-            const auto more = lines.size() - static_cast<std::size_t>(room - 1);
-            lines.resize(static_cast<std::size_t>(room - 1));
-            lines.push_back({"... " + std::to_string(more) + " more lines of English: a taller terminal shows them",
-                             number_of(Colour::light_grey)});
-        }
+        title_.remove();
+        const std::vector<aid::Line> lines = aid::fit_lines(aid_.lines(), room, aid_scroll_);
         aid_shown_.resize(static_cast<std::size_t>(room) * kColumns, kUnknown);
         for (int i = 0; i < room; ++i) {
             const aid::Line* line = i < static_cast<int>(lines.size()) ? &lines[static_cast<std::size_t>(i)] : nullptr;
@@ -368,9 +394,34 @@ private:
                 }
                 ShownCell& shown = aid_shown_[static_cast<std::size_t>(i) * kColumns + static_cast<std::size_t>(col - 1)];
                 if (cell == shown) continue;
-                put(kRows + 1 + i, col, cell);
+                put(aid_top_ + 1 + i, col, cell);
                 shown = cell;
             }
+        }
+    }
+
+    // Shift+Down and Shift+Up scroll the aid's lines by one, Shift+Page Down
+    // and Shift+Page Up by a terminal's worth. Whether the code was one of them.
+    bool scroll_aid(wint_t code) {
+        const int page = std::max(getmaxy(stdscr) - aid_top_ - 1, 1);
+        int by = 0;
+        if (code == KEY_SF) by = 1;
+        if (code == KEY_SR) by = -1;
+        if (code == KEY_SNEXT) by = page;
+        if (code == KEY_SPREVIOUS) by = -page;
+        if (by == 0) return false;
+        aid_scroll_ += by;
+        draw();
+        return true;
+    }
+
+    // The English of an error report stays on the shell's screen with it.
+    static void leave_report_english(const Screen& last) {
+        const std::string english = aid::report_english(last);
+        if (english.empty()) return;
+        const std::string line = "English: " + english + "\n";
+        if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0) {
+            say(std::string("cannot write the error report's English to the terminal: ") + std::strerror(errno));
         }
     }
 
@@ -436,9 +487,12 @@ private:
     bool gone_ = false;                // the terminal hung up
     bool said_ = false;                // a failed wait was reported
     std::pair<int, int> notice_size_{};  // lines and columns the notice was drawn for
-    bool english_;                     // the reading aid below the game's 25 rows
+    bool english_;                     // the reading aid below what the screen draws
     aid::Reader aid_;
-    std::vector<ShownCell> aid_shown_;  // what the lines below the 25th show of it
+    int aid_top_ = 0;                   // the line below which the aid's lines stand
+    int aid_scroll_ = 0;                // how far its lines are scrolled
+    std::vector<ShownCell> aid_shown_;  // what the lines below aid_top_ show of it
+    TitleNote title_;                   // its note when no line is left
     bool said_no_room_ = false;
 };
 

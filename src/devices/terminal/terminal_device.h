@@ -13,7 +13,7 @@ namespace devices::terminal {
 struct TerminalOptions {
     bool mute = false;           // no tones and no bells
     bool theme_colours = false;  // the terminal theme's 16 colours, not the game's own
-    bool english = false;        // the reading aid on the lines below the 25th
+    bool english = false;        // the reading aid on the lines below the screen
 };
 
 // Takes over the terminal; nothing, with the reason in `error`, when

@@ -64,15 +64,28 @@ bool SdlVideo::on_a_display(std::string& error) const {
     return true;
 }
 
-int window_scale(int asked, int picture_height) {
+int window_scale(int asked, int picture_height, int picture_width) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return std::max(asked, 1);
-    if (asked <= 0) return scale_to_fit(usable.w - kDesktopMargin, usable.h - kDesktopMargin, picture_height);
-    const int largest = scale_to_fit(usable.w, usable.h, picture_height);
+    if (asked <= 0) {
+        return scale_to_fit(usable.w - kDesktopMargin, usable.h - kDesktopMargin, picture_height, picture_width);
+    }
+    const int largest = scale_to_fit(usable.w, usable.h, picture_height, picture_width);
     if (asked <= largest) return asked;
     say("--scale " + std::to_string(asked) + " does not fit the display (" + std::to_string(usable.w) + " x " +
         std::to_string(usable.h) + "): scale " + std::to_string(largest));
     return largest;
+}
+
+StripPlace strip_for_display(int asked, bool fullscreen) {
+    SDL_Rect area{};
+    if ((fullscreen ? SDL_GetDisplayBounds(0, &area) : SDL_GetDisplayUsableBounds(0, &area)) != 0) return {};
+    if (!fullscreen && asked <= 0) {
+        area.w -= kDesktopMargin;
+        area.h -= kDesktopMargin;
+    }
+    const int scale = asked > 0 ? asked : scale_to_fit(area.w, area.h, console::kHeight);
+    return strip_place(area.w, area.h, scale);
 }
 
 }  // namespace devices::window

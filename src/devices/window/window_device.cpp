@@ -41,7 +41,6 @@ constexpr int kSdlWaitLimitMs = 1000;
 // How long the title tells where a screenshot went before it is the plain
 // title again.
 constexpr double kTitleNoteSeconds = 2.0;
-constexpr int kFramePitch = kWidth * static_cast<int>(sizeof(std::uint32_t));  // bytes per row of pixels
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -78,6 +77,10 @@ public:
 private:
     bool open_window(const WindowOptions& options, std::string& error);
     bool open_renderer(std::string& error);
+    // The frame (and the surface and texture over it) at its size.
+    bool make_frame(std::string& error);
+    // The strip put where `strip` says, the last screen drawn again.
+    void lay_out(const StripPlace& strip);
     void draw();
     // Only frame rows [first, last) changed since the last draw.
     void draw_rows(int first, int last);
@@ -85,7 +88,7 @@ private:
     void draw_with_renderer();
     // The frame's rows for this screen: the picture alone, or with the
     // reading aid the 640x480 picture (the text screen in its middle) and
-    // the strip below it. Returns the rows.
+    // the strip below or beside it. Returns the rows.
     int render_frame(const Screen& screen);
     void set_fullscreen(bool full);
     void take_screenshot();
@@ -98,10 +101,21 @@ private:
     bool take_queued_events(KeyQueue& keys);
     void handle_window_events();
 
+    int frame_pitch() const { return frame_width_ * static_cast<int>(sizeof(std::uint32_t)); }
+    std::span<std::uint32_t> frame_rows(int from, int to) {
+        return std::span(frame_.data() + static_cast<std::ptrdiff_t>(from) * frame_width_,
+                         static_cast<std::size_t>(to - from) * static_cast<std::size_t>(frame_width_));
+    }
+
     SdlVideo video_;
-    // The reading aid: a strip of this many pixel rows below the picture (0: none).
-    const int strip_height_;
-    const int full_height_;  // the picture and the strip
+    // The reading aid, if any: its strip under or beside the picture, chosen
+    // as the window opens, so that the picture keeps its scale.
+    const bool english_;
+    StripPlace strip_;
+    StripPlace windowed_strip_;  // the strip's place out of fullscreen
+    std::optional<Screen> last_;  // with the strip: the screen shown, for a new layout
+    int frame_width_ = kWidth;   // the picture and a strip beside it
+    int full_height_ = kHeight;  // the picture and a strip under it
     aid::Reader aid_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::optional<X11Events> x11_;  // where SDL's events come from, under X
@@ -113,9 +127,11 @@ private:
     // Wayland driver): the picture goes through SDL's renderer instead.
     std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
     std::unique_ptr<SDL_Texture, WindowDeleter> texture_;
-    std::vector<std::uint32_t> frame_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * full_height_);
+    std::vector<std::uint32_t> frame_;
     // The frame as the window shows it, to find the rows a new one changes.
-    std::vector<std::uint32_t> shown_ = std::vector<std::uint32_t>(static_cast<std::size_t>(kWidth) * full_height_);
+    std::vector<std::uint32_t> shown_;
+    // The game's picture, rendered before it goes into a frame with a strip.
+    std::vector<std::uint32_t> picture_;
     // The frame as a surface, for SDL's blits where the scaler cannot write.
     std::unique_ptr<SDL_Surface, WindowDeleter> frame_surface_;
     int frame_height_ = kTextAreaHeight;
@@ -130,7 +146,7 @@ private:
 };
 
 WindowDevice::WindowDevice(const WindowOptions& options, std::string& error)
-    : strip_height_(options.english ? aid::kStripHeight : 0), full_height_(kHeight + strip_height_), tones_(options.mute) {
+    : english_(options.english), tones_(options.mute) {
     if (!video_.on_a_display(error)) return;
     if (!open_window(options, error)) window_.reset();
 }
@@ -138,21 +154,25 @@ WindowDevice::WindowDevice(const WindowOptions& options, std::string& error)
 // The window is made hidden, put at its final size and place, and only
 // then shown: it is mapped once, as it stays.
 bool WindowDevice::open_window(const WindowOptions& options, std::string& error) {
-    windowed_scale_ = window_scale(options.scale, full_height_);
+    if (english_) {
+        windowed_strip_ = strip_ = strip_for_display(options.scale, false);
+        aid_ = aid::Reader(strip_.shape);
+        frame_width_ = strip_.frame_width();
+        full_height_ = strip_.frame_height();
+        picture_.resize(static_cast<std::size_t>(kWidth) * kHeight);
+    }
+    windowed_scale_ = window_scale(options.scale, full_height_, frame_width_);
     const Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN;
-    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth * windowed_scale_,
-                                   full_height_ * windowed_scale_, flags));
-    frame_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), kWidth, full_height_, 32, kFramePitch,
-                                                            SDL_PIXELFORMAT_ARGB8888));
-    if (!window_ || !frame_surface_) {
+    window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   frame_width_ * windowed_scale_, full_height_ * windowed_scale_, flags));
+    if (!window_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
-    SDL_SetSurfaceBlendMode(frame_surface_.get(), SDL_BLENDMODE_NONE);
+    if (!make_frame(error)) return false;
     x11_.emplace(window_.get());
     own_fullscreen_ = !window_manager_runs(window_.get());
-    std::fill(frame_.begin(), frame_.end(), kBlackPixel);
-    if (strip_height_ > 0) frame_height_ = full_height_;
+    if (english_) frame_height_ = full_height_;
     if (options.fullscreen) set_fullscreen(true);
     SDL_ShowWindow(window_.get());
     if (!SDL_GetWindowSurface(window_.get()) && !open_renderer(error)) return false;
@@ -160,11 +180,51 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
     return true;
 }
 
+bool WindowDevice::make_frame(std::string& error) {
+    const std::size_t pixels = static_cast<std::size_t>(frame_width_) * static_cast<std::size_t>(full_height_);
+    frame_.assign(pixels, kBlackPixel);
+    shown_.assign(pixels, kBlackPixel);
+    frame_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), frame_width_, full_height_, 32,
+                                                            frame_pitch(), SDL_PIXELFORMAT_ARGB8888));
+    if (renderer_) {
+        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         frame_width_, full_height_));
+    }
+    if (!frame_surface_ || (renderer_ && !texture_)) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
+    SDL_SetSurfaceBlendMode(frame_surface_.get(), SDL_BLENDMODE_NONE);
+    if (texture_) {
+        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
+        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
+    }
+    return true;
+}
+
+// Full-screen on a wide display the strip may go beside the picture where
+// in the window it went under it (or the other way): the frame is made
+// again for it and the last screen rendered into it.
+void WindowDevice::lay_out(const StripPlace& strip) {
+    strip_ = strip;
+    aid_ = aid::Reader(strip.shape);
+    frame_width_ = strip.frame_width();
+    full_height_ = strip.frame_height();
+    frame_height_ = full_height_;
+    std::string error;
+    if (!make_frame(error)) {
+        say(error);
+        return;
+    }
+    if (last_) render_frame(*last_);
+    if (texture_) SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), frame_pitch());
+}
+
 bool WindowDevice::open_renderer(std::string& error) {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
     if (renderer_) {
         texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         kWidth, full_height_));
+                                         frame_width_, full_height_));
     }
     if (!texture_) {
         error = std::string("cannot open the window: ") + SDL_GetError();
@@ -172,7 +232,7 @@ bool WindowDevice::open_renderer(std::string& error) {
     }
     SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-    SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), kFramePitch);
+    SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), frame_pitch());
     return true;
 }
 
@@ -182,17 +242,19 @@ void WindowDevice::present(const Screen& screen) {
     // Around the graphics screen shows what colour 0 shows (the EGA palette
     // value the background setting chose); around the text screen, black.
     const std::uint32_t surround = screen.mode == Mode::graphics ? ega_colour(screen.palette0) : kBlackPixel;
+    if (english_) last_ = screen;
     const int height = render_frame(screen);
     const bool whole = height != frame_height_ || surround != surround_;
     frame_height_ = height;
     surround_ = surround;
     if (texture_) {
-        const SDL_Rect area{0, 0, kWidth, frame_height_};
-        SDL_UpdateTexture(texture_.get(), &area, frame_.data(), kFramePitch);
+        const SDL_Rect area{0, 0, frame_width_, frame_height_};
+        SDL_UpdateTexture(texture_.get(), &area, frame_.data(), frame_pitch());
     }
     const auto row_changed = [&](int y) {
-        const auto offset = static_cast<std::ptrdiff_t>(y) * kWidth;
-        return std::memcmp(frame_.data() + offset, shown_.data() + offset, kFramePitch) != 0;
+        const auto offset = static_cast<std::ptrdiff_t>(y) * frame_width_;
+        const auto bytes = static_cast<std::size_t>(frame_pitch());
+        return std::memcmp(frame_.data() + offset, shown_.data() + offset, bytes) != 0;
     };
     int first = 0, last = frame_height_;
     if (!whole) {
@@ -206,26 +268,34 @@ void WindowDevice::present(const Screen& screen) {
 
 int WindowDevice::render_frame(const Screen& screen) {
     picture_height_ = frame_height(screen);
-    picture_top_ = strip_height_ > 0 ? (kHeight - picture_height_) / 2 : 0;
-    const auto rows = [&](int from, int to) {
-        return std::span(frame_.data() + static_cast<std::ptrdiff_t>(from) * kWidth,
-                         static_cast<std::size_t>(to - from) * kWidth);
-    };
-    render(screen, rows(picture_top_, picture_top_ + picture_height_));
-    if (strip_height_ == 0) return picture_height_;
-    for (const auto band : {rows(0, picture_top_), rows(picture_top_ + picture_height_, kHeight)}) {
-        std::fill(band.begin(), band.end(), kBlackPixel);
+    picture_top_ = english_ ? (kHeight - picture_height_) / 2 : 0;
+    if (!english_) {
+        render(screen, frame_rows(0, picture_height_));
+        return picture_height_;
     }
-    if (aid_.update(screen)) aid::render_strip(aid_.lines(), rows(kHeight, full_height_));
+    // The picture in the frame's first 640 columns, black above and below
+    // the text screen; the strip under it or beside it.
+    std::fill(picture_.begin(), picture_.end(), kBlackPixel);
+    render(screen, std::span(picture_.data() + static_cast<std::ptrdiff_t>(picture_top_) * kWidth,
+                             static_cast<std::size_t>(picture_height_) * kWidth));
+    for (int y = 0; y < kHeight; ++y) {
+        const auto row = picture_.begin() + static_cast<std::ptrdiff_t>(y) * kWidth;
+        std::copy(row, row + kWidth, frame_rows(y, y + 1).begin());
+    }
+    if (aid_.update(screen)) {
+        const int top = strip_.beside ? 0 : kHeight;
+        const auto strip = frame_rows(top, full_height_).subspan(strip_.beside ? static_cast<std::size_t>(kWidth) : 0);
+        aid::render_strip(aid_.lines(), strip_.shape, strip, frame_width_);
+    }
     return full_height_;
 }
 
 void WindowDevice::draw() { draw_rows(0, frame_height_); }
 
 void WindowDevice::draw_rows(int first, int last) {
-    std::copy(frame_.begin() + static_cast<std::ptrdiff_t>(first) * kWidth,
-              frame_.begin() + static_cast<std::ptrdiff_t>(last) * kWidth,
-              shown_.begin() + static_cast<std::ptrdiff_t>(first) * kWidth);
+    std::copy(frame_.begin() + static_cast<std::ptrdiff_t>(first) * frame_width_,
+              frame_.begin() + static_cast<std::ptrdiff_t>(last) * frame_width_,
+              shown_.begin() + static_cast<std::ptrdiff_t>(first) * frame_width_);
     if (renderer_) {
         draw_with_renderer();
     } else {
@@ -238,13 +308,13 @@ void WindowDevice::draw_rows(int first, int last) {
 void WindowDevice::draw_on_surface(int first, int last) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface) return;
-    const Placement at = place(surface->w, surface->h, frame_height_, full_height_);
+    const Placement at = place(surface->w, surface->h, frame_height_, full_height_, frame_width_);
     const SDL_Rect t = sdl_rect(at.target);
     const bool inside = inside_output(at.target, surface->w, surface->h);
     const bool whole = first == 0 && last == frame_height_;
     if (!whole && inside && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
-        const std::uint32_t* rows = frame_.data() + static_cast<std::ptrdiff_t>(first) * kWidth;
-        blit_scaled(rows, last - first, at.scale, pixel_rows(*surface), t.x, t.y + first * at.scale);
+        const std::uint32_t* rows = frame_.data() + static_cast<std::ptrdiff_t>(first) * frame_width_;
+        blit_scaled(rows, last - first, at.scale, pixel_rows(*surface), t.x, t.y + first * at.scale, frame_width_);
         const SDL_Rect changed{t.x, t.y + first * at.scale, t.w, (last - first) * at.scale};
         SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
         return;
@@ -256,10 +326,10 @@ void WindowDevice::draw_on_surface(int first, int last) {
                                {t.x + t.w, t.y, surface->w - t.x - t.w, t.h}};
     SDL_FillRects(surface, around, 4, surround);
     if (inside && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
-        blit_scaled(frame_.data(), frame_height_, at.scale, pixel_rows(*surface), t.x, t.y);
+        blit_scaled(frame_.data(), frame_height_, at.scale, pixel_rows(*surface), t.x, t.y, frame_width_);
     } else {
         // A window smaller than the screen shows its middle; SDL clips.
-        SDL_Rect source{0, 0, kWidth, frame_height_};
+        SDL_Rect source{0, 0, frame_width_, frame_height_};
         SDL_Rect target = t;
         SDL_BlitScaled(frame_surface_.get(), &source, surface, &target);
     }
@@ -269,8 +339,8 @@ void WindowDevice::draw_on_surface(int first, int last) {
 void WindowDevice::draw_with_renderer() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const Placement at = place(w, h, frame_height_, full_height_);
-    const SDL_Rect source{0, 0, kWidth, frame_height_};
+    const Placement at = place(w, h, frame_height_, full_height_, frame_width_);
+    const SDL_Rect source{0, 0, frame_width_, frame_height_};
     SDL_SetRenderDrawColor(renderer_.get(), red_of(surround_), green_of(surround_), blue_of(surround_), 255);
     SDL_RenderClear(renderer_.get());
     const SDL_Rect target = sdl_rect(at.target);
@@ -283,13 +353,17 @@ void WindowDevice::draw_with_renderer() {
 // itself is moved and sized, since nobody else would.
 void WindowDevice::set_fullscreen(bool full) {
     fullscreen_ = full;
+    if (english_) {
+        const StripPlace strip = full ? strip_for_display(0, true) : windowed_strip_;
+        if (!(strip == strip_)) lay_out(strip);
+    }
     SDL_ShowCursor(full ? SDL_DISABLE : SDL_ENABLE);
     if (!own_fullscreen_) {
         SDL_SetWindowFullscreen(window_.get(), full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         return;
     }
     SDL_SetWindowBordered(window_.get(), full ? SDL_FALSE : SDL_TRUE);
-    SDL_Rect display{0, 0, kWidth * windowed_scale_, full_height_ * windowed_scale_};
+    SDL_Rect display{0, 0, frame_width_ * windowed_scale_, full_height_ * windowed_scale_};
     const int index = std::max(0, SDL_GetWindowDisplayIndex(window_.get()));
     if (full) SDL_GetDisplayBounds(index, &display);
     SDL_SetWindowSize(window_.get(), display.w, display.h);
@@ -306,8 +380,11 @@ void WindowDevice::set_fullscreen(bool full) {
 // failure shows in the title and on standard error; the game goes on.
 void WindowDevice::take_screenshot() {
     std::string error;
-    const auto pixels = std::span<const std::uint32_t>(frame_.data() + static_cast<std::ptrdiff_t>(picture_top_) * kWidth,
-                                                       static_cast<std::size_t>(kWidth) * picture_height_);
+    std::vector<std::uint32_t> pixels;
+    for (int y = picture_top_; y < picture_top_ + picture_height_; ++y) {
+        const auto row = frame_rows(y, y + 1);
+        pixels.insert(pixels.end(), row.begin(), row.begin() + kWidth);
+    }
     const auto name = save_screenshot(pixels, picture_height_, error);
     if (!name) say(error);
     show_title_note(name ? "screenshot " + *name : "no screenshot: " + error);

@@ -15,7 +15,7 @@ struct WindowOptions {
     int scale = 0;  // 0: the largest that fits the desktop comfortably
     bool fullscreen = false;
     bool mute = false;
-    bool english = false;  // the reading aid's strip below the picture
+    bool english = false;  // the reading aid's strip below or beside the picture
 };
 
 class Window : public console::Device {
