@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test release-check fuzz bench install deb clean host web web-serve web-test-packages windows windows-test
+.PHONY: play build test release-check fuzz bench install deb clean host web web-serve web-test-packages windows windows-test lint
 
 # The game's own endings are no failure of make's: the error report's
 # status, or 130 after Ctrl+C, would have make print "Error N" under the
@@ -151,5 +151,19 @@ windows-test:
 	      WINDOWS_OPTIONS="-DBC_WERROR=ON -DBC_WINDOWS_TESTS=ON -DBC_NATIVE_BUILD=$(CURDIR)/$(WINDOWS_NATIVE)"
 	ctest --test-dir $(WINDOWS) -j $(JOBS) --output-on-failure
 
+# The layout (.clang-format) and clang-tidy's checks (.clang-tidy) over
+# src/ and tests/: every line the formatter would change and every finding
+# fails. clang-tidy reads the sanitizer build's compile commands, without
+# the one GCC flag clang does not know, so it sees each file as built.
+LINT_SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
+
+lint:
+	@tools/install-deps play test
+	cmake --preset debug >/dev/null
+	@mkdir -p build-lint
+	sed 's/ -mno-direct-extern-access//g' build-debug/compile_commands.json > build-lint/compile_commands.json
+	clang-format --dry-run -Werror $(LINT_SOURCES)
+	run-clang-tidy -quiet -p build-lint -j $(JOBS) '^$(CURDIR)/(src|tests)/'
+
 clean:
-	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-host build-web build-windows
+	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-host build-web build-windows build-lint

@@ -183,6 +183,27 @@ TEST(FourDigits, EveryPlayersNumberGivesFourDifferentNeighboursInBothVariants) {
     EXPECT_EQ(failures, 0) << "first: " << first_failure;
 }
 
+// Nothing keeps a position within the digits: next to a 0 it can be -1,
+// next to a 9 it can be 10, in both variants.
+TEST(FourDigits, NeighboursOfZeroAndNineLeaveTheDigits) {
+    const struct {
+        FourDigits player;
+        int position;  // the one whose base digit is 0 or 9
+        float beyond;
+    } cases[] = {{digits(0, 5, 7, 3), 4, -1}, {digits(3, 5, 7, 9), 1, 10}};
+    for (const auto& c : cases) {
+        for (const Variant variant : {Variant::secret, Variant::guess}) {
+            int beyond = 0;
+            for (int i = 0; i < 200; ++i) {
+                const Drawn d = draw(variant, c.player, 11, {1000 + i * 3 * kTick});
+                EXPECT_EQ(fault_of(d.result, c.player), "") << shown(d.result);
+                beyond += d.result[c.position] == c.beyond;
+            }
+            EXPECT_GT(beyond, 0) << shown(c.player) << ": position " << c.position << " never " << c.beyond;
+        }
+    }
+}
+
 // A reply of a million or more moves the seeds of positions 1 and 2 only
 // once in a few ticks; such draws still end by the checks, not settled.
 TEST(FourDigits, SlowlyMovingSeedsAreLeftToTheRepairChecks) {

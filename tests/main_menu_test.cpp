@@ -103,6 +103,15 @@ TEST(ExitCountdown, RunsOutAfterEightNumbersAndBeepsIntoTheFarewell) {
     EXPECT_EQ(run.con.screen().cursor, (console::CellPos{2, 1}));
 }
 
+TEST(Farewell, WaitsForAKeyWithoutSayingSo) {
+    GameRun run(KeyScript{}.type("3").wait(10));
+    run.run();
+    EXPECT_FALSE(run.end) << "the farewell ended the game before a key";
+    EXPECT_EQ(run.con.screen().mode, console::Mode::text);
+    EXPECT_EQ(run.row(1), "Брумзель.Lumo.1998" + std::string(80 - 18, ' '));
+    for (int r = 2; r <= 25; ++r) EXPECT_EQ(run.row(r), std::string(80, ' ')) << "row " << r;
+}
+
 TEST(ExitCountdown, ShowsTheQuestionAndItsNumbersInPlace) {
     GameRun run(KeyScript{}.type("3").wait(1));
     std::string first, later;

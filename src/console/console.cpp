@@ -242,6 +242,7 @@ void Console::present() {
 std::optional<Key> Console::next_key(bool idle) {
     present();
     device_.pump_keys(keys_, 0);
+    // NOLINTNEXTLINE(bugprone-narrowing-conversions): clang-tidy 14 takes infinity for a narrowing
     if (keys_.empty()) device_.pump_keys(keys_, idle ? kWaitForever : kPollWait);
     if (keys_.empty()) return std::nullopt;
     return keys_.pop();

@@ -13,6 +13,8 @@ namespace texts {
 
 using namespace console::literals;
 
+// One text a line, as the screens show them.
+// clang-format off
 // The main menu, the about page, the exit countdown and the farewell.
 inline constexpr auto kMenuPlay = "1.Начать Игру!"_cp866;
 inline constexpr auto kMenuAbout = "  2.Об Игре"_cp866;
@@ -122,5 +124,6 @@ inline constexpr std::string_view kCowsMark = "k";  // Latin k (0x6B), not the C
 inline constexpr auto kReplyPrompt = "Ну,и что же я угадал???"_cp866;
 inline constexpr auto kWinMessage = "На этот раз тебе повезло!!! Ты Выиграл..."_cp866;
 inline constexpr auto kLossMessage = "Похоже,тебе надобно еще потренироваться,СЫНОК!!!"_cp866;
+// clang-format on
 
 }  // namespace texts

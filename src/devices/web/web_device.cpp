@@ -14,6 +14,8 @@
 
 // The page's side of every call (page.js, as Module.page). The EM_ASYNC_JS
 // ones hand control back to the browser until their promise settles.
+// Their bodies are JavaScript, which clang-format would garble.
+// clang-format off
 EM_JS(void, bc_present, (const std::uint8_t* rgba, int bytes, int height), {
     Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, bytes), height);
 });
@@ -58,6 +60,7 @@ EM_JS(void, bc_show_end, (int status, const char* report, const char* fault), {
     Module.page.showEnd(status, UTF8ToString(report), UTF8ToString(fault));
 });
 EM_ASYNC_JS(void, bc_wait_for_restart, (), { await Module.page.waitForRestart(); });
+// clang-format on
 
 namespace devices::web {
 
