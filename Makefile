@@ -153,17 +153,15 @@ windows-test:
 
 # The layout (.clang-format) and clang-tidy's checks (.clang-tidy) over
 # src/ and tests/: every line the formatter would change and every finding
-# fails. clang-tidy reads the sanitizer build's compile commands, without
-# the one GCC flag clang does not know, so it sees each file as built.
+# fails. clang-tidy reads the sanitizer build's compile commands, so it
+# sees each file as built.
 LINT_SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
 
 lint:
 	@tools/install-deps play test
 	cmake --preset debug >/dev/null
-	@mkdir -p build-lint
-	sed 's/ -mno-direct-extern-access//g' build-debug/compile_commands.json > build-lint/compile_commands.json
 	clang-format --dry-run -Werror $(LINT_SOURCES)
-	run-clang-tidy -quiet -p build-lint -j $(JOBS) '^$(CURDIR)/(src|tests)/'
+	run-clang-tidy -quiet -p build-debug -j $(JOBS) '^$(CURDIR)/(src|tests)/'
 
 clean:
-	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-host build-web build-windows build-lint
+	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-host build-web build-windows
