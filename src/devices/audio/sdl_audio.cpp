@@ -38,7 +38,10 @@ constexpr auto kCloseWait = std::chrono::milliseconds(200);
 // A device whose callback has not run for this long (it runs every 10 ms or
 // so), or a call into SDL that has not come back, has stalled.
 constexpr auto kStalledAfter = std::chrono::milliseconds(100);
-// How often the game looks at a device that keeps it waiting.
+// How often the game looks at a device that keeps it waiting: often while
+// SDL loads or opens it (bells for the tones queued meanwhile wait on it),
+// less while it holds tones.
+constexpr auto kOpenLook = std::chrono::milliseconds(10);
 constexpr auto kLook = std::chrono::milliseconds(50);
 // A look this long after the one before counts nothing toward giving the
 // device up: the game did not run meanwhile (the process was stopped), so
@@ -474,7 +477,8 @@ std::optional<Clock::time_point> TonePlayer::next_event() const {
     const State state = shared_->state;
     if (state == State::closed) return std::nullopt;
     if (state == State::failed) return now;
-    if (state == State::loading || state == State::opening || !shared_->tones.empty()) return now + kLook;
+    if (state == State::loading || state == State::opening) return now + kOpenLook;
+    if (!shared_->tones.empty()) return now + kLook;
     if (state == State::open && !shared_->want_close) return schedule_.last_end() + kQuietBeforeClose;
     return std::nullopt;
 }
