@@ -4,7 +4,7 @@ states, each run on a pseudo-terminal of its own (bells read from its output
 as they come, timed from the key 3).
 
     sound_states_test.py GAME SCENARIO
-      no-device    no audio driver starts (20 runs, 5 at once, the key as
+      no-device    no audio device opens (20 runs, 5 at once, the key as
                    soon as the menu shows): every tone rings its bell, each
                    on schedule
       hung-server  a sound server that takes the connection and never
@@ -39,6 +39,8 @@ FAREWELL = "Брумзель".encode()
 TONES = 8
 # How far a bell may be from its tone's place in the countdown (t_k = k * step).
 ON_SCHEDULE = 0.03
+# The tones' length: 144 * 2048 ticks of the PC's 1,193,180 Hz timer.
+TONE_SECONDS = 144 * 2048 / 1193180
 GIVEN_UP = b"bulls-cows: the sound device stopped taking sound: the game goes on without it\n"
 
 
@@ -112,12 +114,14 @@ class Run:
 
 
 def on_schedule(run, what):
-    """Every tone's bell, each at k * step after the key."""
+    """Every tone's bell, each at k * step after the key; the first may wait
+    for the device's open to fail, within its tone."""
     if len(run.bells) != TONES:
         fail(f"{what}: {len(run.bells)} bells for the {TONES} tones (at {run.bells})")
     step = run.bells[-1] / (TONES - 1)
     for k, at in enumerate(run.bells):
-        if abs(at - k * step) > ON_SCHEDULE:
+        late = TONE_SECONDS if k == 0 else ON_SCHEDULE
+        if not -ON_SCHEDULE <= at - k * step <= late:
             fail(f"{what}: bell {k + 1} at {at:.3f} s, not {k * step:.3f} s ({run.bells})")
     return step
 
@@ -144,7 +148,9 @@ def count_down(runs):
             run.read()
 
 
-NO_DEVICE = {"SDL_AUDIODRIVER": "none-such"}
+# ALSA with a card no machine has: the open fails only once ALSA has read
+# its configuration, some 20 ms after the first tone is queued.
+NO_DEVICE = {"SDL_AUDIODRIVER": "alsa", "AUDIODEV": "hw:99"}
 
 
 def scenario_no_device(folder):
@@ -191,9 +197,8 @@ def scenario_hung_server(folder):
         fail(f"standard error holds {said!r}, not the one line of the device given up")
 
 
-# The tones' length (144 * 2048 ticks of the PC's 1,193,180 Hz timer) in
-# samples at the disk driver's 48 kHz.
-TONE_SAMPLES = round(144 * 2048 / 1193180 * 48000)
+# The tones' length in samples at the disk driver's 48 kHz.
+TONE_SAMPLES = round(TONE_SECONDS * 48000)
 
 
 def tones_heard(path):

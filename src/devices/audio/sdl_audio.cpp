@@ -204,9 +204,10 @@ namespace {
 using Shared = TonePlayer::Shared;
 using State = Shared::State;
 
-// Audio threads that a sound device holding them may keep from ever
-// finishing (the one thing the players share: such a thread outlives its
-// player).
+// Audio threads a stalled sound device may hold for good: counted from when
+// the game gives the device up, or a player ends without its thread, until
+// the thread is back from SDL. Shared by the players, as such a thread
+// outlives its own.
 std::atomic<int> held_threads{0};
 
 // With the mutex held.
@@ -378,6 +379,7 @@ void TonePlayer::queue_tone(double frequency, double seconds) {
     prepare();
     const std::lock_guard lock(shared_->mutex);
     shared_->tones.push({frequency, seconds});
+    shared_->want_close = false;  // the silence is over
     if (shared_->state != State::open && shared_->state != State::opening) {
         shared_->want_open = true;
         shared_->changed.notify_all();
@@ -475,7 +477,6 @@ std::optional<Clock::time_point> TonePlayer::next_event() const {
     const auto now = Clock::now();
     std::unique_lock lock(shared_->mutex);
     const State state = shared_->state;
-    if (state == State::closed) return std::nullopt;
     if (state == State::failed) return now;
     if (state == State::loading || state == State::opening) return now + kOpenLook;
     if (!shared_->tones.empty()) return now + kLook;
