@@ -12,7 +12,8 @@
 #                (openbox, started by the test)
 #     stalled-sink
 #                the countdown's tones into a sound device that stops taking
-#                them (SDL's disk driver into a pipe whose reader is stopped):
+#                them (SDL's disk driver into a pipe whose reader stops in the
+#                middle of a tone, or is stopped from the start):
 #                the farewell on time, the device given up with one line, and
 #                the end on a key and on SIGTERM at once; SIGTERM also while
 #                the device holds the tones, before it is given up
@@ -117,7 +118,11 @@ scenario_stalled-sink() {
     audio_file=$work/sink
     local end
     for end in key TERM early-TERM; do
-        start_stopped_reader "$work/sink"
+        if [[ $end == early-TERM ]]; then
+            start_stopped_reader "$work/sink"
+        else
+            start_reader_stopping_in_a_tone "$work/sink"
+        fi
         start_game
         expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
         press 3
