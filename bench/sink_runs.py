@@ -22,11 +22,13 @@ def fresh_pipe(folder):
     return sink
 
 
-# A reader of the pipe that stops itself once it has read the first sound:
-# the device stops taking sound in the middle of a tone.
+# A reader of the pipe that stops itself once it has read the first sound
+# (the pipe made as small as it goes, so that it is full at once): the
+# device stops taking sound in the middle of a tone.
 STOPPING_READER = """
-import array, os, signal, sys
+import array, fcntl, os, signal, sys
 pipe = os.open(sys.argv[1], os.O_RDONLY)
+fcntl.fcntl(pipe, fcntl.F_SETPIPE_SZ, 4096)
 while block := os.read(pipe, 4096):
     if any(array.array("h", block[: len(block) // 2 * 2])):
         os.kill(os.getpid(), signal.SIGSTOP)

@@ -31,11 +31,13 @@ start_stopped_reader() {
     kill -STOP "$reader"
 }
 # A sound device that stops in the middle of a tone: a reader of the pipe $1
-# that stops itself once it has read the first sound. Sets $reader.
+# that stops itself once it has read the first sound (the pipe made as small
+# as it goes, so that it is full at once). Sets $reader.
 start_reader_stopping_in_a_tone() {
     python3 -c '
-import array, os, signal, sys
+import array, fcntl, os, signal, sys
 pipe = os.open(sys.argv[1], os.O_RDONLY)
+fcntl.fcntl(pipe, fcntl.F_SETPIPE_SZ, 4096)
 while block := os.read(pipe, 4096):
     if any(array.array("h", block[: len(block) // 2 * 2])):
         os.kill(os.getpid(), signal.SIGSTOP)
