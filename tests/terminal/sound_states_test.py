@@ -8,9 +8,9 @@ as they come, timed from the key 3).
                    soon as the menu shows): every tone rings its bell, each
                    on schedule
       hung-server  a sound server that takes the connection and never
-                   answers: given up with one line, a bell for every tone on
-                   the schedule of a run without a device, and the end no
-                   slower than without one
+                   answers: given up with one line (and no word of PipeWire's
+                   on the way), a bell for every tone on the schedule of a run
+                   without a device, and the end no slower than without one
       stop-3, stop-10
                    the game stopped (SIGSTOP) for 3 s or 10 s during the
                    countdown, its tones going through SDL's disk driver into
@@ -182,7 +182,10 @@ def scenario_hung_server(folder):
     count_down([plain])
     step = on_schedule(plain, "without a device")
     plain_end = plain.end()
-    run = Run(folder, "hung", {"SDL_AUDIODRIVER": "pulseaudio", "XDG_RUNTIME_DIR": hung_server(folder)})
+    # PipeWire first, which finds no server of its own there (and would say
+    # so on standard error), then the one that never answers.
+    env = {"SDL_AUDIODRIVER": "pipewire,pulseaudio", "XDG_RUNTIME_DIR": hung_server(folder)}
+    run = Run(folder, "hung", env)
     run.read_until(MENU, 10)
     time.sleep(1.5)  # past the time an open may take
     count_down([run])
@@ -217,8 +220,12 @@ def scenario_stop(folder, seconds):
     sink = os.path.join(folder, "sink")
     os.mkfifo(sink)
     heard = os.path.join(folder, "sound.raw")
+    # Opened for writing too, the pipe never ends for its reader: the device
+    # may close in a silence and open again.
+    pipe = os.open(sink, os.O_RDWR)
     with open(heard, "wb") as out:
-        reader = subprocess.Popen(["cat", sink], stdout=out)
+        reader = subprocess.Popen(["cat"], stdin=pipe, stdout=out)
+    os.close(pipe)
     run = Run(folder, "stopped", {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": sink})
     try:
         run.read_until(MENU, 10)
@@ -235,7 +242,7 @@ def scenario_stop(folder, seconds):
         run.read_until(FAREWELL, 10)
         time.sleep(0.5)
         run.end()
-        reader.wait(5)  # the rest of the sound, once the device is closed
+        time.sleep(0.5)  # the rest of the sound, once the device is closed
     finally:
         reader.send_signal(signal.SIGCONT)
         reader.kill()
