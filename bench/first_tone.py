@@ -35,8 +35,11 @@ SEVEN = b"7"
 # SDL's disk driver writes through stdio, 4 KB (4 of its 512-sample buffers)
 # at a time, once the next buffer comes: the first sounding sample's buffer
 # was filled that many buffers, and one, before the write that brings it.
+# Between buffers the driver sleeps a buffer's length in whole milliseconds
+# (10 ms for 512 samples at 48 kHz, not 10.67).
 RATE = 48000
 BUFFER = 512
+BUFFER_SECONDS = BUFFER * 1000 // RATE / 1000
 
 
 def first_sound(path, found):
@@ -52,7 +55,7 @@ def first_sound(path, found):
                 sounding = next((i for i, v in enumerate(samples) if v), None)
                 if sounding is not None:
                     first, last = before + sounding, before + len(samples) - 1
-                    found["at"] = read_at - (last // BUFFER - first // BUFFER + 1) * BUFFER / RATE
+                    found["at"] = read_at - (last // BUFFER - first // BUFFER + 1) * BUFFER_SECONDS
             before += len(samples)
 
 

@@ -7,6 +7,8 @@ import os
 import pty
 import select
 import struct
+import subprocess
+import sys
 import termios
 import time
 
@@ -18,6 +20,24 @@ def fresh_pipe(folder):
         os.unlink(sink)
     os.mkfifo(sink)
     return sink
+
+
+# A reader of the pipe that stops itself once it has read the first sound
+# (the pipe made as small as it goes, so that it is full at once): the
+# device stops taking sound in the middle of a tone.
+STOPPING_READER = """
+import array, fcntl, os, signal, sys
+pipe = os.open(sys.argv[1], os.O_RDONLY)
+fcntl.fcntl(pipe, fcntl.F_SETPIPE_SZ, 4096)
+while block := os.read(pipe, 4096):
+    if any(array.array("h", block[: len(block) // 2 * 2])):
+        os.kill(os.getpid(), signal.SIGSTOP)
+"""
+
+
+def reader_stopping_in_a_tone(sink):
+    """Starts the reader of `sink` that stops at its first sound."""
+    return subprocess.Popen([sys.executable, "-c", STOPPING_READER, sink])
 
 
 def start_game(game, sink):

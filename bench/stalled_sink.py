@@ -7,23 +7,25 @@
             (default: key TERM INT HUP)
 
 Each run plays in the terminal on a pseudo-terminal of its own, its tones
-going through SDL's disk audio driver into a pipe whose reader is stopped:
-the pipe fills within a second of the countdown and then takes nothing.
+going through SDL's disk audio driver into a pipe whose reader stops at the
+first sound it reads: the pipe fills in the middle of the countdown's tones
+and then takes nothing, the driver's file holding sound that would wait to
+be written.
 Prints, for each run, how long the countdown took to reach the farewell,
 the wake-ups per second of the game's main thread and of all its threads
 while the farewell waits (3 s), and how long the end took after its key or
-signal. Targets: no wake-ups, the end within 100 ms.
+signal. Targets: the countdown on time (3.2 s), no wake-ups, the end within
+100 ms.
 """
 
 import os
 import select
 import signal
-import subprocess
 import sys
 import tempfile
 import time
 
-from sink_runs import fresh_pipe, read_until, start_game
+from sink_runs import fresh_pipe, read_until, reader_stopping_in_a_tone, start_game
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GAME = sys.argv[1] if len(sys.argv) > 1 else os.path.join(HERE, "..", "build", "bulls-cows")
@@ -43,11 +45,10 @@ def switches(pid, task=None):
 
 def one_run(folder, end):
     sink = fresh_pipe(folder)
-    reader = subprocess.Popen(["cat", sink], stdout=subprocess.DEVNULL)
+    reader = reader_stopping_in_a_tone(sink)
     pid, fd = start_game(GAME, sink)
     try:
         read_until(fd, "Начать".encode(), 5, "stalled_sink")
-        reader.send_signal(signal.SIGSTOP)
         start = time.monotonic()
         os.write(fd, b"3")
         read_until(fd, FAREWELL, 30, "stalled_sink")

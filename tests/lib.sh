@@ -30,6 +30,20 @@ start_stopped_reader() {
     retry_for 2 is_cat "$reader" || fail "the pipe's reader did not start"
     kill -STOP "$reader"
 }
+# A sound device that stops in the middle of a tone: a reader of the pipe $1
+# that stops itself once it has read the first sound (the pipe made as small
+# as it goes, so that it is full at once). Sets $reader.
+start_reader_stopping_in_a_tone() {
+    python3 -c '
+import array, fcntl, os, signal, sys
+pipe = os.open(sys.argv[1], os.O_RDONLY)
+fcntl.fcntl(pipe, fcntl.F_SETPIPE_SZ, 4096)
+while block := os.read(pipe, 4096):
+    if any(array.array("h", block[: len(block) // 2 * 2])):
+        os.kill(os.getpid(), signal.SIGSTOP)
+' "$1" &
+    reader=$!
+}
 is_cat() { [[ "$(readlink "/proc/$1/exe")" -ef "$(command -v cat)" ]]; }
 stop_reader() {
     [[ -n $reader ]] || return 0

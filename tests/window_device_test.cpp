@@ -128,6 +128,20 @@ TEST(TonePlayer, MutedKeepsTheTimingOfRealTones) {
     EXPECT_EQ(player.tones_pending(), 0);
 }
 
+TEST(TonePlayer, EachUnheardToneIsHandedOnWithItsStart) {
+    std::vector<Clock::time_point> starts;
+    TonePlayer player(/*mute=*/true, [&](Clock::time_point start) { starts.push_back(start); });
+    const auto before = Clock::now();
+    for (int i = 0; i < 3; ++i) player.queue_tone(800, kToneSeconds);
+    ASSERT_EQ(starts.size(), 3u);
+    EXPECT_GE(starts[0], before);
+    EXPECT_LE(starts[0], Clock::now());
+    // Back to back: each starts when the one before it ends.
+    const auto length = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kToneSeconds));
+    EXPECT_EQ(starts[1] - starts[0], length);
+    EXPECT_EQ(starts[2] - starts[1], length);
+}
+
 TEST(TonePlayer, DrainEndsOnAQuitFromItsPoll) {
     TonePlayer player(/*mute=*/true);
     player.queue_tone(800, 10.0);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/cp866.h"
+#include "devices/audio/sdl_audio.h"
 #include "devices/headless/headless_device.h"
 #include "devices/platform/file_identity.h"
 #include "devices/platform/line_reader.h"
@@ -294,7 +295,9 @@ int run_interactive(const Options& options, Session& session) {
         play(*opened.device, session, [](console::Console&) { return std::optional<std::string>{}; });
     if (opened.window && !outcome.end.report.empty()) opened.window->hold_until_key();
     opened.device.reset();
-    return report(outcome);
+    const int status = report(outcome);
+    devices::audio::end_if_sound_holds(status);
+    return status;
 }
 
 // What the options ask, refused before anything is opened: a run that

@@ -1,5 +1,5 @@
-// The terminal bell keeps the tones' timing: each tone's bell is due when
-// the tone would start, after those queued before it.
+// The terminal bell keeps the tones' timing: each unheard tone's bell is due
+// when the tone starts, in the order the tones came.
 
 #include <gtest/gtest.h>
 
@@ -12,12 +12,12 @@ namespace {
 using devices::terminal::BellTimes;
 using std::chrono::milliseconds;
 
-TEST(TerminalBells, EachToneRingsWhenItWouldStart) {
+TEST(TerminalBells, EachToneRingsWhenItStarts) {
     const BellTimes::Clock::time_point t0{std::chrono::seconds(100)};
     BellTimes bells;
     EXPECT_FALSE(bells.next());
-    bells.queue(t0, 0.25);
-    bells.queue(t0, 0.25);  // queued at once: starts when the first ends
+    bells.ring_at(t0);
+    bells.ring_at(t0 + milliseconds(250));
     EXPECT_EQ(bells.next(), t0);
     EXPECT_EQ(bells.take_due(t0), 1);
     EXPECT_EQ(bells.next(), t0 + milliseconds(250));
@@ -25,11 +25,9 @@ TEST(TerminalBells, EachToneRingsWhenItWouldStart) {
     EXPECT_EQ(bells.take_due(t0 + milliseconds(250)), 1);
     EXPECT_FALSE(bells.next());
 
-    // After a silence a tone starts when it is queued; bells missed while
-    // nobody looked all ring.
-    bells.queue(t0 + milliseconds(900), 0.1);
-    bells.queue(t0 + milliseconds(900), 0.1);
-    EXPECT_EQ(bells.next(), t0 + milliseconds(900));
+    // Bells missed while nobody looked all ring.
+    bells.ring_at(t0 + milliseconds(900));
+    bells.ring_at(t0 + milliseconds(1000));
     EXPECT_EQ(bells.take_due(t0 + milliseconds(2000)), 2);
 }
 

@@ -46,11 +46,12 @@
 #     english-error
 #               the error report's English left on the shell's screen
 #     stalled-sink-key, stalled-sink-TERM, stalled-sink-HUP
-#               tones into a sound device that stops taking them (SDL's disk
-#               driver into a pipe whose reader is stopped): the countdown
-#               keeps its time, the device is given up with one line and the
-#               bell rings instead, the farewell waits without waking, and a
-#               key there or a quit signal ends the program at once
+#               tones into a sound device that stops taking them in the
+#               middle of a tone (SDL's disk driver into a pipe whose reader
+#               stops at the first sound): the countdown keeps its time, the
+#               device is given up with one line and the bell rings instead,
+#               the farewell waits without waking, and a key there or a quit
+#               signal ends the program within 0.5 s
 #     signal-NAME
 #               the shell's screen and the terminal's modes back after each
 #               signal that ends the program (Ctrl+C for INT, Ctrl+\ for
@@ -523,9 +524,16 @@ scenario_bell() {
 wake_ups() { sed -n 's/^voluntary_ctxt_switches:\s*//p' "/proc/$game_pid/task/$game_pid/status"; }
 
 # $1: how the run ends at the farewell (key, or a signal's name).
+# Milliseconds until the game's process is gone (2 s at most).
+milliseconds_to_end() {
+    local start=${EPOCHREALTIME/./} tries=200
+    while kill -0 "$game_pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.01; done
+    echo $(((${EPOCHREALTIME/./} - start) / 1000))
+}
+
 scenario_stalled-sink() {
     mkfifo "$work/sink"
-    start_stopped_reader "$work/sink"
+    start_reader_stopping_in_a_tone "$work/sink"
     game_env="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sink"
     game_command="$game --terminal"
     start_game
@@ -540,7 +548,9 @@ scenario_stalled-sink() {
         key) press Space ;;
         *) kill "-$1" "$game_pid" ;;
     esac
-    retry_for 2 eval '! kill -0 "$game_pid" 2>/dev/null' || fail "the game did not end on $1 with the device stalled"
+    local took
+    took=$(milliseconds_to_end)
+    ((took <= 500)) || fail "the game took $took ms to end on $1 with the device stalled"
     stop_reader
     case $1 in
         key) expect_shell_back "after the farewell" texts-on-stderr ;;

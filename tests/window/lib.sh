@@ -62,8 +62,8 @@ expect_screen() {
 }
 
 # Starts the game in a window (--scale 1 --mute and the options given) and
-# plays it up to the toss question: the name Vasya, the digits 1 2 3 4.
-play_to_toss() {
+# plays it up to the board: the name Vasya, the digits $digits (1 2 3 4).
+play_to_board() {
     "$game" --window --scale 1 --mute "$@" >"$work/game.log" 2>&1 &
     game_pid=$!
     find_window
@@ -72,9 +72,15 @@ play_to_toss() {
     expect_screen "the name prompt" 1 1 11 "С кем"
     xdotool type --delay 20 "Vasya"
     press Return
-    for digit in 1 2 3 4; do
+    local digit
+    for digit in ${digits:-1 2 3 4}; do
         press "$digit" Return
     done
     press space
+}
+
+# The same up to the toss question.
+play_to_toss() {
+    play_to_board "$@"
     expect_screen "the toss question" 11 5 11 "Орел или решка? (1-орел/0-решка)"
 }

@@ -12,11 +12,14 @@
 #                (openbox, started by the test)
 #     stalled-sink
 #                the countdown's tones into a sound device that stops taking
-#                them (SDL's disk driver into a pipe whose reader is stopped):
+#                them (SDL's disk driver into a pipe whose reader stops in the
+#                middle of a tone, or is stopped from the start):
 #                the farewell on time, the device given up with one line, and
 #                the end on a key and on SIGTERM at once; SIGTERM also while
 #                the device holds the tones, before it is given up
 #     server-gone the X server killed under the game: its own one line, status 1
+#     server-gone-draw
+#                the same while the computer draws its number, within 50 ms
 #     screenshot the screenshot keys: a PNG of the screen in the game's folder,
 #                a note in the title, nothing for the game
 #     fullscreen --fullscreen and Alt+Enter on a 1600x1200 screen without a
@@ -115,7 +118,11 @@ scenario_stalled-sink() {
     audio_file=$work/sink
     local end
     for end in key TERM early-TERM; do
-        start_stopped_reader "$work/sink"
+        if [[ $end == early-TERM ]]; then
+            start_stopped_reader "$work/sink"
+        else
+            start_reader_stopping_in_a_tone "$work/sink"
+        fi
         start_game
         expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
         press 3
@@ -155,6 +162,32 @@ scenario_server-gone() {
     local said
     said=$(grep -v '^CRITICAL: ' "$work/game.log" || true)
     [[ $said == "bulls-cows: the connection to the X server was lost" ]] || fail "the game said: $said"
+}
+
+# The X server killed while the computer draws its own number, a step that
+# reads the clock over and over: with the player's number 9 8 1 0 it often
+# goes on for its 10 s limit before the board shows (a try whose board
+# shows at once is ended and another made, three at most; the last kills
+# the server at the board whatever it found).
+scenario_server-gone-draw() {
+    local try
+    for try in 1 2 3; do
+        digits="9 8 1 0" play_to_board
+        sleep 0.5
+        capture_shows 11 5 11 "Орел или решка?" || break
+        ((try < 3)) || break
+        kill -TERM "$game_pid"
+        expect_end
+    done
+    local killed=${EPOCHREALTIME/./} tries=500
+    kill -KILL "$xvfb_pid"
+    while kill -0 "$game_pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.002; done
+    local took=$(((${EPOCHREALTIME/./} - killed) / 1000))
+    ((took <= 50)) || fail "the game still ran $took ms after its X server went, in the computer's draw (try $try)"
+    expect_end
+    ((status == 1)) || fail "the X server gone in the computer's draw gave status $status"
+    [[ $(cat "$work/game.log") == "bulls-cows: the connection to the X server was lost" ]] ||
+        fail "the game said: $(cat "$work/game.log")"
 }
 
 # Screenshots the game wrote into its folder (not the files the test put there).

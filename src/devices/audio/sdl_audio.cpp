@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <mutex>
 
 #include "devices/audio/sound_library.h"
@@ -29,16 +32,21 @@ constexpr int kWantedBufferSamples = 512;
 constexpr std::int16_t kAmplitude = 8000;
 // The device is closed after this much silence.
 constexpr auto kQuietBeforeClose = std::chrono::seconds(1);
-// How long the first tone waits for the device to open: long enough for a
-// device that opens at once (a few milliseconds once SDL is loaded), short
-// enough not to hold the game when one does not.
-constexpr auto kOpenWait = std::chrono::milliseconds(20);
 // How long the end of the run waits for the device to close (it plays out
 // what it holds); one that stalled is left to the end of the process.
 constexpr auto kCloseWait = std::chrono::milliseconds(200);
 // A device whose callback has not run for this long (it runs every 10 ms or
-// so) has stalled.
+// so), or a call into SDL that has not come back, has stalled.
 constexpr auto kStalledAfter = std::chrono::milliseconds(100);
+// How often the game looks at a device that keeps it waiting: often while
+// SDL loads or opens it (bells for the tones queued meanwhile wait on it),
+// less while it holds tones.
+constexpr auto kOpenLook = std::chrono::milliseconds(10);
+constexpr auto kLook = std::chrono::milliseconds(50);
+// A look this long after the one before counts nothing toward giving the
+// device up: the game did not run meanwhile (the process was stopped), so
+// it cannot tell what the device did.
+constexpr auto kLookGap = std::chrono::milliseconds(300);
 // How often drain() looks around while it waits.
 constexpr auto kDrainLook = std::chrono::milliseconds(50);
 
@@ -126,23 +134,26 @@ private:
 // It lives as long as the audio thread, which may outlive the player when
 // a stalled device holds it.
 struct TonePlayer::Shared {
-    enum class State { closed, opening, open, closing, failed };
+    // What the audio thread is doing: loading SDL and trying its audio once,
+    // nothing, opening the device, playing, closing it; or no device works.
+    enum class State { loading, closed, opening, open, closing, failed };
 
     std::mutex mutex;
     std::condition_variable changed;
-    State state = State::closed;
+    State state = State::loading;
     bool want_open = false;
     bool want_close = false;
     bool quit = false;
     bool finished = false;  // the audio thread is done
-    bool given_up = false;  // the device stalled
+    bool given_up = false;  // by the game, until the audio thread is back from SDL
+    bool holds = false;     // counted in held_threads
     int rate = 0;           // the open device's sample rate
 
     ToneRing tones;
     double phase = 0;    // samples into the current half period
     bool high = true;    // which half of the square wave is playing
-    // When the device last took sound, or tones began to wait for it.
-    Clock::time_point progress{};
+    // When the device last took sound, or the audio thread last called SDL.
+    Clock::time_point progress = Clock::now();
 
     static void fill_callback(void* self, std::uint8_t* stream, int bytes) {
         static_cast<Shared*>(self)->fill(reinterpret_cast<std::int16_t*>(stream),
@@ -160,6 +171,29 @@ namespace {
 
 using Shared = TonePlayer::Shared;
 using State = Shared::State;
+
+// Audio threads a stalled sound device may hold for good: counted from when
+// the game gives the device up, or a player ends without its thread, until
+// the thread is back from SDL. Shared by the players, as such a thread
+// outlives its own.
+std::atomic<int> held_threads{0};
+
+// With the mutex held.
+void hold_process_end(Shared& shared) {
+    if (shared.holds) return;
+    shared.holds = true;
+    ++held_threads;
+}
+
+// With the mutex held: the audio thread is back from SDL. A device given up
+// meanwhile comes back unless no device works.
+void back_from_sdl(Shared& shared) {
+    if (shared.state != State::failed) shared.given_up = false;
+    if (shared.holds) {
+        shared.holds = false;
+        --held_threads;
+    }
+}
 
 // Opens the default device, paused; 0 when none opens.
 SDL_AudioDeviceID open_device(const Sdl& sdl, Shared& shared, int& rate) {
@@ -190,25 +224,41 @@ void close_device(const Sdl& sdl, SDL_AudioDeviceID device) {
     sdl.quit_subsystem(SDL_INIT_AUDIO);
 }
 
-// The audio thread: loads SDL and tries its audio once (the first start of
-// a driver is the slow one), then opens and closes the device as asked.
+// Whether SDL's audio starts (the first start of a driver is the slow one).
+bool audio_starts(const Sdl& sdl) {
+    if (sdl.init_subsystem(SDL_INIT_AUDIO) != 0) return false;
+    sdl.quit_subsystem(SDL_INIT_AUDIO);
+    return true;
+}
+
+// The audio thread: loads SDL and tries its audio once, then opens and
+// closes the device as asked. Each call into SDL is made without the mutex,
+// its start noted in `progress`.
 void run_audio(const std::shared_ptr<Shared>& shared) {
-    std::optional<Sdl> sdl = Sdl::load();
-    if (sdl && sdl->init_subsystem(SDL_INIT_AUDIO) == 0) sdl->quit_subsystem(SDL_INIT_AUDIO);
+    const std::optional<Sdl> sdl = Sdl::load();
+    const bool works = sdl && audio_starts(*sdl);
     std::unique_lock lock(shared->mutex);
-    if (!sdl) shared->state = State::failed;
+    shared->state = works ? State::closed : State::failed;
+    back_from_sdl(*shared);
+    shared->changed.notify_all();
     SDL_AudioDeviceID device = 0;
+    const auto call_sdl = [&](State state, const auto& call) {
+        shared->state = state;
+        shared->progress = Clock::now();
+        lock.unlock();
+        call();
+        lock.lock();
+        shared->progress = Clock::now();
+    };
     for (;;) {
         shared->changed.wait(lock, [&] { return shared->quit || shared->want_open || shared->want_close; });
-        if (shared->want_close || shared->quit || shared->state == State::failed) {
+        if (shared->want_close || shared->quit) {
             shared->want_close = false;
             if (device != 0) {
-                if (shared->state != State::failed) shared->state = State::closing;
-                lock.unlock();
-                close_device(*sdl, device);
-                lock.lock();
+                call_sdl(State::closing, [&] { close_device(*sdl, device); });
                 device = 0;
-                if (shared->state != State::failed) shared->state = State::closed;
+                shared->state = State::closed;
+                back_from_sdl(*shared);
                 // Tones queued meanwhile wait for the device to open again.
                 shared->phase = 0;
                 shared->high = true;
@@ -218,17 +268,15 @@ void run_audio(const std::shared_ptr<Shared>& shared) {
         if (shared->quit) break;
         if (shared->want_open && shared->state == State::closed) {
             shared->want_open = false;
-            shared->state = State::opening;
-            lock.unlock();
             int rate = 0;
-            const SDL_AudioDeviceID opened = open_device(*sdl, *shared, rate);
-            lock.lock();
+            SDL_AudioDeviceID opened = 0;
+            call_sdl(State::opening, [&] { opened = open_device(*sdl, *shared, rate); });
             device = opened;
-            if (shared->state == State::opening) {
-                shared->state = opened != 0 ? State::open : State::failed;
-                shared->rate = rate;
-                shared->progress = Clock::now();
-            }
+            shared->state = opened != 0 ? State::open : State::failed;
+            shared->rate = rate;
+            // A device given up while it opened has come back: it stays open.
+            shared->want_close = false;
+            back_from_sdl(*shared);
             shared->changed.notify_all();
             if (device != 0) {
                 lock.unlock();
@@ -239,15 +287,20 @@ void run_audio(const std::shared_ptr<Shared>& shared) {
         shared->want_open = false;
     }
     shared->finished = true;
+    back_from_sdl(*shared);
     shared->changed.notify_all();
     lock.unlock();
     // What SDL keeps for this thread (its error message) goes with it.
     if (sdl) sdl->tls_cleanup();
 }
 
+Clock::duration length_of(double seconds) {
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 }  // namespace
 
-TonePlayer::TonePlayer(bool mute) : silent_(mute) {}
+TonePlayer::TonePlayer(bool mute, Unheard unheard) : muted_(mute), silent_(mute), unheard_(std::move(unheard)) {}
 
 TonePlayer::~TonePlayer() {
     if (!audio_thread_.joinable()) return;
@@ -256,11 +309,11 @@ TonePlayer::~TonePlayer() {
         std::unique_lock lock(shared_->mutex);
         shared_->quit = true;
         shared_->changed.notify_all();
-        const State state = shared_->state;
-        const bool active = state == State::opening || state == State::open || state == State::closing;
-        const bool stalled = shared_->given_up || (active && Clock::now() - shared_->progress > kStalledAfter);
+        const bool busy = shared_->state != State::closed && shared_->state != State::failed;
+        const bool stalled = shared_->given_up || (busy && Clock::now() - shared_->progress > kStalledAfter);
         finished = shared_->changed.wait_for(lock, stalled ? Clock::duration{} : kCloseWait,
                                              [&] { return shared_->finished; });
+        if (!finished) hold_process_end(*shared_);
     }
     // A device that stalled holds the audio thread: it is left to the end
     // of the process, with what it shares.
@@ -272,35 +325,32 @@ TonePlayer::~TonePlayer() {
 }
 
 void TonePlayer::prepare() {
-    if (!silent_ && !audio_thread_.joinable()) start_audio_thread();
+    if (!muted_ && !audio_thread_.joinable()) start_audio_thread();
 }
 
 void TonePlayer::start_audio_thread() {
     shared_ = std::make_shared<Shared>();
+    last_look_ = Clock::now();
     audio_thread_ = std::thread(run_audio, shared_);
 }
 
 void TonePlayer::queue_tone(double frequency, double seconds) {
+    release_if_quiet();  // what became of the device so far
     const auto now = Clock::now();
-    schedule_.queue(now, std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
-    if (silent_) return;
+    const auto start = schedule_.queue(now, length_of(seconds));
+    while (starts_.size() >= static_cast<std::size_t>(schedule_.pending(now))) starts_.pop_front();
+    starts_.push_back(start);
+    if (silent_) {
+        if (unheard_) unheard_(start);
+        return;
+    }
     prepare();
-    std::unique_lock lock(shared_->mutex);
-    // Queued first: the device's first buffer, as it opens, holds it.
-    if (shared_->tones.empty()) shared_->progress = std::max(shared_->progress, now);
+    const std::lock_guard lock(shared_->mutex);
     shared_->tones.push({frequency, seconds});
-    if (shared_->state == State::closed || shared_->state == State::closing) {
+    shared_->want_close = false;  // the silence is over
+    if (shared_->state != State::open && shared_->state != State::opening) {
         shared_->want_open = true;
         shared_->changed.notify_all();
-        // Whether the tones are heard is known once the device has opened.
-        shared_->changed.wait_for(lock, kOpenWait, [&] {
-            return shared_->state == State::open || shared_->state == State::failed;
-        });
-    }
-    if (shared_->state == State::failed) {
-        // No device: the tones go on silently, on the clock.
-        silent_ = true;
-        shared_->clear_tones();
     }
 }
 
@@ -329,40 +379,84 @@ int TonePlayer::sample_rate() const {
 }
 
 void TonePlayer::release_if_quiet() {
-    if (!shared_ || silent_) return;
+    if (!shared_) return;
     const auto now = Clock::now();
     std::unique_lock lock(shared_->mutex);
     const State state = shared_->state;
-    if (state == State::closed || state == State::failed) return;
-    if (!shared_->tones.empty()) {
-        if (now - shared_->progress >= kStallLimit) give_up_device();
+    if (silent_) {
+        if (shared_->given_up || state == State::failed) return;
+        silent_ = false;
+        waited_ = {};
+        lock.unlock();
+        say("the sound device takes sound again");
         return;
     }
-    if (state == State::open && now >= schedule_.last_end() + kQuietBeforeClose) {
+    if (state == State::failed) {
+        lock.unlock();
+        go_silent(now);
+        return;
+    }
+    // Loading, opening, or holding tones without taking any since the last look.
+    const bool waiting = state == State::loading || state == State::opening ||
+                         (!shared_->tones.empty() && shared_->progress < last_look_);
+    const auto since_last_look = now - last_look_;
+    last_look_ = now;
+    if (!waiting) {
+        waited_ = {};
+    } else if (since_last_look <= kLookGap) {
+        waited_ += since_last_look;
+    }
+    const bool opening = state == State::loading || state == State::opening;
+    if (waited_ >= (opening ? kOpenLimit : kStallLimit)) {
+        give_up_device(lock, now);
+        return;
+    }
+    if (state == State::open && shared_->tones.empty() && now >= schedule_.last_end() + kQuietBeforeClose) {
         shared_->want_close = true;
         shared_->changed.notify_all();
     }
 }
 
-// With the mutex held.
-void TonePlayer::give_up_device() {
-    shared_->state = State::failed;
+// The device keeps the game waiting: its tones go unheard from now on.
+void TonePlayer::give_up_device(std::unique_lock<std::mutex>& lock, Clock::time_point now) {
     shared_->given_up = true;
     shared_->want_close = true;
     shared_->clear_tones();
+    hold_process_end(*shared_);
     shared_->changed.notify_all();
-    silent_ = true;
+    lock.unlock();
     say("the sound device stopped taking sound: the game goes on without it");
+    go_silent(now);
+}
+
+// The tones not yet ended go unheard, each from its start (now, for the one
+// sounding).
+void TonePlayer::go_silent(Clock::time_point now) {
+    silent_ = true;
+    waited_ = {};
+    const auto pending = static_cast<std::size_t>(schedule_.pending(now));
+    while (starts_.size() > pending) starts_.pop_front();
+    if (!unheard_) return;
+    for (const auto start : starts_) unheard_(std::max(start, now));
 }
 
 std::optional<Clock::time_point> TonePlayer::next_event() const {
     if (!shared_ || silent_) return std::nullopt;
+    const auto now = Clock::now();
     std::unique_lock lock(shared_->mutex);
     const State state = shared_->state;
-    if (state == State::closed || state == State::failed) return std::nullopt;
-    if (!shared_->tones.empty()) return shared_->progress + kStallLimit;
+    if (state == State::failed) return now;
+    if (state == State::loading || state == State::opening) return now + kOpenLook;
+    if (!shared_->tones.empty()) return now + kLook;
     if (state == State::open && !shared_->want_close) return schedule_.last_end() + kQuietBeforeClose;
     return std::nullopt;
+}
+
+void end_if_sound_holds(int status) {
+    if (held_threads.load() == 0) return;
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(status);
 }
 
 // Runs on SDL's audio thread. Consecutive tones share one running square

@@ -9,13 +9,22 @@
 // first screen is shown (prepare()) and has SDL loaded and its audio tried
 // once by the first tone, which then starts within a few milliseconds.
 // A sound device that stops taking sound (a stalled sound server, a full
-// pipe) therefore holds only that thread: after kStallLimit without taking
-// any, the player gives it up with one line and goes on silently, and the
-// program ends without waiting for it.
+// pipe) or never answers (a server that takes the connection and says
+// nothing) therefore holds only that thread: after kStallLimit without
+// taking any, or kOpenLimit without opening, the player gives it up with
+// one line and goes on silently, and the program ends without waiting for
+// it. Only time the game itself saw pass counts: the player looks at a
+// device that keeps it waiting every few tens of milliseconds, and a look
+// long after the one before it (the process was stopped, SIGSTOP or
+// Ctrl+Z) counts nothing. A device given up comes back once SDL returns
+// from it, with a line of its own.
 //
 // The tones' timing is the real clock's: each tone "sounds" for its length
 // whether it is heard or not, so tones_pending() and drain() behave the
-// same muted, without a device and with one that stalls.
+// same muted, without a device and with one that stalls. Each tone that
+// goes unheard (muted, no device, or a device given up while it waited or
+// sounded) is handed to the `unheard` callback with when it starts, on the
+// game's thread: the terminal rings its bell then.
 //
 // The device is opened at the first tone and closed again after a second
 // of silence, so that a program waiting at a menu has no audio thread
@@ -24,8 +33,10 @@
 // rest of the run.
 
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -38,8 +49,14 @@ public:
     using Clock = std::chrono::steady_clock;
     // How long a device may hold tones without taking any before it is given up.
     static constexpr auto kStallLimit = std::chrono::seconds(2);
+    // How long loading SDL's audio or opening the device may take before it
+    // is given up (a healthy one takes milliseconds).
+    static constexpr auto kOpenLimit = std::chrono::seconds(1);
+    // Called with when a tone that goes unheard starts (now, for one that
+    // sounds already).
+    using Unheard = std::function<void(Clock::time_point start)>;
 
-    explicit TonePlayer(bool mute);
+    explicit TonePlayer(bool mute, Unheard unheard = {});
     ~TonePlayer();
     TonePlayer(const TonePlayer&) = delete;
     TonePlayer& operator=(const TonePlayer&) = delete;
@@ -56,11 +73,13 @@ public:
     // kDrainLook (the devices end the run there on a quit signal).
     void drain(const std::function<void()>& poll = {});
 
-    // Closes the audio device once the queue has been silent a while, and
-    // gives up a device that stopped taking sound.
+    // Looks at the device: closes it once the queue has been silent a
+    // while, gives up one that keeps the game waiting, takes back one that
+    // came back.
     void release_if_quiet();
-    // When release_if_quiet() next has something to do (the device is open):
-    // a device sleeping in its key pump wakes up then to call it.
+    // When release_if_quiet() next has something to do (the device is open,
+    // or keeps the game waiting): a device sleeping in its key pump wakes up
+    // then to call it.
     std::optional<Clock::time_point> next_event() const;
 
     // False once the tones are known to go unheard (muted, no device, or
@@ -75,14 +94,30 @@ public:
 
 private:
     void start_audio_thread();
-    void give_up_device();
+    void give_up_device(std::unique_lock<std::mutex>& lock, Clock::time_point now);
+    void go_silent(Clock::time_point now);
 
-    bool silent_ = false;  // timing on the clock alone
+    const bool muted_;
+    bool silent_;  // timing on the clock alone
+    Unheard unheard_;
     std::shared_ptr<Shared> shared_;
     std::thread audio_thread_;
 
-    // When each queued tone ends on the real clock.
+    // When each queued tone ends on the real clock, and when those not yet
+    // ended start.
     console::ToneSchedule<Clock::time_point, Clock::duration> schedule_;
+    std::deque<Clock::time_point> starts_;
+    // How long the device has kept the game waiting, as the game's looks
+    // saw it, and when it last looked.
+    Clock::duration waited_{};
+    Clock::time_point last_look_{};
 };
+
+// Where a sound device that stopped still holds a thread in the sound
+// library (a player gave it up, or ended without it), the process ends here
+// with `status`, its standard streams flushed: exit() would flush every
+// stdio stream, the sound library's own among them, and wait for the device
+// as long as it stalls. Returns otherwise.
+void end_if_sound_holds(int status);
 
 }  // namespace devices::audio

@@ -102,7 +102,10 @@ public:
         : term_(std::move(term)),
           crash_guard_(shell),
           bells_wanted_(!options.mute),
-          tones_(options.mute || remote_session()),
+          tones_(options.mute || remote_session(),
+                 [this](Clock::time_point start) {
+                     if (bells_wanted_) bells_.ring_at(start);
+                 }),
           glyphs_(make_glyphs()),
           english_(options.english) {
         cbreak();  // Ctrl+C stays a signal, which ends the game cleanly
@@ -169,11 +172,12 @@ public:
         }
     }
 
-    // Wakes for each bell that falls within the pause, at its time.
+    // Wakes for each bell that falls within the pause, at its time, and
+    // when the audio device is to be looked at.
     void pause(double seconds) override {
         pause_checked(seconds, [this] {
             handle_own_events();
-            return bells_.next();
+            return next_timer();
         });
     }
 
@@ -183,8 +187,7 @@ public:
     }
 
     void queue_tone(double frequency, double seconds) override {
-        tones_.queue_tone(frequency, seconds);
-        if (bells_wanted_ && !tones_.audible()) bells_.queue(Clock::now(), seconds);
+        tones_.queue_tone(frequency, seconds);  // a tone that goes unheard rings the bell
         ring_due_bells();
     }
     int tones_pending() override { return tones_.tones_pending(); }
@@ -194,14 +197,14 @@ public:
 
 private:
     // What every call does first: end the run on a quit signal, follow a
-    // resize, hold the game while the terminal is too small, ring the bells
-    // that are due, close the audio device after a silence.
+    // resize, hold the game while the terminal is too small, look at the
+    // audio device, ring the bells that are due.
     void handle_own_events() {
         end_on_quit_signal();
         follow_resize();
         hold_while_hidden();
-        ring_due_bells();
         tones_.release_if_quiet();
+        ring_due_bells();
     }
 
     // While the size notice shows, the game is held still: the player
@@ -210,8 +213,8 @@ private:
     void hold_while_hidden() {
         while (!large_enough()) {
             end_on_quit_signal();
-            ring_due_bells();
             tones_.release_if_quiet();
+            ring_due_bells();
             hold_keys();
             follow_resize();
             if (large_enough()) return;

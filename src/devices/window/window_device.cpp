@@ -35,6 +35,9 @@ namespace {
 constexpr const char* kTitle = "Быки и коровы";
 // A pause looks at the window this often, so that a close ends it at once.
 constexpr double kPauseSlice = 0.02;
+// A step that reads the clock over and over (the computer's draw) looks at
+// the window this often: a close or a lost X server ends it at once.
+constexpr auto kBusyLook = std::chrono::milliseconds(10);
 // Where SDL's events cannot be waited for on the X connection, the longest
 // sleep in SDL: a quit signal sends SDL's wait into polling until it is over.
 constexpr int kSdlWaitLimitMs = 1000;
@@ -95,6 +98,7 @@ private:
     void show_title_note(const std::string& note);
     void restore_title_when_due();
     void handle_own_events();
+    bool busy_look_due();
     int wait_timeout(std::optional<SteadyTime> deadline) const;
     void sleep_for_events(int timeout_ms);
     bool handle_event(const SDL_Event& event, KeyQueue& keys);
@@ -141,6 +145,8 @@ private:
     std::uint32_t surround_ = kBlackPixel;
     // When the title's note about a screenshot gives way to the plain title.
     std::optional<SteadyTime> title_reset_;
+    // When a busy step next looks at the window.
+    SteadyTime next_busy_look_{};
     TonePlayer tones_;
     LatencyLog latency_;
 };
@@ -264,6 +270,9 @@ void WindowDevice::present(const Screen& screen) {
     if (first < last) draw_rows(first, last);
     latency_.presented();
     tones_.prepare();  // once the first screen shows
+    // What the X server sent is read (a lost server ends the run there); the
+    // events wait for the next pump.
+    if (busy_look_due()) SDL_PumpEvents();
 }
 
 int WindowDevice::render_frame(const Screen& screen) {
@@ -505,9 +514,24 @@ void WindowDevice::pause(double seconds) {
     });
 }
 
+// A step that reads the clock over and over looks at the window now and
+// then: a close ends it, a lost X server ends the run.
 double WindowDevice::clock_reading() {
     end_on_quit_signal();
+    if (busy_look_due()) {
+        handle_own_events();
+        handle_window_events();
+    }
     return clock_of_the_day();
+}
+
+// Whether a step between the game's waits (it draws, or reads the clock)
+// should look at the window: every kBusyLook.
+bool WindowDevice::busy_look_due() {
+    const SteadyTime now = std::chrono::steady_clock::now();
+    if (now < next_busy_look_) return false;
+    next_busy_look_ = now + kBusyLook;
+    return true;
 }
 
 void WindowDevice::drain_tones() {

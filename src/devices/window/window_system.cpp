@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "devices/audio/sdl_audio.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/say.h"
 
@@ -28,6 +29,7 @@ constexpr int kDisplayLostStatus = 1;
 // when this returns, so it does not.
 extern "C" int on_display_lost(Display*) {
     say("the connection to the X server was lost");
+    devices::audio::end_if_sound_holds(kDisplayLostStatus);
     std::exit(kDisplayLostStatus);
 }
 
