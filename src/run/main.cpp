@@ -294,9 +294,13 @@ int run_interactive(const Options& options, Session& session) {
     const run::Outcome outcome =
         play(*opened.device, session, [](console::Console&) { return std::optional<std::string>{}; });
     if (opened.window && !outcome.end.report.empty()) opened.window->hold_until_key();
+    // The sound code that knows of threads a stalled device holds: the
+    // window module's own copy, or the program's.
+    const auto end_if_sound_holds =
+        opened.window ? opened.window->sound_end() : &devices::audio::end_if_sound_holds;
     opened.device.reset();
     const int status = report(outcome);
-    devices::audio::end_if_sound_holds(status);
+    end_if_sound_holds(status);
     return status;
 }
 

@@ -76,6 +76,7 @@ public:
     int tones_pending() override { return tones_.tones_pending(); }
     void drain_tones() override;
     void hold_until_key() override;
+    SoundEnd sound_end() const override { return &devices::audio::end_if_sound_holds; }
 
 private:
     bool open_window(const WindowOptions& options, std::string& error);

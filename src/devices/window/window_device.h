@@ -23,6 +23,13 @@ public:
     // Keeps the last screen on show until a key, a close or a quit signal
     // (after the error report, which would otherwise vanish with the window).
     virtual void hold_until_key() = 0;
+
+    // The window's own copy of devices::audio::end_if_sound_holds (the
+    // module holds the sound code of its own, and with it the count of the
+    // threads a stalled device holds): for the program to call once the
+    // window is closed and the run reported.
+    using SoundEnd = void (*)(int status);
+    virtual SoundEnd sound_end() const = 0;
 };
 
 // Opens the window; nothing, with the reason in `error`, when there is no
