@@ -40,10 +40,11 @@ Wide floor_div(Wide a, Wide b) {
 
 }  // namespace
 
-double tick_clock(double seconds_since_midnight) {
-    const double ticks = std::floor(seconds_since_midnight * kTimerHz / 65536.0);
-    return ticks * 65536.0 / kTimerHz;
-}
+double ticks_at(double seconds_since_midnight) { return std::floor(seconds_since_midnight * kTimerHz / 65536.0); }
+
+double clock_at_tick(double ticks) { return ticks * 65536.0 / kTimerHz; }
+
+double tick_clock(double seconds_since_midnight) { return clock_at_tick(ticks_at(seconds_since_midnight)); }
 
 Console::Console(Device& device) : device_(device) {}
 

@@ -58,6 +58,9 @@ public:
 
 // Seconds since midnight on a clock that advances in whole ticks.
 double tick_clock(double seconds_since_midnight);
+// The whole ticks from midnight to a time, and the clock at the start of a tick.
+double ticks_at(double seconds_since_midnight);
+double clock_at_tick(double ticks);
 
 // The seconds of a day, and the one rule for a clock of the day, whoever
 // gives it (--clock, the page's ?clock=, a recording's clock readings):
