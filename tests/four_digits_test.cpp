@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "devices/headless/headless_device.h"
 #include "game/four_digits.h"
 #include "game_run.h"
 
@@ -320,5 +321,60 @@ TEST(FourDigits, EndlessLoopsAreSettledAtOnceAndMovingOnesGoOn) {
         const Drawn d = draw_on(clock, c.variant, c.player, c.reply);
         EXPECT_EQ(d.result, c.expected) << c.what << ": " << shown(d.result);
         EXPECT_EQ(d.readings, c.readings) << c.what;
+    }
+}
+
+// Reads the clock again where the draw would wait for its next tick, as the
+// draw did before it waited.
+class ReadsAgain : public devices::headless::HeadlessDevice {
+public:
+    using HeadlessDevice::HeadlessDevice;
+    void wait_for_next_tick(double /*reading*/, int /*readings*/) override {}
+};
+
+template <typename Device>
+Drawn draw_scripted(const FourDigits& player, float reply, const std::vector<double>& readings, double* now) {
+    devices::headless::HeadlessOptions options;
+    options.start_clock = 1000;  // once the readings are used up
+    Device device(devices::headless::KeyScript{}, options);
+    device.script_clock(readings);
+    console::Console con(device);
+    game::GameState g;
+    g.player_number = player;
+    g.reply = reply;
+    const FourDigits result = game::draw_four_digits(Variant::guess, g, con);
+    *now = device.now();
+    return {result, 0, con.chance().state()};
+}
+
+// Waiting for the next tick gives what reading through it gave, and the
+// virtual clock stands where those readings left it. A digit 0 at the
+// position the checks redraw from takes up the last value drawn, which the
+// first redraw in a tick changes: that redraw is made, not waited out.
+TEST(FourDigits, WaitingForTheNextTickGivesWhatReadingThroughItGave) {
+    const struct {
+        FourDigits player;
+        float reply;
+        long first_tick;   // the first pass in this tick
+        int ticks_later;   // the first redraw; the next tick holds the rest
+    } cases[] = {
+        {digits(8, 0, 7, 0), 34, 153925, 2},
+        {digits(2, 0, 7, 7), 16, 371846, 3},
+        {digits(1, 2, 3, 4), 0, 1000, 1},
+    };
+    for (const auto& c : cases) {
+        const double t0 = static_cast<double>(c.first_tick) * kTick;
+        const double t1 = t0 + c.ticks_later * kTick;
+        const double t2 = t1 + kTick;
+        std::vector<double> readings(4, t0);
+        readings.insert(readings.end(), 3, t1);
+        readings.insert(readings.end(), 12, t2);
+        double read_until = 0;
+        double waited_until = 0;
+        const Drawn read = draw_scripted<ReadsAgain>(c.player, c.reply, readings, &read_until);
+        const Drawn waited = draw_scripted<devices::headless::HeadlessDevice>(c.player, c.reply, readings, &waited_until);
+        EXPECT_EQ(waited.result, read.result) << shown(c.player) << ": " << shown(waited.result);
+        EXPECT_EQ(waited.state_after, read.state_after) << shown(c.player);
+        EXPECT_EQ(waited_until, read_until) << shown(c.player);
     }
 }

@@ -374,6 +374,27 @@ FourDigits settle(const FourDigits& p, const ByPosition<Draw>& draws, int first,
     return settle_from(p, draws, first, nullptr);
 }
 
+// ---- waiting for the clock ------------------------------------------------------
+
+// Where a pass of draws began: its first position, and the last value drawn
+// before it (which a digit 0 there takes up).
+struct Pass {
+    int first = 0;
+    std::uint32_t last_before = 0;
+};
+
+// Whether a pass from `first` whose readings all read the tick of the last
+// pass would give that pass again: the last pass began at the same
+// position with the same last value, and all its readings were of one
+// tick, so every seed and every draw would be the same.
+bool repeats_pass(const Pass& last, int first, const ByPosition<Draw>& draws, const console::Chance& chance) {
+    if (last.first != first || last.last_before != chance.last()) return false;
+    for (int k = first + 1; k <= kPositions; ++k) {
+        if (draws[k].clock != draws[first].clock) return false;
+    }
+    return true;
+}
+
 // Seconds from one clock reading to a later one, across midnight too.
 double seconds_between(double earlier, double later) {
     return later >= earlier ? later - earlier : later + console::kSecondsPerDay - earlier;
@@ -385,7 +406,9 @@ FourDigits draw_four_digits(Variant variant, const GameState& g, console::Consol
     const PositionRanges ranges = ranges_of(variant, g);
     ByPosition<Draw> draws{};
     FourDigits p;
+    Pass last_pass;
     const auto draw_from = [&](int first) {
+        last_pass = {first, con.chance().last()};
         for (int k = first; k <= kPositions; ++k) {
             Draw& d = draws[k];
             d = draw_position(variant, k, g, con);
@@ -399,6 +422,11 @@ FourDigits draw_four_digits(Variant variant, const GameState& g, console::Consol
         if (too_long || !can_differ(p, first, ranges.reachable) ||
             passes_come_back(variant, p, first, con.chance(), g, ranges.fixed)) {
             return settle(p, draws, first, ranges.nominal);
+        }
+        // Redraws in the same tick would only repeat the last pass: the
+        // console waits for the tick to move on instead of reading it.
+        if (repeats_pass(last_pass, first, draws, con.chance())) {
+            con.wait_for_next_tick(draws[first].clock, kPositions + 1 - first);
         }
         draw_from(first);
     }

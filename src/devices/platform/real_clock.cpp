@@ -27,14 +27,22 @@ int milliseconds_until(std::optional<SteadyTime> when) {
     return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 1e9));
 }
 
-double clock_of_the_day() {
+namespace {
+
+// Seconds since midnight by the local clock of the day.
+double seconds_of_the_day() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::tm local{};
     localtime_r(&now.tv_sec, &local);
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec * 1e-9;
-    return tick_clock(seconds);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec * 1e-9;
 }
+
+}  // namespace
+
+double clock_of_the_day() { return tick_clock(seconds_of_the_day()); }
+
+double seconds_to_next_tick(double reading) { return seconds_until_tick_after(reading, seconds_of_the_day()); }
 
 void pause_checked(double seconds, const PauseCheck& check) {
     const SteadyTime until = steady_after(seconds);
