@@ -17,7 +17,9 @@
 // Every other draw is left exactly as the checks make it, also when a seed
 // follows the clock only slowly (a reply of a million moves its seeds once
 // in a few ticks), unless the checks are still redrawing after
-// kSettleAfterSeconds by the clock.
+// kSettleAfterSeconds by the clock. A redraw that could only repeat the
+// pass before it, in the same tick, is not made: the console waits for the
+// clock's next tick instead of reading it again and again.
 
 #include "game/four_digits.h"
 
