@@ -55,7 +55,7 @@ fuzz:
 bench:
 	@tools/install-deps play bench
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBC_TESTS=OFF -DBC_BENCH=ON >/dev/null
-	cmake --build build-bench -j $(JOBS) --target console_bench window_bench
+	cmake --build build-bench -j $(JOBS) --target console_bench window_bench draw_bench
 	./build-bench/bench/console_bench
 
 # What the cross builds (the page, Windows) cannot make themselves, since

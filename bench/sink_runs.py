@@ -40,17 +40,18 @@ def reader_stopping_in_a_tone(sink):
     return subprocess.Popen([sys.executable, "-c", STOPPING_READER, sink])
 
 
-def start_game(game, sink):
-    """Starts `game --terminal` on an 80 x 30 pseudo-terminal, sounding into
-    `sink` and never over SSH (which would ring the bell instead); its
-    standard error goes nowhere. Returns its pid and the terminal's fd."""
+def start_game(game, sink, options=()):
+    """Starts `game --terminal` (and `options`) on an 80 x 30 pseudo-terminal,
+    sounding into `sink` and never over SSH (which would ring the bell
+    instead); its standard error goes nowhere. Returns its pid and the
+    terminal's fd."""
     env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=sink, TERM="xterm-256color", LC_ALL="C.UTF-8")
     env.pop("SSH_CONNECTION", None)
     env.pop("SSH_TTY", None)
     pid, fd = pty.fork()
     if pid == 0:
         os.dup2(os.open(os.devnull, os.O_WRONLY), 2)
-        os.execve(game, [game, "--terminal"], env)
+        os.execve(game, [game, "--terminal", *options], env)
     fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 80, 0, 0))
     return pid, fd
 

@@ -655,6 +655,22 @@ TEST(Clock, AdvancesInWholeTicks) {
     EXPECT_EQ(tick_clock(0.01), 0);  // the first tick after midnight reads 0
 }
 
+// How long a device sleeps for the clock's next tick: until tick_clock reads
+// past the reading, never more than a tick, nothing once it already does.
+TEST(Clock, TheWaitForTheNextTickEndsWhereTheReadingChanges) {
+    const double tick = 65536.0 / 1193180.0;
+    for (const double now : {0.0, 0.02, 300.0, 43199.99, 86399.99}) {
+        const double reading = tick_clock(now);
+        const double wait = seconds_until_tick_after(reading, now);
+        EXPECT_GT(wait, 0) << now;
+        EXPECT_LE(wait, tick) << now;
+        EXPECT_EQ(tick_clock(now + wait / 2), reading) << now;
+        EXPECT_GT(tick_clock(now + wait), reading) << now;
+    }
+    EXPECT_EQ(seconds_until_tick_after(tick_clock(300.0), 300.0 + tick), 0);  // a tick later already
+    EXPECT_EQ(seconds_until_tick_after(tick_clock(86399.99), 0.01), 0);      // past midnight
+}
+
 TEST(Cp866, LiteralsAreCodePage866Bytes) {
     EXPECT_EQ("Аа Яя Ёё"_cp866, "\x80\xA0 \x9F\xEF \xF0\xF1");
     EXPECT_EQ(utf8_from_cp866("\x80\xA0\xE0"), "Аар");

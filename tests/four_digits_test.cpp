@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "devices/headless/headless_device.h"
 #include "game/four_digits.h"
 #include "game_run.h"
 
@@ -304,5 +305,97 @@ TEST(FourDigits, ClockReadingZeroDividesAsOneSecond) {
         EXPECT_EQ(at_zero.readings, 4);
         EXPECT_EQ(at_zero.result, at_one.result) << shown(at_zero.result);
         EXPECT_EQ(at_zero.state_after, at_one.state_after);
+    }
+}
+
+// On a clock read as the headless device reads it: repair loops that cannot
+// end are settled at the first check that shows it, whatever keeps them
+// going (a pass that comes back, or no value within reach to take), with
+// the readings so far; loops that move go on until they end, or until ten
+// seconds of clock (about 10,000 readings here).
+TEST(FourDigits, EndlessLoopsAreSettledAtOnceAndMovingOnesGoOn) {
+    const struct {
+        const char* what;
+        Variant variant;
+        FourDigits player;
+        float reply;
+        double start;
+        FourDigits expected;
+        int readings;
+    } cases[] = {
+        {"9 8 1 0: position 4, from seed 0 and its own last draw, is 8 at every redraw, as is position 3",
+         Variant::secret, digits(9, 8, 1, 0), 0, 300, digits(0, 1, 8, 9), 4},
+        {"reply 0 and digit 4 0: the same with the guess's seed of position 4", Variant::guess, digits(1, 2, 9, 0), 0,
+         59939.580, digits(0, 10, 2, 1), 4},
+        {"digit 3 -0: from seed -0, position 3 is 1 unless the draw before it was exactly 0", Variant::guess,
+         digits(7, 1, -0.0f, 6), 4, 84326.911, digits(6, 1, 2, 7), 4},
+        {"digit 1 1.5: position 4 is 0 only from the one seed that draws 0 twice", Variant::guess,
+         digits(1.5f, 5, 1, 3), 6618, 83678.991, digits(2, 1, 5, 0), 4},
+        {"digit 1 2.5: position 4 is 2 or 3, never 4", Variant::guess, digits(2.5f, 2, 4, 6), 24, 32543.973,
+         digits(6, 3, 2, 4), 4},
+        {"a loop that moves ends by itself", Variant::guess, digits(0, 2, 8, 1), 30, 25548.775, digits(0, 8, 1, -1), 2840},
+        {"seeds that move once a minute: settled after ten seconds", Variant::guess, digits(2, 7, 5, 4), 1e9f,
+         46465.328, digits(5, 4, 7, 1), 10045},
+    };
+    for (const auto& c : cases) {
+        MillisecondClock clock(c.start);
+        const Drawn d = draw_on(clock, c.variant, c.player, c.reply);
+        EXPECT_EQ(d.result, c.expected) << c.what << ": " << shown(d.result);
+        EXPECT_EQ(d.readings, c.readings) << c.what;
+    }
+}
+
+// Reads the clock again where the draw would wait for its next tick, as the
+// draw did before it waited.
+class ReadsAgain : public devices::headless::HeadlessDevice {
+public:
+    using HeadlessDevice::HeadlessDevice;
+    void wait_for_next_tick(double /*reading*/, int /*readings*/) override {}
+};
+
+template <typename Device>
+Drawn draw_scripted(const FourDigits& player, float reply, const std::vector<double>& readings, double* now) {
+    devices::headless::HeadlessOptions options;
+    options.start_clock = 1000;  // once the readings are used up
+    Device device(devices::headless::KeyScript{}, options);
+    device.script_clock(readings);
+    console::Console con(device);
+    game::GameState g;
+    g.player_number = player;
+    g.reply = reply;
+    const FourDigits result = game::draw_four_digits(Variant::guess, g, con);
+    *now = device.now();
+    return {result, 0, con.chance().state()};
+}
+
+// Waiting for the next tick gives what reading through it gave, and the
+// virtual clock stands where those readings left it. A digit 0 at the
+// position the checks redraw from takes up the last value drawn, which the
+// first redraw in a tick changes: that redraw is made, not waited out.
+TEST(FourDigits, WaitingForTheNextTickGivesWhatReadingThroughItGave) {
+    const struct {
+        FourDigits player;
+        float reply;
+        long first_tick;   // the first pass in this tick
+        int ticks_later;   // the first redraw; the next tick holds the rest
+    } cases[] = {
+        {digits(8, 0, 7, 0), 34, 153925, 2},
+        {digits(2, 0, 7, 7), 16, 371846, 3},
+        {digits(1, 2, 3, 4), 0, 1000, 1},
+    };
+    for (const auto& c : cases) {
+        const double t0 = static_cast<double>(c.first_tick) * kTick;
+        const double t1 = t0 + c.ticks_later * kTick;
+        const double t2 = t1 + kTick;
+        std::vector<double> readings(4, t0);
+        readings.insert(readings.end(), 3, t1);
+        readings.insert(readings.end(), 12, t2);
+        double read_until = 0;
+        double waited_until = 0;
+        const Drawn read = draw_scripted<ReadsAgain>(c.player, c.reply, readings, &read_until);
+        const Drawn waited = draw_scripted<devices::headless::HeadlessDevice>(c.player, c.reply, readings, &waited_until);
+        EXPECT_EQ(waited.result, read.result) << shown(c.player) << ": " << shown(waited.result);
+        EXPECT_EQ(waited.state_after, read.state_after) << shown(c.player);
+        EXPECT_EQ(waited_until, read_until) << shown(c.player);
     }
 }

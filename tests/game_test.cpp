@@ -164,6 +164,25 @@ TEST(Board, LongNamesAndTheEmptyName) {
     }
 }
 
+// 9 8 1 0 at the clock 300: the secret's repairs could never end, and the
+// board follows its first four readings.
+TEST(Board, ASecretThatCouldNeverBeRepairedShowsTheBoardAtOnce) {
+    KeyScript keys;
+    keys.type("1").type("1").line("x");
+    guess(keys, "9810").type(" ");
+    devices::headless::HeadlessOptions options;
+    options.start_clock = 300;
+    GameRun run(keys, options);
+    double board_at = 0;
+    double toss_at = 0;
+    run.run([&](Step step) {
+        if (step == Step::board) board_at = run.device.now();
+        if (step == Step::coin_toss) toss_at = run.device.now();
+    });
+    EXPECT_EQ(run.row(11).substr(0, 4 + kToss.size()), "    " + kToss);
+    EXPECT_LT(toss_at - board_at, 0.01) << "virtual seconds drawing the secret";
+}
+
 TEST(CoinToss, TheCallAgainstTheCoinDecidesWhoOpens) {
     const struct {
         double coin_reading;

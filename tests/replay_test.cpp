@@ -148,7 +148,90 @@ void expect_same_run(const Played& a, const Played& b) {
     EXPECT_EQ(a.last_screen, b.last_screen);
 }
 
+// Reads the clock again where the game would wait for its next tick, as
+// the game did before it waited.
+class ReadsAgain : public run::ForwardingDevice {
+public:
+    using ForwardingDevice::ForwardingDevice;
+    void wait_for_next_tick(double /*reading*/, int /*readings*/) override {}
+};
+
+// Records as record() does, on a device that reads again.
+std::string record_reading_again(KeyScript keys, double start_clock, Played* played) {
+    devices::headless::HeadlessOptions options;
+    options.start_clock = start_clock;
+    devices::headless::HeadlessDevice device(std::move(keys), options);
+    ReadsAgain again(device);
+    std::ostringstream file;
+    run::write_recording_header(file);
+    run::RecordingDevice recorder(again, file);
+    *played = play(recorder, device, [&](int status) { recorder.finish(status); });
+    return file.str();
+}
+
+// Counts the readings the game makes.
+class CountsReadings : public run::ForwardingDevice {
+public:
+    using ForwardingDevice::ForwardingDevice;
+    double clock_reading() override {
+        ++readings;
+        return ForwardingDevice::clock_reading();
+    }
+    long long readings = 0;
+};
+
+// The clock readings a recording holds.
+long long clock_readings(const std::string& recording) {
+    std::istringstream lines(recording);
+    long long readings = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string item, point, seconds;
+        long long times = 1;
+        words >> item >> point >> seconds >> times;
+        if (item == "clock") readings += times;
+    }
+    return readings;
+}
+
 }  // namespace
+
+// The computer's draws with large replies redraw for many ticks. Waiting
+// for each tick gives the same run as reading the clock through it, with
+// far fewer readings, and a recording that holds those readings (as every
+// recording made before the game waited does) replays with the game
+// reading only what it reads waiting. A digit 0 takes up the value drawn
+// before it, which a redraw in the same tick may change.
+TEST(Replay, DrawsThatWaitForTheTickPlayAsThoseThatReadThroughIt) {
+    const struct {
+        const char* number;
+        const char* call;  // one that the computer wins, so that it opens
+    } cases[] = {{"1234", "0"}, {"1034", "1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        KeyScript keys;
+        keys.type("1").type("1").line("Vasya");
+        guess(keys, c.number).type(" ").type(c.call).type(" ");
+        for (const char* reply : {"1000000", "10000000", "21", "0", "3000000", "10000000"}) {
+            keys.line(reply);
+            guess(keys, "5678");
+        }
+        Played reading;
+        const std::string read_through = record_reading_again(keys, 43200, &reading);
+        Played waiting;
+        const std::string waited = record(keys, 43200, &waiting);
+        expect_same_run(reading, waiting);
+        EXPECT_GT(clock_readings(read_through), 5 * clock_readings(waited))
+            << clock_readings(read_through) << " against " << clock_readings(waited);
+        expect_same_run(replay(waited), waiting);
+
+        devices::headless::HeadlessDevice device(KeyScript{}, watching(3 * 3600.0));
+        run::ReplayDevice replayer(device, replay_of(read_through));
+        CountsReadings counted(replayer);
+        expect_same_run(play(counted, device, [&](int status) { replayer.check_end(status); }), waiting);
+        EXPECT_EQ(counted.readings, clock_readings(waited));
+    }
+}
 
 TEST(Replay, AWholeGamePlaysFrameForFrameOnADeviceWithAnotherClock) {
     const struct {

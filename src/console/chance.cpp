@@ -9,7 +9,19 @@ namespace console {
 namespace {
 constexpr std::uint32_t kMultiplier = 134775813u;
 constexpr double kScale = 2147483648.0;  // 2^31
+
+// The multiplier's inverse modulo 2^32, by Newton's iteration (each step
+// doubles the correct low bits; an odd number is its own inverse to 3 bits).
+constexpr std::uint32_t inverse(std::uint32_t odd) {
+    std::uint32_t x = odd;
+    for (int i = 0; i < 4; ++i) x *= 2u - odd * x;
+    return x;
+}
+constexpr std::uint32_t kInverseMultiplier = inverse(kMultiplier);
+static_assert(kInverseMultiplier * kMultiplier == 1u);
 }  // namespace
+
+std::uint32_t state_before(std::uint32_t state) { return (state - 1u) * kInverseMultiplier; }
 
 bool fits_float(double x) {
     // Half an ulp above FLT_MAX: from here on round-to-nearest gives infinity.
@@ -24,6 +36,13 @@ std::uint32_t float_bits(double x) {
     static_assert(sizeof bits == sizeof f);
     std::memcpy(&bits, &f, sizeof bits);  // not std::bit_cast, which not every standard library has yet
     return bits;
+}
+
+float float_of_bits(std::uint32_t bits) {
+    float f = 0;
+    static_assert(sizeof bits == sizeof f);
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
 }
 
 void Chance::reseed(double x) { state_ = float_bits(x); }

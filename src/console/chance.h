@@ -23,10 +23,15 @@ private:
     std::uint32_t last_ = 0xFFFFFFFFu;
 };
 
+// The state whose draw leads to `state`: a draw is S <- S * multiplier + 1.
+std::uint32_t state_before(std::uint32_t state);
+
 // Whether x rounds to a finite 32-bit float (NaN counts as fitting).
 bool fits_float(double x);
 // The bits of x rounded to a 32-bit float; magnitudes beyond the float range
 // become the infinity of their sign, as the rounding itself gives them.
 std::uint32_t float_bits(double x);
+// The 32-bit float whose bits are `bits`.
+float float_of_bits(std::uint32_t bits);
 
 }  // namespace console

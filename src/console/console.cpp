@@ -40,9 +40,20 @@ Wide floor_div(Wide a, Wide b) {
 
 }  // namespace
 
-double tick_clock(double seconds_since_midnight) {
-    const double ticks = std::floor(seconds_since_midnight * kTimerHz / 65536.0);
-    return ticks * 65536.0 / kTimerHz;
+double ticks_at(double seconds_since_midnight) { return std::floor(seconds_since_midnight * kTimerHz / 65536.0); }
+
+double clock_at_tick(double ticks) { return ticks * 65536.0 / kTimerHz; }
+
+double tick_clock(double seconds_since_midnight) { return clock_at_tick(ticks_at(seconds_since_midnight)); }
+
+double seconds_until_tick_after(double reading, double now) {
+    if (tick_clock(now) != reading) return 0;  // a later tick already, or another day
+    // The start of the next tick, as tick_clock reads it (the products round).
+    double ticks = ticks_at(reading) + 1;
+    if (clock_at_tick(ticks) <= reading) ++ticks;
+    double next = clock_at_tick(ticks);
+    while (tick_clock(next) == reading) next = std::nextafter(next, kSecondsPerDay * 2);
+    return std::min(next - now, clock_at_tick(1));
 }
 
 Console::Console(Device& device) : device_(device) {}

@@ -79,6 +79,12 @@ public:
     // Sound, time and chance.
     void beep();
     double clock_seconds();
+    // A loop of `readings` clock readings at a time would come out the same
+    // until the clock reads past `reading`: waits for that instead.
+    void wait_for_next_tick(double reading, int readings) {
+        mark_busy();
+        device_.wait_for_next_tick(reading, readings);
+    }
     // The countdown's pause: `steps` idle steps of a busy loop, given a fixed
     // real duration since a loop's speed says nothing on today's machines.
     void idle_steps(long steps);

@@ -43,6 +43,15 @@ public:
     // 65536/1193180 s for a real clock).
     virtual double clock_reading() = 0;
 
+    // The game would now read the clock `readings` times in a row, again and
+    // again for as long as all of them read `reading`, every round coming
+    // out the same: a loop that only waits for the clock's next tick. Waits
+    // that out without reading the clock: a real clock sleeps until its
+    // next tick (returning sooner is no fault: the game reads and asks
+    // again), a virtual or recorded clock passes over the readings that
+    // loop would have made. By default nothing: the game reads at once.
+    virtual void wait_for_next_tick(double /*reading*/, int /*readings*/) {}
+
     // Queues one square-wave tone after those already queued.
     virtual void queue_tone(double frequency, double seconds) = 0;
     // Tones queued and not yet finished, the one sounding included.
@@ -58,6 +67,13 @@ public:
 
 // Seconds since midnight on a clock that advances in whole ticks.
 double tick_clock(double seconds_since_midnight);
+// The whole ticks from midnight to a time, and the clock at the start of a tick.
+double ticks_at(double seconds_since_midnight);
+double clock_at_tick(double ticks);
+// Seconds from `now` (seconds since midnight, not in ticks) until a clock
+// in ticks reads a later tick than `reading`: 0 once it does (or the day
+// turned), at most one tick.
+double seconds_until_tick_after(double reading, double now);
 
 // The seconds of a day, and the one rule for a clock of the day, whoever
 // gives it (--clock, the page's ?clock=, a recording's clock readings):

@@ -18,6 +18,7 @@ public:
     void pump_keys(KeyQueue& keys, double max_wait) override { inner_.pump_keys(keys, max_wait); }
     void pause(double seconds) override { inner_.pause(seconds); }
     double clock_reading() override { return inner_.clock_reading(); }
+    void wait_for_next_tick(double reading, int readings) override { inner_.wait_for_next_tick(reading, readings); }
     void queue_tone(double frequency, double seconds) override { inner_.queue_tone(frequency, seconds); }
     int tones_pending() override { return inner_.tones_pending(); }
     void drain_tones() override { inner_.drain_tones(); }

@@ -297,6 +297,11 @@ double RecordingDevice::clock_reading() {
     return seconds;
 }
 
+// A wait reads nothing: the recording holds the readings after it alone.
+void RecordingDevice::wait_for_next_tick(double reading, int readings) {
+    guarded(DeviceCall::pause, [&] { inner().wait_for_next_tick(reading, readings); });
+}
+
 void RecordingDevice::drain_tones() {
     guarded(DeviceCall::drain, [&] { inner().drain_tones(); });
 }
@@ -400,6 +405,22 @@ double ReplayDevice::clock_reading() {
         take();
     }
     return seconds;
+}
+
+// A recording made while the game still read the clock through such a
+// wait holds those readings: whole rounds of `readings` readings of
+// `reading` are passed over, as the run would have read them.
+void ReplayDevice::wait_for_next_tick(double reading, int readings) {
+    stop_if_due(DeviceCall::pause);
+    for (const ReplayItem* item = head(); item && item->kind == ReplayItem::Kind::clock && item->point == point_ &&
+                                          item->seconds == reading && item->times - taken_ >= readings;
+         item = head()) {
+        taken_ += readings;
+        if (taken_ == item->times) {
+            taken_ = 0;
+            take();
+        }
+    }
 }
 
 void ReplayDevice::drain_tones() {

@@ -114,6 +114,7 @@ public:
     void pump_keys(KeyQueue& keys, double max_wait) override;
     void pause(double seconds) override;
     double clock_reading() override;
+    void wait_for_next_tick(double reading, int readings) override;
     void drain_tones() override;
 
     // Writes the last line once the run is over: `end` with the game's
@@ -168,6 +169,7 @@ public:
     void pump_keys(KeyQueue& keys, double max_wait) override;
     void pause(double seconds) override;
     double clock_reading() override;
+    void wait_for_next_tick(double reading, int readings) override;
     void drain_tones() override;
 
     // Once the run is over with `status`: throws ReplayMismatch unless the

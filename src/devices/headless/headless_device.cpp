@@ -83,14 +83,34 @@ void HeadlessDevice::pump_keys(KeyQueue& keys, double max_wait) {
 
 void HeadlessDevice::pause(double seconds) { advance(seconds); }
 
+// Time advances by each reading in turn, rounded as it goes.
+double HeadlessDevice::reading_after(std::size_t n) const {
+    if (n <= clock_script_.size()) return clock_script_[n - 1];
+    double then = now_;
+    for (std::size_t i = 0; i < n; ++i) then += kReadStep;
+    return tick_clock(std::fmod(options_.start_clock + then, console::kSecondsPerDay));
+}
+
 double HeadlessDevice::clock_reading() {
+    const double reading = reading_after(1);
     advance(kReadStep);
-    if (!clock_script_.empty()) {
-        const double reading = clock_script_.front();
-        clock_script_.pop_front();
-        return reading;
+    if (!clock_script_.empty()) clock_script_.pop_front();
+    return reading;
+}
+
+// The rounds the loop would have made, each `readings` readings all of
+// `reading`, are read here: the virtual clock moves on as it did for them.
+void HeadlessDevice::wait_for_next_tick(double reading, int readings) {
+    const auto n = static_cast<std::size_t>(readings);
+    const auto round_reads_it = [&] {
+        for (std::size_t i = 1; i <= n; ++i) {
+            if (reading_after(i) != reading) return false;
+        }
+        return true;
+    };
+    while (round_reads_it()) {
+        for (std::size_t i = 0; i < n; ++i) clock_reading();
     }
-    return tick_clock(std::fmod(options_.start_clock + now_, console::kSecondsPerDay));
 }
 
 void HeadlessDevice::queue_tone(double frequency, double seconds) {

@@ -47,6 +47,7 @@ public:
     void pump_keys(KeyQueue& keys, double max_wait) override;
     void pause(double seconds) override;
     double clock_reading() override;
+    void wait_for_next_tick(double reading, int readings) override;
     void queue_tone(double frequency, double seconds) override;
     int tones_pending() override;
     void drain_tones() override;
@@ -75,6 +76,8 @@ private:
     // Throws InputFault when the script's dump NAME would write over the script itself.
     void refuse_dump_over_script(const std::string& name) const;
     void advance(double seconds) { now_ += seconds; }
+    // The clock's n-th reading from now (1: the next), not yet taken.
+    double reading_after(std::size_t n) const;
 
     std::unique_ptr<ScriptSource> script_;
     HeadlessOptions options_;

@@ -28,14 +28,22 @@ int milliseconds_until(std::optional<SteadyTime> when) {
     return static_cast<int>(std::clamp(std::ceil(ms), 1.0, 1e9));
 }
 
-double clock_of_the_day() {
+namespace {
+
+// Seconds since midnight by the local clock of the day.
+double seconds_of_the_day() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t whole = std::chrono::system_clock::to_time_t(now);
     const std::tm local = local_time(whole);
     const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(whole)).count();
-    const double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-    return tick_clock(seconds);
+    return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
+
+}  // namespace
+
+double clock_of_the_day() { return tick_clock(seconds_of_the_day()); }
+
+double seconds_to_next_tick(double reading) { return seconds_until_tick_after(reading, seconds_of_the_day()); }
 
 void pause_checked(double seconds, const PauseCheck& check) {
     const SteadyTime until = steady_after(seconds);

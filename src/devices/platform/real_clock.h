@@ -21,6 +21,9 @@ int milliseconds_until(std::optional<SteadyTime> when);
 
 // Seconds since midnight by the local clock of the day, in whole ticks.
 double clock_of_the_day();
+// Seconds until clock_of_the_day() reads past `reading`: how long a device
+// sleeps for Device::wait_for_next_tick.
+double seconds_to_next_tick(double reading);
 
 // Sleeps for `seconds`. `check` is called first, after every signal (which
 // cuts a sleep short) and at the time it last returned: it may end the pause

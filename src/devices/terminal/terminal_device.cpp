@@ -185,6 +185,7 @@ public:
         handle_own_events();
         return clock_of_the_day();
     }
+    void wait_for_next_tick(double reading, int /*readings*/) override { pause(seconds_to_next_tick(reading)); }
 
     void queue_tone(double frequency, double seconds) override {
         tones_.queue_tone(frequency, seconds);  // a tone that goes unheard rings the bell

@@ -197,6 +197,10 @@ void WebDevice::pause(double seconds) {
 
 double WebDevice::clock_reading() { return tick_clock(bc_clock_seconds()); }
 
+void WebDevice::wait_for_next_tick(double reading, int /*readings*/) {
+    pause(console::seconds_until_tick_after(reading, bc_clock_seconds()));
+}
+
 void WebDevice::queue_tone(double frequency, double seconds) { bc_queue_tone(frequency, seconds); }
 
 int WebDevice::tones_pending() { return bc_tones_pending(); }

@@ -31,6 +31,7 @@ public:
     void pump_keys(KeyQueue& keys, double max_wait) override;
     void pause(double seconds) override;
     double clock_reading() override;
+    void wait_for_next_tick(double reading, int readings) override;
     void queue_tone(double frequency, double seconds) override;
     int tones_pending() override;
     void drain_tones() override;

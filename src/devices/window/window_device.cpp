@@ -72,6 +72,7 @@ public:
     void pump_keys(KeyQueue& keys, double max_wait) override;
     void pause(double seconds) override;
     double clock_reading() override;
+    void wait_for_next_tick(double reading, int /*readings*/) override { pause(seconds_to_next_tick(reading)); }
     void queue_tone(double frequency, double seconds) override { tones_.queue_tone(frequency, seconds); }
     int tones_pending() override { return tones_.tones_pending(); }
     void drain_tones() override;
