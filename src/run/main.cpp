@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -37,21 +38,36 @@ constexpr std::string_view kStandardStream = "-";
 using devices::platform::say;
 using run::Options;
 
+// Which of the standard streams were closed at start, by descriptor.
+using ClosedStreams = std::array<bool, 3>;
+
 // A closed standard stream would be taken by the next file the program
 // opens (the pipe that wakes waits, say), and messages meant for the user
-// would go into it: each closed one is opened on /dev/null. Returns whether
-// standard output was closed.
-bool reopen_closed_standard_streams() {
-    bool output_closed = false;
+// would go into it: each closed one is opened on /dev/null.
+ClosedStreams reopen_closed_standard_streams() {
+    ClosedStreams closed{};
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        output_closed = output_closed || fd == STDOUT_FILENO;
+        closed[static_cast<std::size_t>(fd)] = true;
         // The lowest free descriptor: this one, as the lower ones are open.
         if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
             say(std::string("cannot open /dev/null for a closed standard stream: ") + std::strerror(errno));
         }
     }
-    return output_closed;
+    return closed;
+}
+
+// A standard stream the options name ("-") that was closed at start: the
+// run would read nothing from it or write into nothing. Said in `error`.
+bool named_streams_open(const Options& options, const ClosedStreams& closed, std::string& error) {
+    if (options.keys_file == kStandardStream && closed[STDIN_FILENO]) {
+        error = "standard input is closed: --keys - has no script to read";
+    } else if (options.transcript_file == kStandardStream && closed[STDERR_FILENO]) {
+        error = "standard error is closed: --transcript - has nowhere to go";
+    } else {
+        return true;
+    }
+    return false;
 }
 
 // Writes `text` (the help, the version) on standard output, to the end;
@@ -67,14 +83,7 @@ bool write_standard_output(std::string_view text, std::string_view what, bool cl
 
 // ---- the files of a run, checked before anything is opened for writing -------
 
-// A file the run names: what names it (for the messages), where it is, and
-// whether the run writes it.
-struct NamedFile {
-    std::string named_as;     // "--record game.txt", "the dump out/screen.png"
-    std::string path;         // empty for a standard stream
-    int descriptor = -1;      // a standard stream's
-    bool written = false;
-};
+using devices::platform::NamedFile;
 
 std::vector<NamedFile> files_of(const Options& options) {
     std::vector<NamedFile> files;
@@ -100,21 +109,6 @@ std::vector<NamedFile> files_of(const Options& options) {
     return files;
 }
 
-std::optional<devices::platform::FileIdentity> identity_of(const NamedFile& file) {
-    return file.path.empty() ? devices::platform::identity_of_descriptor(file.descriptor) : devices::platform::identity_of(file.path);
-}
-
-// Whether two names stand for one file: the same file where both are
-// there (a terminal or /dev/null is no file one stream can spoil for
-// another), the same place by their resolved paths where one is not yet.
-bool same_file(const NamedFile& a, const NamedFile& b) {
-    const auto first = identity_of(a);
-    const auto second = identity_of(b);
-    if (first && second) return *first == *second && !first->shared;
-    if (a.path.empty() || b.path.empty()) return false;
-    return devices::platform::resolved_path(a.path) == devices::platform::resolved_path(b.path);
-}
-
 // A file named twice where the run writes it: the run would write over its
 // own input, or two outputs into one file.
 std::optional<std::string> named_twice(const std::vector<NamedFile>& files) {
@@ -122,7 +116,7 @@ std::optional<std::string> named_twice(const std::vector<NamedFile>& files) {
         for (std::size_t j = i + 1; j < files.size(); ++j) {
             const NamedFile& a = files[i];
             const NamedFile& b = files[j];
-            if (!(a.written || b.written) || !same_file(a, b)) continue;
+            if (!(a.written || b.written) || !devices::platform::same_file(a, b)) continue;
             if (a.written && b.written) {
                 return a.named_as + " and " + b.named_as + " are one file: each output needs a file of its own";
             }
@@ -260,10 +254,7 @@ bool write_tone_log(const std::string& path, const devices::headless::HeadlessDe
 int run_headless(const Options& options, Session& session, std::unique_ptr<devices::headless::ScriptSource> script) {
     devices::headless::HeadlessOptions headless;
     headless.dump_dir = options.dump_dir;
-    if (const auto identity = options.keys_file == kStandardStream ? devices::platform::identity_of_descriptor(STDIN_FILENO)
-                                                                   : devices::platform::identity_of(options.keys_file)) {
-        headless.script_files.push_back(*identity);
-    }
+    headless.run_files = files_of(options);
     headless.english = options.english;
     if (options.clock) headless.start_clock = *options.clock;
     // A replay says itself where the run ends; waiting never ends it.
@@ -317,7 +308,6 @@ Opened open_device(const Options& options, std::string& error) {
 // error report on show until a key first.
 int run_interactive(const Options& options, Session& session) {
     std::string error;
-    devices::platform::watch_quit_signals();
     auto opened = open_device(options, error);
     if (!opened.device) {
         say(error);
@@ -344,13 +334,24 @@ bool asks_a_sound_run(const Options& options, std::string& error) {
     return false;
 }
 
-// Whether the dump folder, if the run has one, can take the dumps; said in
-// `error` when it cannot.
-bool dump_folder_ready(const Options& options, std::string& error) {
-    if (options.dump_dir.empty()) return true;
-    const auto fault = dump_folder_fault(options.dump_dir);
-    if (fault) error = *fault;
-    return !fault;
+// Whether the run's outputs can take what it writes: the dump folder, if
+// the run has one, and no output a named pipe or a socket, which would hold
+// the run. Said in `error` when one cannot.
+bool outputs_ready(const Options& options, std::string& error) {
+    if (!options.dump_dir.empty()) {
+        if (const auto fault = dump_folder_fault(options.dump_dir)) {
+            error = *fault;
+            return false;
+        }
+    }
+    for (const NamedFile& file : files_of(options)) {
+        if (!file.written || file.path.empty()) continue;
+        if (const auto unfit = devices::platform::unfit_output(file.path)) {
+            error = "cannot write " + file.path + ": " + *unfit;
+            return false;
+        }
+    }
+    return true;
 }
 
 // Says why the program ends before the run, and gives the exit status.
@@ -361,8 +362,12 @@ int end_before_run(int status, const std::string& error) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const bool output_closed = reopen_closed_standard_streams();
+int run_program(int argc, char** argv) {
+    const ClosedStreams closed = reopen_closed_standard_streams();
+    const bool output_closed = closed[STDOUT_FILENO];
+    // From here a quit signal ends the run through its devices, and a write
+    // into a pipe nobody reads fails (said by its writer) rather than killing the program.
+    devices::platform::watch_quit_signals();
     std::string error;
     const auto options = run::parse_options(argc, argv, error);
     if (!options) {
@@ -379,7 +384,9 @@ int main(int argc, char** argv) {
     // What the options name is checked before anything is opened for
     // writing: what they ask, the dump folder, the key script's first line.
     if (!asks_a_sound_run(*options, error)) return end_before_run(kUsageStatus, error);
-    if (!dump_folder_ready(*options, error)) return end_before_run(run::kFailureStatus, error);
+    if (!named_streams_open(*options, closed, error) || !outputs_ready(*options, error)) {
+        return end_before_run(run::kFailureStatus, error);
+    }
     const bool headless = options->display == Options::Display::headless;
     std::unique_ptr<devices::headless::ScriptSource> script;
     if (headless && !(script = open_script(options->keys_file, error))) return end_before_run(kUsageStatus, error);
@@ -388,4 +395,12 @@ int main(int argc, char** argv) {
     if (!open_outputs(*options, session, error)) return end_before_run(run::kFailureStatus, error);
     if (headless) return run_headless(*options, session, std::move(script));
     return run_interactive(*options, session);
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run_program(argc, argv);
+    } catch (const console::ProgramEnd& end) {
+        return end.status;  // a quit signal while the first line of an input was awaited
+    }
 }

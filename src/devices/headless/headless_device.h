@@ -20,14 +20,15 @@ namespace devices::headless {
 using console::Screen;
 using console::KeyQueue;
 using console::Device;
-using devices::platform::FileIdentity;
 using console::ToneSchedule;
 
 struct HeadlessOptions {
     double start_clock = 12 * 3600.0;  // the clock of the day at start, in seconds
     double idle_limit = 10.0;
     std::string dump_dir;              // where `dump` commands write; empty: nowhere
-    std::vector<devices::platform::FileIdentity> script_files;  // the key script's file: a dump never writes over it
+    // The run's other files (the key script, the recording, the last screen's
+    // dump): a script's dump never writes over one.
+    std::vector<devices::platform::NamedFile> run_files;
     bool english = false;              // the text dumps end with the reading aid's English
 };
 
@@ -67,13 +68,13 @@ public:
     std::size_t script_used() const { return used_; }
     // The files of a dump NAME: NAME.txt, NAME.colours.txt and NAME.png.
     static constexpr const char* kDumpSuffixes[] = {".txt", ".colours.txt", ".png"};
-    // Writes NAME.txt, NAME.colours.txt and NAME.png into `dir` from the screen last shown.
+    // Writes NAME.txt, NAME.colours.txt and NAME.png into `dir` from the screen last shown, all three or none.
     bool dump(const std::string& dir, const std::string& name, std::string& error) const;
 
 private:
     void deliver(KeyQueue& keys);
-    // Throws InputFault when the script's dump NAME would write over the script itself.
-    void refuse_dump_over_script(const std::string& name) const;
+    // Throws InputFault when the script's dump NAME would write over another of the run's files.
+    void refuse_dump_over_run_files(const std::string& name) const;
     void advance(double seconds) { now_ += seconds; }
 
     std::unique_ptr<ScriptSource> script_;

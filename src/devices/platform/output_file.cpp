@@ -1,11 +1,15 @@
 #include "devices/platform/output_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <utility>
+#include <vector>
 
 namespace devices::platform {
 
@@ -13,20 +17,45 @@ namespace devices::platform {
 namespace {
 // errno is not set by every C library failure (a full buffer, say): EIO then.
 int last_error() { return errno != 0 ? errno : EIO; }
+
+std::optional<std::string> unfit_kind(const struct stat& status) {
+    if (S_ISFIFO(status.st_mode)) return "a named pipe, not a file: the run would wait until something reads it";
+    if (S_ISSOCK(status.st_mode)) return "a socket, not a file";
+    return std::nullopt;
+}
 }  // namespace
+
+std::optional<std::string> unfit_output(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return unfit_kind(status);
+}
 
 // Opened with O_EXCL first, to know whether the file is made here: only a
 // file made here is removed when writing it fails. One that was there (or a
 // link the user made, followed as fopen follows it) is emptied instead.
-OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
+// O_NONBLOCK keeps a named pipe nobody reads from holding the open; the
+// pipe is then refused, and any other file written as usual.
+OutputFile::OutputFile(std::string path, Opening opening) : path_(std::move(path)) {
     constexpr mode_t kMode = 0666;  // less the umask, as fopen makes files
-    int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(path_.c_str(), kFlags | O_EXCL, kMode);
     created_ = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kMode);
+    if (fd < 0 && errno == EEXIST && opening == Opening::replace) fd = ::open(path_.c_str(), kFlags | O_TRUNC, kMode);
+    struct stat status {};
+    const auto unfit = fd < 0 ? (errno == ENXIO ? unfit_output(path_) : std::nullopt)
+                              : (fstat(fd, &status) == 0 ? unfit_kind(status) : std::nullopt);
+    if (unfit) {
+        if (fd >= 0) ::close(fd);
+        unfit_ = *unfit;
+        fail(EINVAL);
+        return;
+    }
     if (fd < 0) {
         fail(last_error());
         return;
     }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     errno = 0;
     file_ = fdopen(fd, "wb");
     if (!file_) {
@@ -76,7 +105,7 @@ void OutputFile::discard() {
     created_ = false;
 }
 
-std::string OutputFile::error() const { return "cannot write " + path_ + ": " + std::strerror(reason_); }
+std::string OutputFile::reason() const { return unfit_.empty() ? std::strerror(reason_) : unfit_; }
 
 OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type ch) {
     if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
@@ -88,12 +117,87 @@ std::streamsize OutputFile::Buffer::xsputn(const char* bytes, std::streamsize co
     return file_.write({bytes, static_cast<std::size_t>(count)}) ? count : 0;
 }
 
-bool write_whole_file(const std::string& path, std::string_view bytes, std::string& error) {
-    OutputFile file(path);
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where a file of a set goes: straight to its place, or first beside it.
+struct Placing {
+    std::string path;   // as the user named it, for the messages
+    std::string place;  // where it goes: a link followed
+    std::string beside; // the name it is written under first; empty: straight
+};
+
+Placing placing_of(const std::string& path) {
+    std::error_code failed;
+    Placing placing{path, path, {}};
+    if (fs::is_symlink(path, failed)) {
+        const auto target = fs::weakly_canonical(path, failed);
+        if (!failed) placing.place = target.string();
+    }
+    const auto status = fs::status(placing.place, failed);
+    if (fs::exists(status) && !fs::is_regular_file(status)) return placing;  // a device or a folder: straight
+    const fs::path place(placing.place);
+    placing.beside = (place.parent_path() / ("." + place.filename().string() + ".part")).string();
+    return placing;
+}
+
+// Writes `bytes` at `path` (made new when `opening` asks), to its close.
+bool write_to(const std::string& path, std::string_view bytes, OutputFile::Opening opening, std::string& reason) {
+    OutputFile file(path, opening);
     if (file.write(bytes) && file.close()) return true;
-    error = file.error();
+    reason = file.reason();
     file.discard();
     return false;
+}
+
+// Makes a file of its own beside the place: NAME.part, NAME.part1, ... (another run may write one at the same time).
+bool write_beside(Placing& placing, std::string_view bytes, std::string& reason) {
+    constexpr int kTries = 100;
+    const std::string stem = placing.beside;
+    for (int n = 0; n < kTries; ++n) {
+        placing.beside = n == 0 ? stem : stem + std::to_string(n);
+        if (write_to(placing.beside, bytes, OutputFile::Opening::new_only, reason)) return true;
+        if (reason != std::strerror(EEXIST)) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool write_whole_files(std::span<const WholeFile> files, std::string& error) {
+    std::vector<Placing> written;
+    const auto undo = [&](const std::string& path, const std::string& reason) {
+        for (const Placing& p : written) {
+            if (!p.beside.empty()) ::unlink(p.beside.c_str());
+        }
+        error = "cannot write " + path + ": " + reason;
+        return false;
+    };
+    // Those written beside first, then the devices: nothing reaches a device while a file may still fail.
+    for (const bool straight : {false, true}) {
+        for (const WholeFile& file : files) {
+            Placing placing = placing_of(file.path);
+            if (placing.beside.empty() != straight) continue;
+            std::string reason;
+            const bool ok = straight ? write_to(placing.place, file.bytes, OutputFile::Opening::replace, reason)
+                                     : write_beside(placing, file.bytes, reason);
+            if (!ok) return undo(file.path, reason);
+            written.push_back(std::move(placing));
+        }
+    }
+    for (const Placing& p : written) {
+        if (p.beside.empty()) continue;
+        std::error_code failed;
+        fs::rename(p.beside, p.place, failed);
+        if (failed) return undo(p.path, failed.message());
+    }
+    return true;
+}
+
+bool write_whole_file(const std::string& path, std::string_view bytes, std::string& error) {
+    const WholeFile file{path, bytes};
+    return write_whole_files({&file, 1}, error);
 }
 
 }  // namespace devices::platform
