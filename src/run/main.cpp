@@ -313,8 +313,13 @@ int run_interactive(const Options& options, Session& session) {
         say(error);
         return run::kFailureStatus;
     }
+    // An end with no way back to the run still gives its recording the last line.
+    devices::platform::set_last_words([&session](int status) {
+        if (session.recorder) session.recorder->abandon(status);
+    });
     const run::Outcome outcome =
         play(*opened.device, session, [](console::Console&) { return std::optional<std::string>{}; });
+    devices::platform::set_last_words({});
     if (opened.window && !outcome.end.report.empty()) opened.window->hold_until_key();
     opened.device.reset();
     return report(outcome);

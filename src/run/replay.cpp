@@ -224,25 +224,31 @@ void write_recording_header(std::ostream& out) {
 // throwing out of one of its calls: the call is written down as the stop.
 template <typename F>
 auto RecordingDevice::guarded(DeviceCall call, F&& f) {
-    const auto write_stop = [&](int status) {
-        if (finished_) return;
-        write_pending_clock();
-        write_line("stop " + std::to_string(point_) + ' ' + std::string(name_of(call)) + ' ' + std::to_string(status));
-        out_.flush();
-        finished_ = true;
-    };
+    in_call_ = call;
+    const struct Leave {
+        std::optional<DeviceCall>& call;
+        ~Leave() { call.reset(); }
+    } leave{in_call_};
     try {
         return f();
     } catch (const ProgramEnd& end) {
-        write_stop(end.status);
+        write_stop(call, end.status);
         throw;
     } catch (const ScriptEnded&) {
-        write_stop(0);
+        write_stop(call, 0);
         throw;
     } catch (const InputFault&) {
-        write_stop(kInputFaultStatus);  // a key script read as it goes held a line it cannot take
+        write_stop(call, kInputFaultStatus);  // a key script read as it goes held a line it cannot take
         throw;
     }
+}
+
+void RecordingDevice::write_stop(DeviceCall call, int status) {
+    if (finished_) return;
+    write_pending_clock();
+    write_line("stop " + std::to_string(point_) + ' ' + std::string(name_of(call)) + ' ' + std::to_string(status));
+    out_.flush();
+    finished_ = true;
 }
 
 void RecordingDevice::write_pending_clock() {

@@ -146,15 +146,24 @@ scenario_stalled-sink() {
     done
 }
 
+# The X server gone: one line, status 1, and a recording that ends there and
+# replays (headless) to the same status.
 scenario_server-gone() {
-    start_game
+    start_game --scale 1 --record "$work/gone.rec"
     expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
+    press 2
+    expect_screen "the about page's heading" 10 34 11 " Об Игре."
     kill -KILL "$xvfb_pid"
     expect_end
     ((status == 1)) || fail "the X server gone gave status $status"
     local said
     said=$(grep -v '^CRITICAL: ' "$work/game.log" || true)
     [[ $said == "bulls-cows: the connection to the X server was lost" ]] || fail "the game said: $said"
+    grep -qx 'key [0-9]* 50' "$work/gone.rec" || fail "the key is not in the recording"
+    tail -n 1 "$work/gone.rec" | grep -qx 'stop [0-9]* [a-z]* 1' || fail "the recording ends '$(tail -n 1 "$work/gone.rec")'"
+    local replayed=0
+    "$game" --headless --replay "$work/gone.rec" 2>"$work/replay.err" || replayed=$?
+    ((replayed == 1)) && [[ ! -s $work/replay.err ]] || fail "the recording replays with $replayed: $(cat "$work/replay.err")"
 }
 
 # Screenshots the game wrote into its folder (not the files the test put there).

@@ -7,8 +7,10 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "console/end.h"
 #include "devices/platform/say.h"
@@ -26,6 +28,8 @@ constexpr std::array<int, 11> kQuitSignals = {SIGINT,  SIGTERM,   SIGHUP,  SIGQU
 volatile std::sig_atomic_t received = 0;
 int wake_read = -1;
 int wake_write = -1;
+// What an abrupt end still writes.
+std::function<void(int)> last_words_of_run;
 
 // Reads away what woke the pipe, before a device waits again.
 void clear_signal_wakes() {
@@ -90,6 +94,13 @@ int wait_for_input_or_quit(int fd, int timeout_ms) {
     if (ready < 0) return errno == EINTR ? 0 : -1;
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) clear_signal_wakes();
     return ready > 0 ? fds[0].revents : 0;
+}
+
+void set_last_words(std::function<void(int status)> last_words) { last_words_of_run = std::move(last_words); }
+
+void end_abruptly(int status) {
+    if (last_words_of_run) std::exchange(last_words_of_run, {})(status);
+    std::exit(status);
 }
 
 }  // namespace devices::platform

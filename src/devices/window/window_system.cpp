@@ -4,8 +4,6 @@
 
 #include <SDL_syswm.h>
 
-#include <cstdlib>
-
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/say.h"
 
@@ -28,7 +26,7 @@ constexpr int kDisplayLostStatus = 1;
 // when this returns, so it does not.
 extern "C" int on_display_lost(Display*) {
     say("the connection to the X server was lost");
-    std::exit(kDisplayLostStatus);
+    end_abruptly(kDisplayLostStatus);
 }
 
 }  // namespace
