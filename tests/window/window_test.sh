@@ -243,6 +243,35 @@ scenario_fullscreen() {
         fail "no note of the reduced scale: $(cat "$work/game.log")"
 }
 
+# Alt+Enter as fast as it can be typed, during the exit countdown: every
+# one is the window's, none reaches the game as Enter (its recording holds
+# no key 13), and the countdown runs out into the farewell. SDL forgets the
+# held Alt when a toggle takes the focus away; the X server's own state of
+# each key press still has it.
+scenario_alt-enter-storm() {
+    start_game --scale 1 --record "$work/storm.rec"
+    expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
+    press 3
+    expect_screen "the exit countdown" 14 30 15 "Вы Уверены?"
+    # Alt held down while Enter is struck 60 times, each toggle moving the
+    # focus; then 60 whole Alt+Enter chords at once, and both Enter keys.
+    xdotool keydown alt
+    for _ in $(seq 60); do xdotool key Return; done
+    xdotool keyup alt
+    local storm=()
+    for _ in $(seq 60); do storm+=(alt+Return); done
+    xdotool key --delay 0 "${storm[@]}"
+    for _ in $(seq 10); do xdotool key --delay 0 alt+Return alt+KP_Enter; done
+    sleep 6  # the countdown runs out into the farewell, which a key ends
+    press space
+    retry_for 5 grep -q '^end ' "$work/storm.rec" || true
+    ! grep -q '^key [0-9]* 13$' "$work/storm.rec" || fail "an Alt+Enter reached the game as Enter"
+    [[ $(grep '^key ' "$work/storm.rec" | cut -d' ' -f3 | tr '\n' ' ') == "51 32 " ]] ||
+        fail "the keys that reached the game: $(grep '^key ' "$work/storm.rec" | tr '\n' ' ')"
+    expect_end
+    ((status == 0)) || fail "the farewell ended with status $status"
+}
+
 # A window manager on the X server, once it has taken the screen over.
 wm_pid=""
 start_window_manager() {
@@ -253,7 +282,7 @@ start_window_manager() {
 }
 trap 'stop_game; stop_reader; [[ -z $wm_pid ]] || kill "$wm_pid" 2>/dev/null; stop_x; remove_work' EXIT
 
-[[ $scenario == fullscreen* ]] && xvfb_screen=1600x1200
+[[ $scenario == fullscreen* || $scenario == alt-enter-storm* ]] && xvfb_screen=1600x1200
 start_x
 if [[ $scenario == *-wm ]]; then
     start_window_manager
