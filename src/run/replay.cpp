@@ -70,9 +70,10 @@ std::string describe(const ReplayItem& item) {
         case ReplayItem::Kind::clock:
             return "a clock reading" + after;
         case ReplayItem::Kind::stop:
-            return "the device ending the run in its " + std::string(name_of(item.call)) + " call" + after;
+            return "the device ending the run in its " + std::string(name_of(item.call)) + " call with status " +
+                   std::to_string(item.status) + after;
         case ReplayItem::Kind::end:
-            return "the end of the run" + after;
+            return "the end of the run with status " + std::to_string(item.status) + after;
     }
     std::abort();  // not a kind
 }
@@ -181,6 +182,7 @@ std::optional<ReplayItem> ReplayLines::take(std::string_view line, bool ended) {
 }
 
 void ReplayLines::finish() const {
+    if (line_number_ == 0) throw InputFault("the file is empty, not a bulls-cows replay");
     if (!header_seen_) fail("the file is empty, not a bulls-cows replay");
     if (!last_ || !is_last(*last_)) {
         fail("the recording ends here without its last line ('end' or 'stop'): it was cut short");

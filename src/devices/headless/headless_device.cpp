@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <utility>
 
 #include "devices/headless/dumps.h"
 #include "devices/platform/output_file.h"
@@ -37,7 +39,20 @@ void HeadlessDevice::present(const Screen& screen) {
     if (on_present) on_present(screen);
 }
 
+// A line the script cannot take ends the run once the keys before it are
+// played: they go to the game first, and the fault comes with the next call.
 void HeadlessDevice::deliver(KeyQueue& keys) {
+    if (held_fault_) std::rethrow_exception(std::exchange(held_fault_, nullptr));
+    const std::size_t before = keys.size();
+    try {
+        take_script_events(keys);
+    } catch (const InputFault&) {
+        if (keys.size() == before) throw;
+        held_fault_ = std::current_exception();
+    }
+}
+
+void HeadlessDevice::take_script_events(KeyQueue& keys) {
     while (const ScriptEvent* next = script_->head()) {
         const ScriptEvent& event = *next;
         if (const auto* pause = std::get_if<ScriptPause>(&event)) {

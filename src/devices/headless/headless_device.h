@@ -4,6 +4,7 @@
 // `bulls-cows --headless` makes the screens of a scripted run.
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -73,12 +74,14 @@ public:
 
 private:
     void deliver(KeyQueue& keys);
+    void take_script_events(KeyQueue& keys);
     // Throws InputFault when the script's dump NAME would write over another of the run's files.
     void refuse_dump_over_run_files(const std::string& name) const;
     void advance(double seconds) { now_ += seconds; }
 
     std::unique_ptr<ScriptSource> script_;
     HeadlessOptions options_;
+    std::exception_ptr held_fault_;  // a line of the script it cannot take, held until the keys before it are played
     std::size_t used_ = 0;         // script events used
     double pause_until_ = -1;      // end of the script pause under way, if any
     double idle_ = 0;              // virtual seconds waited since the script ran out
