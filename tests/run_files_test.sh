@@ -52,7 +52,7 @@ cases=(
     "a line with escape codes|printf 'key \\033]0;title\\007\\033[2J\\n' >esc.keys|--headless --keys esc.keys|2|esc.keys: line 1: unknown key '\\e]0;title\\x07\\e[2J'|:"
     "a command of 3000 characters|echo $long >long.keys|--headless --keys long.keys|2|long.keys: line 1: unknown command '${long:0:40}...'|:"
     "an option with escape codes|:|$'--\\e]0;title\\a'|2|unknown option --\\e]0;title\\x07|:"
-    "the keys before a bad line played|printf 'type 2\\nbogus\\n' >b.keys|--headless --keys b.keys --dump .|2|b.keys: line 2: unknown command 'bogus'|grep -q 'Об Игре' screen.txt"
+    "the keys before a bad line played|printf 'type 1\\ntype 1\\nline Vasya\\nbogus\\n' >b.keys|--headless --keys b.keys --dump .|2|b.keys: line 4: unknown command 'bogus'|grep -q 'Первая цифра' screen.txt"
     "an empty recording|: >e.rec|--headless --replay e.rec|2|e.rec: the file is empty, not a bulls-cows replay|:"
     "a script's dump as the tone log|mkdir out; printf 'type 2\\ndump tones\\n' >d.keys|--headless --keys d.keys --dump out|2|the script's dump tones (out/tones.txt) and the dump out/tones.txt are one file: $own|[ ! -e out/tones.png ]"
     "a script's dump as the last screen|mkdir out; printf 'dump screen.colours\\n' >d.keys|--headless --keys d.keys --dump out|2|the script's dump screen.colours (out/screen.colours.txt) and the dump out/screen.colours.txt are one file: $own|[ ! -e out/screen.colours.png ]"

@@ -40,9 +40,12 @@ void HeadlessDevice::present(const Screen& screen) {
 }
 
 // A line the script cannot take ends the run once the keys before it are
-// played: they go to the game first, and the fault comes with the next call.
+// played: the fault comes when the game has taken them all.
 void HeadlessDevice::deliver(KeyQueue& keys) {
-    if (held_fault_) std::rethrow_exception(std::exchange(held_fault_, nullptr));
+    if (held_fault_) {
+        if (keys.empty()) std::rethrow_exception(std::exchange(held_fault_, nullptr));
+        return;
+    }
     const std::size_t before = keys.size();
     try {
         take_script_events(keys);
