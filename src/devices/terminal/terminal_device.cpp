@@ -237,6 +237,11 @@ private:
     void read_keys(KeyQueue& keys) {
         release_held_keys(keys);
         while (!keys.full()) {
+            // A resize ncurses saw within this read may hide the game: the rest waits behind the notice.
+            if (!large_enough()) {
+                hold_keys();
+                return;
+            }
             const std::optional<std::optional<Key>> key = next_terminal_key();
             if (!key) return;
             if (*key) keys.push(**key);
@@ -399,6 +404,18 @@ private:
 
     // While the terminal is too small: what size the game needs. The game
     // is held behind it and drawn whole once the terminal is large enough.
+    // "1 line", "2 columns and 1 line": what a terminal of `size` (lines, columns) lacks.
+    static std::string shortfall(std::pair<int, int> size) {
+        const auto count = [](int n, const char* what) {
+            return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+        };
+        const int lines = kMinLines - size.first;
+        const int columns = kMinColumns - size.second;
+        if (columns <= 0) return count(lines, "line");
+        if (lines <= 0) return count(columns, "column");
+        return count(columns, "column") + " and " + count(lines, "line");
+    }
+
     void draw_notice() {
         const std::pair<int, int> size{getmaxy(stdscr), getmaxx(stdscr)};
         if (size == notice_size_) return;
@@ -409,7 +426,9 @@ private:
             "bulls-cows needs a terminal",
             "of at least " + std::to_string(kMinColumns) + " x " + std::to_string(kMinLines) + ".",
             "This one is " + std::to_string(size.second) + " x " + std::to_string(size.first) + ":",
-            "please make it larger.",
+            shortfall(size) + " short. Make it",
+            "larger (resize -s " + std::to_string(kMinLines) + " " + std::to_string(kMinColumns) + ",",
+            "or the terminal's settings).",
         };
         int y = 0;
         for (const std::string& line : lines) mvwaddnstr(stdscr, y++, 0, line.c_str(), size.second);
