@@ -138,7 +138,9 @@ Placing placing_of(const std::string& path) {
     const auto status = fs::status(placing.place, failed);
     if (fs::exists(status) && !fs::is_regular_file(status)) return placing;  // a device or a folder: straight
     const fs::path place(placing.place);
-    placing.beside = (place.parent_path() / ("." + place.filename().string() + ".part")).string();
+    std::string beside = ".";  // appended, not "." + name: GCC 12 warns of an overlap there that is none
+    beside.append(place.filename().string()).append(".part");
+    placing.beside = (place.parent_path() / beside).string();
     return placing;
 }
 
