@@ -288,7 +288,8 @@ struct Opened {
 // broken: no display is no fault).
 Opened open_device(const Options& options, std::string& error) {
     const devices::window::WindowOptions window{options.scale, options.fullscreen, options.mute, options.english};
-    const devices::terminal::TerminalOptions terminal{options.mute, options.theme_colours, options.english};
+    const devices::terminal::TerminalOptions terminal{options.mute, options.theme_colours, options.english,
+                                                      options.vga_colours};
     const bool automatic = options.display == Options::Display::automatic;
     if (options.display == Options::Display::window || (automatic && display_available())) {
         auto load = run::load_window(window);

@@ -29,6 +29,7 @@ bool read_colours(Options& o, std::string_view value, std::string& error) {
         return false;
     }
     o.theme_colours = value == "terminal";
+    o.vga_colours = value == "vga";
     return true;
 }
 

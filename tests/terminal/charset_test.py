@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""The terminal's character set is the locale's.
+"""The terminal's character set is the locale's; what it cannot show is said.
 
 In a KOI8-R or CP1251 locale the game's letters reach the terminal in that
 character set (not as UTF-8); in a locale whose character set has no
 Cyrillic letters (ISO-8859-15) the game says so in one line and exits 1.
-A locale not installed here is skipped.
+A locale not installed here is skipped. `--colours vga` in a terminal of 8
+colours is said in one line once the terminal is given back.
 
     charset_test.py GAME
 """
@@ -39,13 +40,13 @@ def installed(name):
         locale.setlocale(locale.LC_CTYPE, "C.UTF-8")
 
 
-def run(game, name, wanted):
+def run(game, name, wanted, term="xterm-256color", options=()):
     """Runs the game on a pseudo-terminal in locale `name` until `wanted` shows (or 10 s pass)."""
     master, slave = pty.openpty()
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 80, 0, 0))
-    env = dict(os.environ, TERM="xterm-256color", LC_ALL=name)
+    env = dict(os.environ, TERM=term, LC_ALL=name)
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-    game = subprocess.Popen([game, "--terminal", "--mute"], stdin=slave, stdout=slave, stderr=subprocess.PIPE,
+    game = subprocess.Popen([game, "--terminal", "--mute", *options], stdin=slave, stdout=slave, stderr=subprocess.PIPE,
                             env=env, start_new_session=True)
     os.close(slave)
     seen = b""
@@ -80,6 +81,12 @@ def main():
             fail(f"a locale without Cyrillic letters: status {status}, said '{said}'")
         if seen:
             fail("a locale without Cyrillic letters: the terminal was written to")
+    for colours, said_expected in (("vga", "bulls-cows: --colours vga needs 256 or 24-bit colours; this terminal "
+                                             "(TERM=xterm) has 8: the game shows the theme's colours"),
+                                   ("terminal", "")):
+        _, seen, said = run(game, "C.UTF-8", MENU.encode(), "xterm", ("--colours", colours))
+        if MENU.encode() not in seen or said.strip() != said_expected:
+            fail(f"--colours {colours} in an 8-colour terminal: said '{said}'")
     print("ok")
 
 

@@ -111,6 +111,10 @@ public:
         nodelay(stdscr, TRUE);
         set_escdelay(kEscDelayMs);
         palette_.start(options.theme_colours);
+        if (options.vga_asked && palette_.depth() != ColourDepth::cube && palette_.depth() != ColourDepth::direct) {
+            say("--colours vga needs 256 or 24-bit colours; this terminal (TERM=" + term_name() + ") has " +
+                std::to_string(has_colors() ? COLORS : 0) + ": the game shows the theme's colours");
+        }
         set_background();
         set_cursor_visible(false);
         wanted_.fill(kBlank);
