@@ -10,6 +10,7 @@
 #include "console/printable.h"
 #include "console/text_file.h"
 #include "devices/platform/line_reader.h"
+#include "devices/platform/output_file.h"
 
 namespace devices::headless {
 
@@ -28,8 +29,6 @@ namespace {
 constexpr int kMostRepeats = 100000;
 constexpr double kLongestWait = console::kSecondsPerDay;
 
-// Reads one line of a script: hands `add` each event it stands for (an
-// event and how many times in a row), or says what is wrong with it.
 // The first character of `utf8` that code page 866 lacks, said as a fault; nothing when it has them all.
 std::optional<std::string> lacking_in_cp866(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
@@ -42,9 +41,11 @@ std::optional<std::string> lacking_in_cp866(std::string_view utf8) {
 }
 
 // A dump's name: a plain file name (no folders, no control characters), of
-// a length every file system takes with its longest suffix.
+// a length every file system takes (255 bytes) with its longest suffix, as
+// written beside its place first.
 std::optional<std::string> dump_name_fault(std::string_view name) {
-    constexpr std::size_t kLongestName = 255 - std::string_view(".colours.txt").size();
+    constexpr std::size_t kLongestName =
+        255 - std::string_view(".colours.txt").size() - devices::platform::kBesideNameExtra;
     if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.front() == '.' ||
         console::printable(name) != name) {
         return std::string("a dump needs a plain file name");
@@ -53,6 +54,8 @@ std::optional<std::string> dump_name_fault(std::string_view name) {
     return std::nullopt;
 }
 
+// Reads one line of a script: hands `add` each event it stands for (an
+// event and how many times in a row), or says what is wrong with it.
 template <typename Add>
 std::optional<std::string> read_command(std::string_view line, Add&& add) {
     if (!is_utf8(line)) return std::string("not UTF-8 text");

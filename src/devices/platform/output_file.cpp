@@ -155,7 +155,7 @@ bool write_to(const std::string& path, std::string_view bytes, OutputFile::Openi
 
 // Makes a file of its own beside the place: NAME.part, NAME.part1, ... (another run may write one at the same time).
 bool write_beside(Placing& placing, std::string_view bytes, std::string& reason) {
-    constexpr int kTries = 100;
+    constexpr int kTries = 100;  // the last suffix fits kBesideNameExtra
     const std::string stem = placing.beside;
     for (int n = 0; n < kTries; ++n) {
         placing.beside = n == 0 ? stem : stem + std::to_string(n);

@@ -78,6 +78,10 @@ private:
     std::ostream stream_{&buffer_};
 };
 
+// How many bytes longer than its place's name the name a file is written
+// under first may be: ".NAME.part99".
+inline constexpr std::size_t kBesideNameExtra = std::string_view("..part99").size();
+
 struct WholeFile {
     std::string path;
     std::string_view bytes;
