@@ -84,6 +84,12 @@ TEST(KeyScriptFile, AFaultIsFoundAtItsLineAfterTheEventsBeforeIt) {
         {"key esc 100001\n", 0, "line 1: bad repeat count"},
         {"wait 1\nwait -1\n", 1, "line 2: bad number of seconds"},
         {"dump ../up\n", 0, "line 1: a dump needs a plain file name"},
+        {"dump a\x1b" "b\n", 0, "line 1: a dump needs a plain file name"},
+        {"dump " + std::string(236, 'd') + "\n", 0, "line 1: a dump's name may be at most 235 bytes long"},
+        {"type \u20ac\n", 0, "line 1: code page 866 has no '\u20ac' to type"},
+        {"type a\tb\n", 0, "line 1: code page 866 has no '\\x09' to type"},
+        // Indented commands are commands; a blank or comment line, indented too, is nothing.
+        {"  type ab\n   # note\n  \n\tbogus\n", 2, "line 4: unknown command '\\x09bogus'"},
     };
     for (const auto& c : cases) {
         std::string error;

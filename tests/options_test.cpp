@@ -89,6 +89,11 @@ TEST(Options, RefuseFaultsWithOneLine) {
         {{"--terminal", "--scale", "2"}, "--scale works only in the window, not with --terminal"},
         {{"--headless", "--fullscreen"}, "--fullscreen works only in the window, not with --headless"},
         {{"--window", "--colours", "vga"}, "--colours works only in the terminal, not with --window"},
+        // A value given twice, whichever way it is written.
+        {{"--headless", "--keys", "a", "--keys", "b"}, "--keys is given twice: it takes one value"},
+        {{"--headless", "--dump=a", "--dump", "a"}, "--dump is given twice: it takes one value"},
+        {{"--clock=5", "--headless", "--clock=6"}, "--clock is given twice: it takes one value"},
+        {{"--colours", "vga", "--colours", "terminal"}, "--colours is given twice: it takes one value"},
     };
     for (const auto& c : cases) {
         std::string error;

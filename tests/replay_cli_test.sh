@@ -2,8 +2,8 @@
 # --record, --replay and --transcript from the command line: a run recorded
 # headless or in a real terminal (tmux) replays headless, and one recorded
 # headless replays in a window, to the same last screen, transcript and exit
-# status; a damaged or diverging recording stops with its file, its line
-# and a failing status.
+# status; a run ended by a quit signal replays to where it ended; a damaged
+# or diverging recording stops with its file, its line and a failing status.
 #   replay_cli_test.sh GAME REPLAYS_DIR
 set -euo pipefail
 game=$1
@@ -52,6 +52,31 @@ for name in win loss; do
 done
 [ "$live_status" = 6 ] || fail "the lost game ends with $live_status, not the error report's 6"
 [ "$(cat "$work/err")" = "Error 6  at pgm-ctr: 7 " ] || fail "the error report reads '$(cat "$work/err")'"
+
+# Headless, ended by a signal while it waits for the next line of its
+# script: the recording has the keys played, the clock readings and a
+# `stop` with the signal's status; the last screen and tones are dumped,
+# and the replay reaches the same screen with the same status.
+for signal in INT TERM HUP; do
+    rec="$work/$signal.rec"
+    mkdir -p "$work/$signal.live" "$work/$signal.again"
+    mkfifo "$work/$signal.fifo"
+    "$game" --headless --keys - --record "$rec" --dump "$work/$signal.live" <"$work/$signal.fifo" 2>"$work/err" &
+    pid=$!
+    exec 3>"$work/$signal.fifo"
+    printf 'type 1\ntype 1\nline 1234\nwait 1\n' >&3
+    for _ in $(seq 100); do [ "$(grep -c "^key " "$rec")" = 7 ] && break; sleep 0.1; done
+    [ "$(grep -c "^key " "$rec")" = 7 ] || fail "SIG$signal: the keys did not reach the recording: $(cat "$rec")"
+    kill "-$signal" "$pid"
+    live_status=0
+    wait "$pid" || live_status=$?
+    exec 3>&-
+    [ "$live_status" = $((128 + $(kill -l "$signal"))) ] || fail "SIG$signal ends the run with $live_status"
+    tail -n 1 "$rec" | grep -qx "stop [0-9]* keys $live_status" || fail "SIG$signal: the recording ends '$(tail -n 1 "$rec")'"
+    run --headless --replay "$rec" --dump "$work/$signal.again"
+    [ "$status" = "$live_status" ] || fail "SIG$signal: the replay exits with $status: $(cat "$work/err")"
+    same_dumps "$work/$signal.live" "$work/$signal.again"
+done
 
 # The transcript on standard error.
 run --headless --replay "$work/win.rec" --transcript -

@@ -379,7 +379,7 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
         std::string text;
         std::string error;
     } cases[] = {
-        {"", "line 0: the file is empty"},
+        {"", "the file is empty, not a bulls-cows replay"},
         {"bulls-cows keys 1\nkey 1 50\n", "line 1: not a bulls-cows replay"},
         {"bulls-cows replay 1\n# nothing\n", "line 2: the recording ends here without its last line"},
         {good.substr(0, good.find(last_line)), "line 10: the recording ends here without its last line"},
@@ -435,11 +435,15 @@ TEST(Replay, ARunThatPartsFromItsRecordingStopsAtTheLineWhereItDid) {
          "line 7: the run asks for keys (call 33), but the recording has a clock reading after 32 keys calls here"},
         // Without the farewell's key the run goes on polling where the recording ends.
         {edited(good, "key 89 122", "# gone"),
-         "line 11: the run asks for keys (call 90), but the recording has the end of the run after 89 keys calls here"},
+         "line 11: the run asks for keys (call 90), but the recording has the end of the run with status 0 after 89 keys "
+         "calls here"},
+        // A status edited by hand is said beside the run's.
         {edited(good, last_line, "end 89 3"),
-         "line 11: the run ended with status 0 after 89 keys calls, but the recording has the end of the run after 89"},
+         "line 11: the run ended with status 0 after 89 keys calls, but the recording has the end of the run with "
+         "status 3 after 89"},
         {edited(good, last_line, "end 95 0"),
-         "line 11: the run ended with status 0 after 89 keys calls, but the recording has the end of the run after 95"},
+         "line 11: the run ended with status 0 after 89 keys calls, but the recording has the end of the run with "
+         "status 0 after 95"},
     };
     for (const auto& c : cases) {
         const std::string fault = replay_fault(c.recording);

@@ -29,6 +29,8 @@ printf 'type 2\n' >"$work/k.txt"
 "$game" --headless --keys "$work/k.txt" --record "$work/g.rec" || fail "the recording for the cases"
 long=$(printf 'x%.0s' $(seq 3000))
 refused="the run would write over what it reads"
+own="each output needs a file of its own"
+fifo="a named pipe, not a file: the run would wait until something reads it"
 
 # what | set-up (in a fresh folder holding k.txt and g.rec) | options | status |
 # the first line on standard error | a check afterwards
@@ -50,6 +52,16 @@ cases=(
     "a line with escape codes|printf 'key \\033]0;title\\007\\033[2J\\n' >esc.keys|--headless --keys esc.keys|2|esc.keys: line 1: unknown key '\\e]0;title\\x07\\e[2J'|:"
     "a command of 3000 characters|echo $long >long.keys|--headless --keys long.keys|2|long.keys: line 1: unknown command '${long:0:40}...'|:"
     "an option with escape codes|:|$'--\\e]0;title\\a'|2|unknown option --\\e]0;title\\x07|:"
+    "the keys before a bad line played|printf 'type 1\\ntype 1\\nline Vasya\\nbogus\\n' >b.keys|--headless --keys b.keys --dump .|2|b.keys: line 4: unknown command 'bogus'|grep -q 'Первая цифра' screen.txt"
+    "an empty recording|: >e.rec|--headless --replay e.rec|2|e.rec: the file is empty, not a bulls-cows replay|:"
+    "a script's dump as the tone log|mkdir out; printf 'type 2\\ndump tones\\n' >d.keys|--headless --keys d.keys --dump out|2|the script's dump tones (out/tones.txt) and the dump out/tones.txt are one file: $own|[ ! -e out/tones.png ]"
+    "a script's dump as the last screen|mkdir out; printf 'dump screen.colours\\n' >d.keys|--headless --keys d.keys --dump out|2|the script's dump screen.colours (out/screen.colours.txt) and the dump out/screen.colours.txt are one file: $own|[ ! -e out/screen.colours.png ]"
+    "a script's dump as the recording|mkdir out; printf 'type 2\\ndump game\\n' >d.keys|--headless --keys d.keys --dump out --record out/game.txt|2|the script's dump game (out/game.txt) and --record out/game.txt are one file: $own|grep -q '^stop ' out/game.txt"
+    "a named pipe among the dumps|mkdir out; mkfifo out/screen.png|--headless --keys k.txt --dump out --record r.rec|1|cannot write out/screen.png: $fifo|[ ! -e out/screen.txt ] && [ ! -e r.rec ]"
+    "a named pipe as the recording|mkfifo r.rec|--headless --keys k.txt --record r.rec|1|cannot write r.rec: $fifo|:"
+    "a named pipe as the transcript|mkfifo t.txt|--headless --keys k.txt --transcript t.txt|1|cannot write t.txt: $fifo|:"
+    "standard input closed for the script|:|--headless --keys - --dump . <&-|1|standard input is closed: --keys - has no script to read|[ ! -e screen.txt ]"
+    "standard error closed for the transcript|:|--headless --keys k.txt --dump . --transcript - 2>&-|1||[ ! -e screen.txt ]"
 )
 n=0
 for row in "${cases[@]}"; do
@@ -58,7 +70,7 @@ for row in "${cases[@]}"; do
     mkdir "$work/$n"
     cp "$work/k.txt" "$work/g.rec" "$work/$n/"
     status=0
-    (cd "$work/$n" && eval "$setup" && eval "\"\$game\" $options" 2>err) || status=$?
+    (cd "$work/$n" && eval "$setup" && eval "timeout 60 \"\$game\" $options" 2>err) || status=$?
     [ "$status" = "$expected" ] || fail "$what: exits with $status: $(cat "$work/$n/err")"
     first=$(head -n 1 "$work/$n/err")
     [ "$first" = "${message:+bulls-cows: $message}" ] || fail "$what: says '$first'"
@@ -172,6 +184,12 @@ run --headless --keys "$work/menu.keys" --dump "$disk/out"
 [ "$status" = 1 ] || fail "dumps on a full disk exit with $status"
 [ "$said" = "bulls-cows: cannot write $disk/out/menu.txt: $nospace" ] || fail "dumps on a full disk say '$said'"
 [ -z "$(ls -A "$disk/out")" ] || fail "dumps cut short are left on the disk: $(ls "$disk/out")"
+
+# Room for two of a dump's three files: none of them is left.
+fresh_disk 2
+run --headless --keys "$work/menu.keys" --dump "$disk/out"
+[ "$said" = "bulls-cows: cannot write $disk/out/menu.png: $nospace" ] || fail "a dump with room for two files says '$said'"
+[ -z "$(ls -A "$disk/out")" ] || fail "a dump with room for two of its files leaves $(ls "$disk/out")"
 umount "$disk"
 INNER
 "${namespace[@]}" bash "$work/full.sh" "$game" "$work" || fail "on a full disk (above)"

@@ -108,6 +108,45 @@ TEST(WindowKeys, AltEnterTogglesFullscreenAndNeverReachesTheGame) {
     EXPECT_FALSE(keys_from_event(key_down(SDL_SCANCODE_RETURN, SDLK_RETURN)).toggle_fullscreen);
 }
 
+// An Enter is judged at its press by the modifiers the window system gave
+// that press (SDL's own may have lost a held Alt), and stays so judged until
+// its release.
+TEST(WindowKeys, EachEnterKeepsWhatItsPressWas) {
+    const SDL_Event enter = key_down(SDL_SCANCODE_RETURN, SDLK_RETURN);
+    const SDL_Event alt_enter = key_down(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+    const SDL_Event release = [&] {
+        SDL_Event e = enter;
+        e.type = SDL_KEYUP;
+        return e;
+    }();
+    enum Step { press, press_alt_held, press_no_alt, up };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+        const char* meanings;  // per key-down: T a toggle, E an Enter, - nothing
+    } cases[] = {
+        {"Alt held by the window system, not by SDL", {press_alt_held, up, press_alt_held, up}, "TT"},
+        {"Alt not held by the window system, though SDL says so", {press_no_alt, up}, "E"},
+        {"a toggle's repeats, and presses SDL makes up again", {press_alt_held, press, press_no_alt, up}, "T--"},
+        {"an Enter's repeats, Alt held meanwhile", {press_no_alt, press_alt_held, up, press}, "EEE"},
+        {"SDL's modifiers where the window system says nothing", {press, up}, "E"},
+    };
+    for (const auto& c : cases) {
+        KeyReader reader;
+        std::string meanings;
+        for (const Step step : c.steps) {
+            if (step == up) {
+                EXPECT_EQ(reader.read(release).count, 0u) << c.what;
+                continue;
+            }
+            if (step != press) reader.note_press_alt(step == press_alt_held);
+            const EventKeys got = reader.read(step == press_no_alt ? alt_enter : enter);
+            meanings += got.toggle_fullscreen ? 'T' : got.count == 1 && got.keys[0] == Key::character(keys::enter) ? 'E' : '-';
+        }
+        EXPECT_EQ(meanings, c.meanings) << c.what;
+    }
+}
+
 // ---- tones -------------------------------------------------------------------
 
 using Clock = std::chrono::steady_clock;

@@ -2,7 +2,8 @@
 # Every file the program writes is checked through to its close: a failed
 # write says `bulls-cows: cannot write FILE: REASON` as the one line on
 # standard error and the run exits 1. A recording that cannot be written
-# stops the run before the game starts. Also: a key script from standard input.
+# stops the run before the game starts; a pipe nobody reads is a failed
+# write too, not a SIGPIPE. Also: a key script from standard input.
 #   write_failures_test.sh GAME
 set -euo pipefail
 game=$(realpath "$1")
@@ -49,6 +50,12 @@ for n in 9 10; do [ ! -e "$work/$n/out/screen.txt" ] || fail "case $n: the game 
 status=0
 "$game" --headless --keys "$work/about.keys" --transcript - 2>/dev/full || status=$?
 [ "$status" = 1 ] || fail "a transcript on a full standard error exits with $status"
+
+# The transcript on standard error, a pipe whose reader is gone by the
+# time the script's second line comes: status 1, not death by SIGPIPE.
+statuses=$({ printf 'type 2\n'; sleep 1; printf 'type x\ntype 2\n'; } |
+    "$game" --headless --keys - --transcript - 2>&1 | head -n 1 >/dev/null; echo "${PIPESTATUS[1]}")
+[ "$statuses" = 1 ] || fail "a transcript into a closed pipe exits with $statuses"
 
 # The key script from standard input.
 mkdir "$work/stdin"

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,6 +37,19 @@ constexpr std::string_view kStandardStream = "-";
 using devices::platform::say;
 using run::Options;
 
+// A standard stream the options name ("-") that was closed at start: the
+// run would read nothing from it or write into nothing. Said in `error`.
+bool named_streams_open(const Options& options, const devices::platform::ClosedStreams& closed, std::string& error) {
+    if (options.keys_file == kStandardStream && closed[STDIN_FILENO]) {
+        error = "standard input is closed: --keys - has no script to read";
+    } else if (options.transcript_file == kStandardStream && closed[STDERR_FILENO]) {
+        error = "standard error is closed: --transcript - has nowhere to go";
+    } else {
+        return true;
+    }
+    return false;
+}
+
 // Writes `text` (the help, the version) on standard output, to the end;
 // false, said in one line, when it cannot.
 bool write_standard_output(std::string_view text, std::string_view what, bool closed) {
@@ -49,14 +63,7 @@ bool write_standard_output(std::string_view text, std::string_view what, bool cl
 
 // ---- the files of a run, checked before anything is opened for writing -------
 
-// A file the run names: what names it (for the messages), where it is, and
-// whether the run writes it.
-struct NamedFile {
-    std::string named_as;     // "--record game.txt", "the dump out/screen.png"
-    std::string path;         // empty for a standard stream
-    int descriptor = -1;      // a standard stream's
-    bool written = false;
-};
+using devices::platform::NamedFile;
 
 std::vector<NamedFile> files_of(const Options& options) {
     std::vector<NamedFile> files;
@@ -82,21 +89,6 @@ std::vector<NamedFile> files_of(const Options& options) {
     return files;
 }
 
-std::optional<devices::platform::FileIdentity> identity_of(const NamedFile& file) {
-    return file.path.empty() ? devices::platform::identity_of_descriptor(file.descriptor) : devices::platform::identity_of(file.path);
-}
-
-// Whether two names stand for one file: the same file where both are
-// there (a terminal or /dev/null is no file one stream can spoil for
-// another), the same place by their resolved paths where one is not yet.
-bool same_file(const NamedFile& a, const NamedFile& b) {
-    const auto first = identity_of(a);
-    const auto second = identity_of(b);
-    if (first && second) return *first == *second && !first->shared;
-    if (a.path.empty() || b.path.empty()) return false;
-    return devices::platform::resolved_path(a.path) == devices::platform::resolved_path(b.path);
-}
-
 // A file named twice where the run writes it: the run would write over its
 // own input, or two outputs into one file.
 std::optional<std::string> named_twice(const std::vector<NamedFile>& files) {
@@ -104,7 +96,7 @@ std::optional<std::string> named_twice(const std::vector<NamedFile>& files) {
         for (std::size_t j = i + 1; j < files.size(); ++j) {
             const NamedFile& a = files[i];
             const NamedFile& b = files[j];
-            if (!(a.written || b.written) || !same_file(a, b)) continue;
+            if (!(a.written || b.written) || !devices::platform::same_file(a, b)) continue;
             if (a.written && b.written) {
                 return a.named_as + " and " + b.named_as + " are one file: each output needs a file of its own";
             }
@@ -233,10 +225,7 @@ bool write_tone_log(const std::string& path, const devices::headless::HeadlessDe
 int run_headless(const Options& options, Session& session, std::unique_ptr<devices::headless::ScriptSource> script) {
     devices::headless::HeadlessOptions headless;
     headless.dump_dir = options.dump_dir;
-    if (const auto identity = options.keys_file == kStandardStream ? devices::platform::identity_of_descriptor(STDIN_FILENO)
-                                                                   : devices::platform::identity_of(options.keys_file)) {
-        headless.script_files.push_back(*identity);
-    }
+    headless.run_files = files_of(options);
     headless.english = options.english;
     if (options.clock) headless.start_clock = *options.clock;
     // A replay says itself where the run ends; waiting never ends it.
@@ -285,14 +274,27 @@ Opened open_device(const Options& options, std::string& error) {
 // error report on show until a key first.
 int run_interactive(const Options& options, Session& session) {
     std::string error;
-    devices::platform::watch_quit_signals();
     auto opened = open_device(options, error);
     if (!opened.device) {
         say(error);
         return run::kFailureStatus;
     }
+    // An end with no way back to the run (the window's X server gone) still
+    // gives its recording the last line: told to the window module's own
+    // copy of the platform code, or the program's.
+    const auto set_last_words = [&opened](std::function<void(int)> last_words) {
+        if (opened.window) {
+            opened.window->set_last_words(std::move(last_words));
+        } else {
+            devices::platform::set_last_words(std::move(last_words));
+        }
+    };
+    set_last_words([&session](int status) {
+        if (session.recorder) session.recorder->abandon(status);
+    });
     const run::Outcome outcome =
         play(*opened.device, session, [](console::Console&) { return std::optional<std::string>{}; });
+    set_last_words({});
     if (opened.window && !outcome.end.report.empty()) opened.window->hold_until_key();
     // The sound code that knows of threads a stalled device holds: the
     // window module's own copy, or the program's.
@@ -320,13 +322,24 @@ bool asks_a_sound_run(const Options& options, std::string& error) {
     return false;
 }
 
-// Whether the dump folder, if the run has one, can take the dumps; said in
-// `error` when it cannot.
-bool dump_folder_ready(const Options& options, std::string& error) {
-    if (options.dump_dir.empty()) return true;
-    const auto fault = dump_folder_fault(options.dump_dir);
-    if (fault) error = *fault;
-    return !fault;
+// Whether the run's outputs can take what it writes: the dump folder, if
+// the run has one, and no output a named pipe or a socket, which would hold
+// the run. Said in `error` when one cannot.
+bool outputs_ready(const Options& options, std::string& error) {
+    if (!options.dump_dir.empty()) {
+        if (const auto fault = dump_folder_fault(options.dump_dir)) {
+            error = *fault;
+            return false;
+        }
+    }
+    for (const NamedFile& file : files_of(options)) {
+        if (!file.written || file.path.empty()) continue;
+        if (const auto unfit = devices::platform::unfit_output(file.path)) {
+            error = "cannot write " + file.path + ": " + *unfit;
+            return false;
+        }
+    }
+    return true;
 }
 
 // Says why the program ends before the run, and gives the exit status.
@@ -337,8 +350,12 @@ int end_before_run(int status, const std::string& error) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const bool output_closed = devices::platform::prepare_standard_streams();
+int run_program(int argc, char** argv) {
+    const devices::platform::ClosedStreams closed = devices::platform::prepare_standard_streams();
+    const bool output_closed = closed[STDOUT_FILENO];
+    // From here a quit signal ends the run through its devices, and a write
+    // into a pipe nobody reads fails (said by its writer) rather than killing the program.
+    devices::platform::watch_quit_signals();
     std::string error;
     const auto options = run::parse_options(argc, argv, error);
     if (!options) {
@@ -355,7 +372,9 @@ int main(int argc, char** argv) {
     // What the options name is checked before anything is opened for
     // writing: what they ask, the dump folder, the key script's first line.
     if (!asks_a_sound_run(*options, error)) return end_before_run(kUsageStatus, error);
-    if (!dump_folder_ready(*options, error)) return end_before_run(run::kFailureStatus, error);
+    if (!named_streams_open(*options, closed, error) || !outputs_ready(*options, error)) {
+        return end_before_run(run::kFailureStatus, error);
+    }
     const bool headless = options->display == Options::Display::headless;
     std::unique_ptr<devices::headless::ScriptSource> script;
     if (headless && !(script = open_script(options->keys_file, error))) return end_before_run(kUsageStatus, error);
@@ -364,4 +383,12 @@ int main(int argc, char** argv) {
     if (!open_outputs(*options, session, error)) return end_before_run(run::kFailureStatus, error);
     if (headless) return run_headless(*options, session, std::move(script));
     return run_interactive(*options, session);
+}
+
+int main(int argc, char** argv) {
+    try {
+        return run_program(argc, argv);
+    } catch (const console::ProgramEnd& end) {
+        return end.status;  // a quit signal while the first line of an input was awaited
+    }
 }

@@ -29,6 +29,7 @@ bool read_colours(Options& o, std::string_view value, std::string& error) {
         return false;
     }
     o.theme_colours = value == "terminal";
+    o.vga_colours = value == "vga";
     return true;
 }
 
@@ -281,7 +282,13 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
             error = "unknown option " + console::shortened(arg);
             return std::nullopt;
         }
-        given[static_cast<std::size_t>(option - std::begin(kOptions))] = true;
+        // A value given twice would leave one of them unused: refused. A flag or a device twice means it once.
+        bool& seen = given[static_cast<std::size_t>(option - std::begin(kOptions))];
+        if (seen && takes_value(*option)) {
+            error = std::string(option->name) + " is given twice: it takes one value";
+            return std::nullopt;
+        }
+        seen = true;
         if (takes_value(*option)) {
             std::string_view value;
             if (equals != std::string_view::npos) {

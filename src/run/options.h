@@ -20,6 +20,7 @@ struct Options {
     bool mute = false;
     bool english = false;         // --english: the reading aid beside the game's screen
     bool theme_colours = false;   // --colours terminal: the terminal theme's colours
+    bool vga_colours = false;     // --colours vga: the game's own colours, asked for by name
     std::string record_file;      // --record: where the run's keys and clock readings go
     std::string replay_file;      // --replay: a recorded run to play back
     std::string transcript_file;  // --transcript: the text of the run; "-" is standard error

@@ -70,9 +70,10 @@ std::string describe(const ReplayItem& item) {
         case ReplayItem::Kind::clock:
             return "a clock reading" + after;
         case ReplayItem::Kind::stop:
-            return "the device ending the run in its " + std::string(name_of(item.call)) + " call" + after;
+            return "the device ending the run in its " + std::string(name_of(item.call)) + " call with status " +
+                   std::to_string(item.status) + after;
         case ReplayItem::Kind::end:
-            return "the end of the run" + after;
+            return "the end of the run with status " + std::to_string(item.status) + after;
     }
     std::abort();  // not a kind
 }
@@ -181,6 +182,7 @@ std::optional<ReplayItem> ReplayLines::take(std::string_view line, bool ended) {
 }
 
 void ReplayLines::finish() const {
+    if (line_number_ == 0) throw InputFault("the file is empty, not a bulls-cows replay");
     if (!header_seen_) fail("the file is empty, not a bulls-cows replay");
     if (!last_ || !is_last(*last_)) {
         fail("the recording ends here without its last line ('end' or 'stop'): it was cut short");
@@ -224,25 +226,31 @@ void write_recording_header(std::ostream& out) {
 // throwing out of one of its calls: the call is written down as the stop.
 template <typename F>
 auto RecordingDevice::guarded(DeviceCall call, F&& f) {
-    const auto write_stop = [&](int status) {
-        if (finished_) return;
-        write_pending_clock();
-        write_line("stop " + std::to_string(point_) + ' ' + std::string(name_of(call)) + ' ' + std::to_string(status));
-        out_.flush();
-        finished_ = true;
-    };
+    in_call_ = call;
+    const struct Leave {
+        std::optional<DeviceCall>& call;
+        ~Leave() { call.reset(); }
+    } leave{in_call_};
     try {
         return f();
     } catch (const ProgramEnd& end) {
-        write_stop(end.status);
+        write_stop(call, end.status);
         throw;
     } catch (const ScriptEnded&) {
-        write_stop(0);
+        write_stop(call, 0);
         throw;
     } catch (const InputFault&) {
-        write_stop(kInputFaultStatus);  // a key script read as it goes held a line it cannot take
+        write_stop(call, kInputFaultStatus);  // a key script read as it goes held a line it cannot take
         throw;
     }
+}
+
+void RecordingDevice::write_stop(DeviceCall call, int status) {
+    if (finished_) return;
+    write_pending_clock();
+    write_line("stop " + std::to_string(point_) + ' ' + std::string(name_of(call)) + ' ' + std::to_string(status));
+    out_.flush();
+    finished_ = true;
 }
 
 void RecordingDevice::write_pending_clock() {

@@ -120,10 +120,14 @@ public:
     // Writes the last line once the run is over: `end` with the game's
     // status, unless the device already ended the run (then it wrote `stop`).
     void finish(int status);
+    // Writes the last line of a run the process ends without a way back to
+    // it (its X server gone): `stop` in the call under way, with `status`.
+    void abandon(int status) { write_stop(in_call_.value_or(DeviceCall::keys), status); }
 
 private:
     template <typename F>
     auto guarded(DeviceCall call, F&& f);
+    void write_stop(DeviceCall call, int status);
     void write_pending_clock();
     void write_line(const std::string& line);
 
@@ -131,6 +135,7 @@ private:
     TextOut& out_;
     std::int64_t point_ = 0;
     bool finished_ = false;
+    std::optional<DeviceCall> in_call_;  // the device call under way, if any
     std::optional<ReplayItem> pending_clock_;  // repeated readings are written as one line
 };
 
@@ -152,6 +157,9 @@ public:
     explicit Recorder(TextOut& out) : out_(out) {}
     Device& wrap(Device& device) override { return device_.emplace(device, out_); }
     void finish(int status) override { device_->finish(status); }
+    void abandon(int status) {
+        if (device_) device_->abandon(status);
+    }
 
 private:
     TextOut& out_;

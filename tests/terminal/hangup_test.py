@@ -5,7 +5,8 @@ The game runs with --terminal on a pseudo-terminal that is not its
 controlling terminal (a new session, the descriptors inherited), so closing
 the master side sends it no SIGHUP. Once the main menu is drawn the master is
 closed: the game must end within a second with the hang-up status (129) and
-not spin meanwhile (under 0.1 s of CPU time from the close to its end).
+not spin meanwhile (under 0.1 s of CPU time from the close to its end). Its
+recording ends with the hang-up, and replays headless to the same status.
 
     hangup_test.py GAME
 """
@@ -16,6 +17,7 @@ import select
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 
@@ -54,7 +56,9 @@ def main():
     fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 30, 80, 0, 0))
     env = dict(os.environ, TERM="xterm-256color")
     env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
-    game = subprocess.Popen([sys.argv[1], "--terminal", "--mute"], stdin=slave, stdout=slave,
+    work = tempfile.TemporaryDirectory(prefix="bc-hangup.")
+    recording = os.path.join(work.name, "game.rec")
+    game = subprocess.Popen([sys.argv[1], "--terminal", "--mute", "--record", recording], stdin=slave, stdout=slave,
                             stderr=subprocess.DEVNULL, env=env, start_new_session=True)
     os.close(slave)
     wait_for_menu(master, game)
@@ -80,6 +84,13 @@ def main():
         fail(f"the game ended with status {code}, not {HANG_UP_STATUS}")
     if cpu >= CPU_LIMIT:
         fail(f"the game spun: {cpu:.3f} s of CPU time after its terminal went away")
+    with open(recording) as f:
+        last = f.read().splitlines()[-1]
+    if not (last.startswith("stop ") and last.endswith(f" {HANG_UP_STATUS}")):
+        fail(f"the recording ends with '{last}', not the hang-up")
+    replay = subprocess.run([sys.argv[1], "--headless", "--replay", recording], env=env, stderr=subprocess.PIPE)
+    if replay.returncode != HANG_UP_STATUS:
+        fail(f"the recording replays to status {replay.returncode}: {replay.stderr.decode()}")
     print(f"ok: status {code} {took:.3f} s after the close, {cpu:.3f} s of CPU time")
 
 

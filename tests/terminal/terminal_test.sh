@@ -308,7 +308,10 @@ scenario_resize() {
     expect_texts "the about page" 10 34 " Об Игре."
     tmux_ resize-window -t game -x 60 -y 20
     expect_texts "the size notice" 1 1 "bulls-cows needs a terminal" 2 1 "of at least 80 x 25." \
-        3 1 "This one is 60 x 20:"
+        3 1 "This one is 60 x 20:" 4 1 "20 columns and 5 lines short. Make it" 5 1 "larger (resize -s 25 80,"
+    # The usual 80 x 24: the one line it lacks, and how to get it.
+    tmux_ resize-window -t game -x 80 -y 24
+    expect_texts "the size notice at 80 x 24" 3 1 "This one is 80 x 24:" 4 1 "1 line short. Make it"
     tmux_ resize-window -t game -x 80 -y 25
     expect_texts "the about page again, drawn whole" 10 34 " Об Игре." 12 25 "Эту игру написал  Кваксыч из" \
         20 25 "    и их верному КОМПУ!!"

@@ -5,7 +5,8 @@
 # main menu (Weston's own screenshot, checked pixel for pixel against the
 # headless device's menu, centred on the output as the kiosk shell places
 # it), takes a key (the about page, checked the same way) and ends cleanly
-# on SIGTERM.
+# on SIGTERM; with the compositor killed under it, it ends and its
+# recording replays to the same end.
 #
 #   wayland_test.sh GAME WINDOW_CHECK
 #
@@ -49,7 +50,7 @@ start_weston() {
 start_game() {
     mkdir -p "$work/run"
     (cd "$work/run" && exec env -u DISPLAY -u SDL_VIDEODRIVER WAYLAND_DISPLAY="$WAYLAND_DISPLAY" \
-        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$game" --window --scale 1 >"$work/game.log" 2>&1) &
+        SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/audio.raw" "$game" --window --scale 1 "$@" >"$work/game.log" 2>&1) &
     game_pid=$!
 }
 
@@ -94,4 +95,16 @@ kill -TERM "$game_pid"
 expect_end
 ((status == 128 + 15)) || fail "SIGTERM gave status $status"
 expect_quiet_log
+
+# The compositor gone: the run ends, and its recording replays to the same end.
+start_game --record "$work/gone.rec"
+retry_for 10 output_shows "$work/headless/screen.png" || fail "the main menu is not shown in Weston again"
+kill -KILL "$weston_pid"
+weston_pid=""
+expect_end
+tail -n 1 "$work/gone.rec" | grep -Eqx "(stop [0-9]+ [a-z]+|end [0-9]+) $status" ||
+    fail "the compositor gone (status $status): the recording ends '$(tail -n 1 "$work/gone.rec")'"
+replayed=0
+"$game" --headless --replay "$work/gone.rec" 2>"$work/replay.err" || replayed=$?
+((replayed == status)) || fail "the recording replays with $replayed, the run ended with $status: $(cat "$work/replay.err")"
 echo "wayland window test: ok"

@@ -153,15 +153,24 @@ scenario_stalled-sink() {
     done
 }
 
+# The X server gone: one line, status 1, and a recording that ends there and
+# replays (headless) to the same status.
 scenario_server-gone() {
-    start_game
+    start_game --scale 1 --record "$work/gone.rec"
     expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
+    press 2
+    expect_screen "the about page's heading" 10 34 11 " Об Игре."
     kill -KILL "$xvfb_pid"
     expect_end
     ((status == 1)) || fail "the X server gone gave status $status"
     local said
     said=$(grep -v '^CRITICAL: ' "$work/game.log" || true)
     [[ $said == "bulls-cows: the connection to the X server was lost" ]] || fail "the game said: $said"
+    grep -qx 'key [0-9]* 50' "$work/gone.rec" || fail "the key is not in the recording"
+    tail -n 1 "$work/gone.rec" | grep -qx 'stop [0-9]* [a-z]* 1' || fail "the recording ends '$(tail -n 1 "$work/gone.rec")'"
+    local replayed=0
+    "$game" --headless --replay "$work/gone.rec" 2>"$work/replay.err" || replayed=$?
+    ((replayed == 1)) && [[ ! -s $work/replay.err ]] || fail "the recording replays with $replayed: $(cat "$work/replay.err")"
 }
 
 # The X server killed while the computer draws its own number, a step that
@@ -267,6 +276,35 @@ scenario_fullscreen() {
         fail "no note of the reduced scale: $(cat "$work/game.log")"
 }
 
+# Alt+Enter as fast as it can be typed, during the exit countdown: every
+# one is the window's, none reaches the game as Enter (its recording holds
+# no key 13), and the countdown runs out into the farewell. SDL forgets the
+# held Alt when a toggle takes the focus away; the X server's own state of
+# each key press still has it.
+scenario_alt-enter-storm() {
+    start_game --scale 1 --record "$work/storm.rec"
+    expect_screen "the main menu" --black-elsewhere "${main_menu[@]}"
+    press 3
+    expect_screen "the exit countdown" 14 30 15 "Вы Уверены?"
+    # Alt held down while Enter is struck 60 times, each toggle moving the
+    # focus; then 60 whole Alt+Enter chords at once, and both Enter keys.
+    xdotool keydown alt
+    for _ in $(seq 60); do xdotool key Return; done
+    xdotool keyup alt
+    local storm=()
+    for _ in $(seq 60); do storm+=(alt+Return); done
+    xdotool key --delay 0 "${storm[@]}"
+    for _ in $(seq 10); do xdotool key --delay 0 alt+Return alt+KP_Enter; done
+    sleep 6  # the countdown runs out into the farewell, which a key ends
+    press space
+    retry_for 5 grep -q '^end ' "$work/storm.rec" || true
+    ! grep -q '^key [0-9]* 13$' "$work/storm.rec" || fail "an Alt+Enter reached the game as Enter"
+    [[ $(grep '^key ' "$work/storm.rec" | cut -d' ' -f3 | tr '\n' ' ') == "51 32 " ]] ||
+        fail "the keys that reached the game: $(grep '^key ' "$work/storm.rec" | tr '\n' ' ')"
+    expect_end
+    ((status == 0)) || fail "the farewell ended with status $status"
+}
+
 # A window manager on the X server, once it has taken the screen over.
 wm_pid=""
 start_window_manager() {
@@ -277,7 +315,7 @@ start_window_manager() {
 }
 trap 'stop_game; stop_reader; [[ -z $wm_pid ]] || kill "$wm_pid" 2>/dev/null; stop_x; remove_work' EXIT
 
-[[ $scenario == fullscreen* ]] && xvfb_screen=1600x1200
+[[ $scenario == fullscreen* || $scenario == alt-enter-storm* ]] && xvfb_screen=1600x1200
 start_x
 if [[ $scenario == *-wm ]]; then
     start_window_manager

@@ -16,7 +16,6 @@ using console::Mode;
 using console::kRows;
 using console::kColumns;
 using console::kWidth;
-using devices::platform::write_png;
 using console::render;
 using console::frame_height;
 using console::GraphicsCell;
@@ -56,11 +55,11 @@ std::string colour_dump(const Screen& s) {
     return out;
 }
 
-bool png_dump(const Screen& s, const std::string& path, std::string& error) {
+std::optional<std::string> png_dump(const Screen& s) {
     const int height = frame_height(s);
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * height);
     render(s, pixels);
-    return devices::platform::write_png(path, pixels, kWidth, height, error);
+    return devices::platform::png_bytes(pixels, kWidth, height);
 }
 
 }  // namespace devices::headless

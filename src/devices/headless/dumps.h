@@ -2,6 +2,7 @@
 // Dumps of what the console shows: the 80x25 grid as UTF-8 text, each
 // cell's colour, and the picture as a PNG in the standard colours.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,7 @@ std::string english_dump(const Screen& screen);
 // '.' on the graphics screen where nothing was written.
 std::string colour_dump(const Screen& screen);
 
-bool png_dump(const Screen& screen, const std::string& path, std::string& error);
+// The picture as the bytes of a PNG; nothing when there is no memory for it.
+std::optional<std::string> png_dump(const Screen& screen);
 
 }  // namespace devices::headless

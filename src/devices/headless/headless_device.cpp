@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <utility>
 
 #include "devices/headless/dumps.h"
 #include "devices/platform/output_file.h"
+#include "devices/platform/quit_signals.h"
 
 namespace devices::headless {
 
@@ -14,11 +17,8 @@ using console::kPollWait;
 using console::Screen;
 using console::Key;
 using console::KeyQueue;
-using devices::platform::write_whole_file;
 using console::tick_clock;
-using devices::platform::identity_of;
 using console::InputFault;
-using devices::platform::FileIdentity;
 using console::ScriptEnded;
 
 namespace {
@@ -39,7 +39,23 @@ void HeadlessDevice::present(const Screen& screen) {
     if (on_present) on_present(screen);
 }
 
+// A line the script cannot take ends the run once the keys before it are
+// played: the fault comes when the game has taken them all.
 void HeadlessDevice::deliver(KeyQueue& keys) {
+    if (held_fault_) {
+        if (keys.empty()) std::rethrow_exception(std::exchange(held_fault_, nullptr));
+        return;
+    }
+    const std::size_t before = keys.size();
+    try {
+        take_script_events(keys);
+    } catch (const InputFault&) {
+        if (keys.size() == before) throw;
+        held_fault_ = std::current_exception();
+    }
+}
+
+void HeadlessDevice::take_script_events(KeyQueue& keys) {
     while (const ScriptEvent* next = script_->head()) {
         const ScriptEvent& event = *next;
         if (const auto* pause = std::get_if<ScriptPause>(&event)) {
@@ -50,7 +66,7 @@ void HeadlessDevice::deliver(KeyQueue& keys) {
             if (!keys.empty()) return;  // the keys before it are not taken yet
             std::string error;
             if (!options_.dump_dir.empty()) {
-                refuse_dump_over_script(d->name);
+                refuse_dump_over_run_files(d->name);
                 if (!dump(options_.dump_dir, d->name, error)) throw console::RunFault(error);
             }
         } else {
@@ -67,6 +83,7 @@ void HeadlessDevice::pump_keys(KeyQueue& keys, double max_wait) {
     // In virtual time an idle poll waits as long as any other: a run's
     // dumps, tone logs and recordings do not depend on which polls were idle.
     if (max_wait == kWaitForever) max_wait = kPollWait;
+    devices::platform::end_on_quit_signal();
     deliver(keys);
     if (!keys.empty() || max_wait <= 0) {
         advance(kReadStep / 10);
@@ -81,7 +98,10 @@ void HeadlessDevice::pump_keys(KeyQueue& keys, double max_wait) {
     }
 }
 
-void HeadlessDevice::pause(double seconds) { advance(seconds); }
+void HeadlessDevice::pause(double seconds) {
+    devices::platform::end_on_quit_signal();
+    advance(seconds);
+}
 
 // Time advances by each reading in turn, rounded as it goes.
 double HeadlessDevice::reading_after(std::size_t n) const {
@@ -92,6 +112,7 @@ double HeadlessDevice::reading_after(std::size_t n) const {
 }
 
 double HeadlessDevice::clock_reading() {
+    devices::platform::end_on_quit_signal();
     const double reading = reading_after(1);
     advance(kReadStep);
     if (!clock_script_.empty()) clock_script_.pop_front();
@@ -127,15 +148,16 @@ void HeadlessDevice::drain_tones() {
     tone_schedule_.clear();
 }
 
-void HeadlessDevice::refuse_dump_over_script(const std::string& name) const {
+void HeadlessDevice::refuse_dump_over_run_files(const std::string& name) const {
     for (const char* suffix : kDumpSuffixes) {
-        const std::string path = options_.dump_dir + "/" + name + suffix;
-        const auto identity = devices::platform::identity_of(path);
-        if (!identity || identity->shared) continue;
-        for (const devices::platform::FileIdentity& script : options_.script_files) {
-            if (*identity == script) {
-                throw InputFault("the dump " + path + " is the key script itself: the run would write over what it reads");
+        const devices::platform::NamedFile dump{"the script's dump " + name, options_.dump_dir + "/" + name + suffix};
+        for (const devices::platform::NamedFile& other : options_.run_files) {
+            if (!devices::platform::same_file(dump, other)) continue;
+            if (!other.written) {
+                throw InputFault("the dump " + dump.path + " is the key script itself: the run would write over what it reads");
             }
+            throw InputFault(dump.named_as + " (" + dump.path + ") and " + other.named_as +
+                             " are one file: each output needs a file of its own");
         }
     }
 }
@@ -147,9 +169,15 @@ bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::
     }
     const std::string base = dir + "/" + name;
     const std::string text = options_.english ? text_dump(*shown_) + english_dump(*shown_) : text_dump(*shown_);
-    return devices::platform::write_whole_file(base + kDumpSuffixes[0], text, error) &&
-           devices::platform::write_whole_file(base + kDumpSuffixes[1], colour_dump(*shown_), error) &&
-           png_dump(*shown_, base + kDumpSuffixes[2], error);
+    const std::string colours = colour_dump(*shown_);
+    const auto png = png_dump(*shown_);
+    if (!png) {
+        error = "cannot write " + base + kDumpSuffixes[2] + ": out of memory";
+        return false;
+    }
+    const devices::platform::WholeFile files[] = {
+        {base + kDumpSuffixes[0], text}, {base + kDumpSuffixes[1], colours}, {base + kDumpSuffixes[2], *png}};
+    return devices::platform::write_whole_files(files, error);
 }
 
 }  // namespace devices::headless

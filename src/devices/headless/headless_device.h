@@ -4,6 +4,7 @@
 // `bulls-cows --headless` makes the screens of a scripted run.
 
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,14 +21,15 @@ namespace devices::headless {
 using console::Screen;
 using console::KeyQueue;
 using console::Device;
-using devices::platform::FileIdentity;
 using console::ToneSchedule;
 
 struct HeadlessOptions {
     double start_clock = 12 * 3600.0;  // the clock of the day at start, in seconds
     double idle_limit = 10.0;
     std::string dump_dir;              // where `dump` commands write; empty: nowhere
-    std::vector<devices::platform::FileIdentity> script_files;  // the key script's file: a dump never writes over it
+    // The run's other files (the key script, the recording, the last screen's
+    // dump): a script's dump never writes over one.
+    std::vector<devices::platform::NamedFile> run_files;
     bool english = false;              // the text dumps end with the reading aid's English
 };
 
@@ -68,19 +70,21 @@ public:
     std::size_t script_used() const { return used_; }
     // The files of a dump NAME: NAME.txt, NAME.colours.txt and NAME.png.
     static constexpr const char* kDumpSuffixes[] = {".txt", ".colours.txt", ".png"};
-    // Writes NAME.txt, NAME.colours.txt and NAME.png into `dir` from the screen last shown.
+    // Writes NAME.txt, NAME.colours.txt and NAME.png into `dir` from the screen last shown, all three or none.
     bool dump(const std::string& dir, const std::string& name, std::string& error) const;
 
 private:
     void deliver(KeyQueue& keys);
-    // Throws InputFault when the script's dump NAME would write over the script itself.
-    void refuse_dump_over_script(const std::string& name) const;
+    void take_script_events(KeyQueue& keys);
+    // Throws InputFault when the script's dump NAME would write over another of the run's files.
+    void refuse_dump_over_run_files(const std::string& name) const;
     void advance(double seconds) { now_ += seconds; }
     // The clock's n-th reading from now (1: the next), not yet taken.
     double reading_after(std::size_t n) const;
 
     std::unique_ptr<ScriptSource> script_;
     HeadlessOptions options_;
+    std::exception_ptr held_fault_;  // a line of the script it cannot take, held until the keys before it are played
     std::size_t used_ = 0;         // script events used
     double pause_until_ = -1;      // end of the script pause under way, if any
     double idle_ = 0;              // virtual seconds waited since the script ran out

@@ -10,6 +10,7 @@
 #include "console/printable.h"
 #include "console/text_file.h"
 #include "devices/platform/line_reader.h"
+#include "devices/platform/output_file.h"
 
 namespace devices::headless {
 
@@ -28,16 +29,44 @@ namespace {
 constexpr int kMostRepeats = 100000;
 constexpr double kLongestWait = console::kSecondsPerDay;
 
+// The first character of `utf8` that code page 866 lacks, said as a fault; nothing when it has them all.
+std::optional<std::string> lacking_in_cp866(std::string_view utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        if (console::cp866_byte(console::decode_utf8(utf8, i)) < 0) {
+            return "code page 866 has no " + quoted_item(utf8.substr(start, i - start)) + " to type";
+        }
+    }
+    return std::nullopt;
+}
+
+// A dump's name: a plain file name (no folders, no control characters), of
+// a length every file system takes (255 bytes) with its longest suffix, as
+// written beside its place first.
+std::optional<std::string> dump_name_fault(std::string_view name) {
+    constexpr std::size_t kLongestName =
+        255 - std::string_view(".colours.txt").size() - devices::platform::kBesideNameExtra;
+    if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.front() == '.' ||
+        console::printable(name) != name) {
+        return std::string("a dump needs a plain file name");
+    }
+    if (name.size() > kLongestName) return "a dump's name may be at most " + std::to_string(kLongestName) + " bytes long";
+    return std::nullopt;
+}
+
 // Reads one line of a script: hands `add` each event it stands for (an
 // event and how many times in a row), or says what is wrong with it.
 template <typename Add>
 std::optional<std::string> read_command(std::string_view line, Add&& add) {
     if (!is_utf8(line)) return std::string("not UTF-8 text");
-    if (line.find_first_not_of(' ') == std::string_view::npos || line.front() == '#') return std::nullopt;
+    const auto start = line.find_first_not_of(' ');  // a command may be indented
+    if (start == std::string_view::npos || line[start] == '#') return std::nullopt;
+    line.remove_prefix(start);
     const auto space = line.find(' ');
     const std::string_view command = line.substr(0, space);
     const std::string_view arg = space == std::string_view::npos ? std::string_view{} : line.substr(space + 1);
     if (command == "type" || command == "line") {
+        if (auto fault = lacking_in_cp866(arg)) return fault;
         for (const char b : cp866_from_utf8(arg)) add(Key::character(static_cast<std::uint8_t>(b)), 1);
         if (command == "line") add(Key::character(keys::enter), 1);
     } else if (command == "key") {
@@ -56,9 +85,7 @@ std::optional<std::string> read_command(std::string_view line, Add&& add) {
         if (!seconds || !(*seconds >= 0 && *seconds <= kLongestWait)) return std::string("bad number of seconds");
         add(ScriptPause{*seconds}, 1);
     } else if (command == "dump") {
-        if (arg.empty() || arg.find_first_of("/\\") != std::string_view::npos || arg.front() == '.') {
-            return std::string("a dump needs a plain file name");
-        }
+        if (auto fault = dump_name_fault(arg)) return fault;
         add(ScriptDump{std::string(arg)}, 1);
     } else {
         return "unknown command " + quoted_item(command);

@@ -25,4 +25,18 @@ std::optional<FileIdentity> identity_of_descriptor(int fd);
 // of a file not made yet give the same text.
 std::string resolved_path(const std::string& path);
 
+// A file the run names: what names it (for the messages), where it is, and
+// whether the run writes it.
+struct NamedFile {
+    std::string named_as;  // "--record game.txt", "the dump out/screen.png"
+    std::string path;      // empty for a standard stream
+    int descriptor = -1;   // a standard stream's
+    bool written = false;
+};
+
+// Whether two names stand for one file: the same file where both are
+// there (a terminal or /dev/null is no file one stream can spoil for
+// another), the same place by their resolved paths where one is not yet.
+bool same_file(const NamedFile& a, const NamedFile& b);
+
 }  // namespace devices::platform

@@ -5,6 +5,7 @@
 
 #include "console/end.h"
 #include "console/text_file.h"
+#include "devices/platform/quit_signals.h"
 #include "devices/platform/system.h"
 
 namespace devices::platform {
@@ -42,12 +43,19 @@ std::optional<std::string_view> LineReader::next() {
     line_.clear();
     ended_ = false;
     int c = 0;
-    while ((c = next_byte(file_)) != EOF && c != '\n') {
-        if (line_.size() == kMaxLineBytes) {
-            ++line_number_;
-            fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+    for (;;) {
+        errno = 0;
+        while ((c = next_byte(file_)) != EOF && c != '\n') {
+            if (line_.size() == kMaxLineBytes) {
+                ++line_number_;
+                fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
+            }
+            line_ += static_cast<char>(c);
         }
-        line_ += static_cast<char>(c);
+        if (!std::ferror(file_) || errno != EINTR) break;
+        // A signal came while the file waited (a pipe): a quit signal ends the run, any other read goes on.
+        std::clearerr(file_);
+        end_on_quit_signal();
     }
     if (std::ferror(file_)) throw InputFault("cannot read " + name_ + ": " + std::strerror(errno));
     if (c == EOF && line_.empty()) {

@@ -2,7 +2,6 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <vector>
 
 #include "devices/platform/output_file.h"
@@ -12,16 +11,13 @@ namespace devices::platform {
 
 namespace {
 
-OutputFile& file_of(png_structp png) { return *static_cast<OutputFile*>(png_get_io_ptr(png)); }
+std::string& bytes_of(png_structp png) { return *static_cast<std::string*>(png_get_io_ptr(png)); }
 
-// Every byte goes through the OutputFile, which keeps the reason of a failure.
 void write_bytes(png_structp png, png_bytep bytes, png_size_t count) {
-    if (!file_of(png).write({reinterpret_cast<const char*>(bytes), count})) png_error(png, "write");
+    bytes_of(png).append(reinterpret_cast<const char*>(bytes), count);
 }
 
-void flush_bytes(png_structp png) {
-    if (!file_of(png).flush()) png_error(png, "flush");
-}
+void flush_bytes(png_structp) {}
 
 // libpng's own messages would go to standard error: the failure is said once, by the caller.
 void quiet_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
@@ -29,30 +25,20 @@ void quiet_warning(png_structp, png_const_charp) {}
 
 }  // namespace
 
-bool write_png(const std::string& path, std::span<const std::uint32_t> pixels, int width, int height,
-               std::string& error) {
-    OutputFile file(path);
-    if (!file.ok()) {
-        error = file.error();
-        return false;
-    }
+std::optional<std::string> png_bytes(std::span<const std::uint32_t> pixels, int width, int height) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        error = "cannot write " + path + ": out of memory";
-        file.discard();
-        return false;
+        return std::nullopt;
     }
+    std::string bytes;
     std::vector<png_byte> row(static_cast<std::size_t>(width) * 3);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        file.fail(ENOMEM);  // a failure of libpng itself; a failed write has its reason kept already
-        error = file.error();
-        file.discard();
-        return false;
+        return std::nullopt;
     }
-    png_set_write_fn(png, &file, write_bytes, flush_bytes);
+    png_set_write_fn(png, &bytes, write_bytes, flush_bytes);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -67,12 +53,17 @@ bool write_png(const std::string& path, std::span<const std::uint32_t> pixels, i
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (!file.close()) {
-        error = file.error();
-        file.discard();
+    return bytes;
+}
+
+bool write_png(const std::string& path, std::span<const std::uint32_t> pixels, int width, int height,
+               std::string& error) {
+    const auto bytes = png_bytes(pixels, width, height);
+    if (!bytes) {
+        error = "cannot write " + path + ": out of memory";
         return false;
     }
-    return true;
+    return write_whole_file(path, *bytes, error);
 }
 
 }  // namespace devices::platform

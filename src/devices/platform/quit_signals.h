@@ -16,6 +16,8 @@
 // are not handled here; the terminal gives itself back on them at once
 // (devices/terminal/terminal_restore).
 
+#include <functional>
+
 namespace devices::platform {
 
 void watch_quit_signals();
@@ -35,5 +37,12 @@ void wake_signal_waits();
 // signal with end_on_quit_signal(). Where the wake-up pipe could not be
 // made (said on standard error), no wait lasts longer than a moment.
 int wait_for_input_or_quit(int fd, int timeout_ms);
+
+// An end that leaves no way back to the run (Xlib ends the process when
+// its server goes away): `last_words` writes what must still be written (the
+// recording's last line) with the status of that end. The run sets it for
+// its length; give_last_words() calls it once, just before such an end.
+void set_last_words(std::function<void(int status)> last_words);
+void give_last_words(int status);
 
 }  // namespace devices::platform

@@ -7,8 +7,10 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "console/end.h"
 #include "devices/platform/say.h"
@@ -91,5 +93,6 @@ int wait_for_input_or_quit(int fd, int timeout_ms) {
     if (ready > 0 && (fds[1].revents & POLLIN) != 0) clear_signal_wakes();
     return ready > 0 ? fds[0].revents : 0;
 }
+
 
 }  // namespace devices::platform

@@ -4,6 +4,7 @@
 // it, and the build takes one. File names are UTF-8 throughout the program
 // (on Windows the program's manifest makes UTF-8 the process's code page).
 
+#include <array>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -14,11 +15,13 @@ namespace devices::platform {
 
 // ---- standard streams --------------------------------------------------------
 
+// Which of the standard streams (input, output, error) were closed at start.
+using ClosedStreams = std::array<bool, 3>;
+
 // A closed standard stream would be taken by the next file the program
 // opens, and messages meant for the user would go into it: each closed one
 // is opened on the null device. Standard streams carry bytes, unchanged.
-// Returns whether standard output was closed.
-bool prepare_standard_streams();
+ClosedStreams prepare_standard_streams();
 // Where standard error reaches nobody (a Windows program started from the
 // desktop), shows the program's message where the user sees it.
 void show_where_unseen(const std::string& message);
@@ -28,10 +31,15 @@ void show_where_unseen(const std::string& message);
 // Opens `path` for reading, in binary; errno says why not (EISDIR where the
 // system cannot open a folder as a file).
 std::FILE* open_for_reading(const std::string& path);
-// Opens `path` for writing, emptied; `created` says whether it was made
-// here (it was not there before). Not inherited by programs run from
-// this one. Nothing, errno saying why, when it cannot.
-std::FILE* open_for_writing(const std::string& path, bool& created);
+// Why `path` can take no output, if it cannot: a named pipe or a socket
+// would hold the run until something reads it. Nothing for a file, a
+// device (a terminal, the null device) or a path with nothing there yet.
+std::optional<std::string> unfit_output(const std::string& path);
+// Opens `path` for writing: made new, or with `replace` emptied when it is
+// there; `created` says whether it was made here. A named pipe or a socket
+// is not taken (nor waited for): `unfit` says why. Not inherited by
+// programs run from this one. Nothing, errno saying why, when it cannot.
+std::FILE* open_for_writing(const std::string& path, bool replace, bool& created, std::optional<std::string>& unfit);
 // Creates `path` for writing only when it is not there; errno is EEXIST when it is.
 std::FILE* create_new_file(const std::string& path);
 // Removes a file; false, errno saying why, when it cannot.

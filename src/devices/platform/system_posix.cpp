@@ -14,17 +14,17 @@
 
 namespace devices::platform {
 
-bool prepare_standard_streams() {
-    bool output_closed = false;
+ClosedStreams prepare_standard_streams() {
+    ClosedStreams closed{};
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-        output_closed = output_closed || fd == STDOUT_FILENO;
+        closed[static_cast<std::size_t>(fd)] = true;
         // The lowest free descriptor: this one, as the lower ones are open.
         if (open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) {
             say(std::string("cannot open /dev/null for a closed standard stream: ") + std::strerror(errno));
         }
     }
-    return output_closed;
+    return closed;
 }
 
 // Standard error is always somewhere: a terminal, a file, or /dev/null by choice.
@@ -32,15 +32,42 @@ void show_where_unseen(const std::string&) {}
 
 std::FILE* open_for_reading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
 
+namespace {
+
+std::optional<std::string> unfit_kind(const struct stat& status) {
+    if (S_ISFIFO(status.st_mode)) return "a named pipe, not a file: the run would wait until something reads it";
+    if (S_ISSOCK(status.st_mode)) return "a socket, not a file";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> unfit_output(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return std::nullopt;
+    return unfit_kind(status);
+}
+
 // Opened with O_EXCL first, to know whether the file is made here. One
 // that was there (or a link the user made, followed as fopen follows it)
-// is emptied instead.
-std::FILE* open_for_writing(const std::string& path, bool& created) {
+// is emptied instead. O_NONBLOCK keeps a named pipe nobody reads from
+// holding the open; the pipe is then refused, any other file written as usual.
+std::FILE* open_for_writing(const std::string& path, bool replace, bool& created, std::optional<std::string>& unfit) {
     constexpr mode_t kMode = 0666;  // less the umask, as fopen makes files
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kMode);
+    constexpr int kFlags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK;
+    int fd = ::open(path.c_str(), kFlags | O_EXCL, kMode);
     created = fd >= 0;
-    if (fd < 0 && errno == EEXIST) fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kMode);
+    if (fd < 0 && errno == EEXIST && replace) fd = ::open(path.c_str(), kFlags | O_TRUNC, kMode);
+    struct stat status {};
+    unfit = fd < 0 ? (errno == ENXIO ? unfit_output(path) : std::nullopt)
+                   : (fstat(fd, &status) == 0 ? unfit_kind(status) : std::nullopt);
+    if (unfit) {
+        if (fd >= 0) ::close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
     if (fd < 0) return nullptr;
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     errno = 0;
     std::FILE* file = fdopen(fd, "wb");
     if (!file) {

@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "devices/platform/system.h"
 #include "devices/platform/windows_text.h"
@@ -50,7 +53,7 @@ bool error_unseen = false;
 
 }  // namespace
 
-bool prepare_standard_streams() {
+ClosedStreams prepare_standard_streams() {
     if (stream_missing(STD_ERROR_HANDLE) && stream_missing(STD_OUTPUT_HANDLE)) {
         if (AttachConsole(ATTACH_PARENT_PROCESS)) {
             std::freopen("CONOUT$", "w", stdout);
@@ -59,12 +62,14 @@ bool prepare_standard_streams() {
             error_unseen = true;
         }
     }
-    const bool output_closed = _fileno(stdout) < 0 || _get_osfhandle(_fileno(stdout)) < 0;
-    // Bytes in and out as they are: no "\r\n" for "\n", no end at Ctrl+Z.
+    ClosedStreams closed{};
+    std::size_t index = 0;
     for (std::FILE* stream : {stdin, stdout, stderr}) {
+        closed[index++] = _fileno(stream) < 0 || _get_osfhandle(_fileno(stream)) < 0;
+        // Bytes in and out as they are: no "\r\n" for "\n", no end at Ctrl+Z.
         if (_fileno(stream) >= 0) _setmode(_fileno(stream), _O_BINARY);
     }
-    return output_closed;
+    return closed;
 }
 
 void show_where_unseen(const std::string& message) {
@@ -78,10 +83,28 @@ std::FILE* open_for_reading(const std::string& path) {
     return file;
 }
 
-std::FILE* open_for_writing(const std::string& path, bool& created) {
+// A named pipe is a name under \\.\pipe\; sockets have no names in the file system.
+std::optional<std::string> unfit_output(const std::string& path) {
+    constexpr std::string_view kPipes[] = {"\\\\.\\pipe\\", "//./pipe/"};
+    for (const auto pipes : kPipes) {
+        if (path.size() > pipes.size() && std::equal(pipes.begin(), pipes.end(), path.begin(), [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            })) {
+            return "a named pipe, not a file: the run would wait until something reads it";
+        }
+    }
+    return std::nullopt;
+}
+
+std::FILE* open_for_writing(const std::string& path, bool replace, bool& created, std::optional<std::string>& unfit) {
+    unfit = unfit_output(path);
+    if (unfit) {
+        errno = EINVAL;
+        return nullptr;
+    }
     std::FILE* file = open_descriptor(path, _O_WRONLY | _O_CREAT | _O_EXCL, "wb");
     created = file != nullptr;
-    if (!file && errno == EEXIST) file = open_descriptor(path, _O_WRONLY | _O_CREAT | _O_TRUNC, "wb");
+    if (!file && errno == EEXIST && replace) file = open_descriptor(path, _O_WRONLY | _O_CREAT | _O_TRUNC, "wb");
     return file;
 }
 

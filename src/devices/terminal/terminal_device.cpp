@@ -117,6 +117,10 @@ public:
         nodelay(stdscr, TRUE);
         set_escdelay(kEscDelayMs);
         palette_.start(options.theme_colours);
+        if (options.vga_asked && palette_.depth() != ColourDepth::cube && palette_.depth() != ColourDepth::direct) {
+            say("--colours vga needs 256 or 24-bit colours; this terminal (TERM=" + term_name() + ") has " +
+                std::to_string(has_colors() ? COLORS : 0) + ": the game shows the theme's colours");
+        }
         set_background();
         set_cursor_visible(false);
         wanted_.fill(kBlank);
@@ -246,6 +250,11 @@ private:
     void read_keys(KeyQueue& keys) {
         release_held_keys(keys);
         while (!keys.full()) {
+            // A resize ncurses saw within this read may hide the game: the rest waits behind the notice.
+            if (!large_enough()) {
+                hold_keys();
+                return;
+            }
             const std::optional<std::optional<Key>> key = next_terminal_key();
             if (!key) return;
             if (*key) keys.push(**key);
@@ -433,10 +442,39 @@ private:
         attr_t attrs = A_NORMAL;
         int pair = 0;
         palette_.choose(cell.fg, cell.bg, attrs, pair);
-        const wchar_t text[2] = {cell.ch, L'\0'};
         cchar_t c{};
-        setcchar(&c, text, attrs, 0, &pair);
+        if (const cchar_t* line = cell.ch > 0x7F && !locale_has(cell.ch) ? line_drawing(cell.ch) : nullptr) {
+            // The terminal's own line-drawing set, where the locale's lacks the box character.
+            wchar_t text[CCHARW_MAX + 1] = {};
+            attr_t line_attrs = A_NORMAL;
+            short line_pair = 0;
+            getcchar(line, text, &line_attrs, &line_pair, nullptr);
+            setcchar(&c, text, (line_attrs & A_ALTCHARSET) | attrs, 0, &pair);
+        } else {
+            const wchar_t text[2] = {cell.ch, L'\0'};
+            setcchar(&c, text, attrs, 0, &pair);
+        }
         mvwadd_wch(stdscr, row - 1, col - 1, &c);  // ERR in the bottom-right corner, yet written
+    }
+
+    // The line-drawing character that stands for a box or block character (single and double lines alike).
+    static const cchar_t* line_drawing(wchar_t ch) {
+        switch (ch) {
+            case L'\u2500': case L'\u2550': return WACS_HLINE;
+            case L'\u2502': case L'\u2551': return WACS_VLINE;
+            case L'\u250C': case L'\u2554': return WACS_ULCORNER;
+            case L'\u2510': case L'\u2557': return WACS_URCORNER;
+            case L'\u2514': case L'\u255A': return WACS_LLCORNER;
+            case L'\u2518': case L'\u255D': return WACS_LRCORNER;
+            case L'\u251C': case L'\u2560': return WACS_LTEE;
+            case L'\u2524': case L'\u2563': return WACS_RTEE;
+            case L'\u252C': case L'\u2566': return WACS_TTEE;
+            case L'\u2534': case L'\u2569': return WACS_BTEE;
+            case L'\u253C': case L'\u256C': return WACS_PLUS;
+            case L'\u2588': case L'\u2580': case L'\u2584': case L'\u258C': case L'\u2590': return WACS_BLOCK;
+            case L'\u2591': case L'\u2592': case L'\u2593': return WACS_CKBOARD;
+            default: return nullptr;
+        }
     }
     // On the text screen the cursor shows where it stands; on the graphics
     // screen it is hidden (the typing cell shows instead).
@@ -452,6 +490,18 @@ private:
         cursor_visible_ = visible;
     }
 
+    // "1 line", "2 columns and 1 line": what a terminal of `size` (lines, columns) lacks.
+    static std::string shortfall(std::pair<int, int> size) {
+        const auto count = [](int n, const char* what) {
+            return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+        };
+        const int lines = kMinLines - size.first;
+        const int columns = kMinColumns - size.second;
+        if (columns <= 0) return count(lines, "line");
+        if (lines <= 0) return count(columns, "column");
+        return count(columns, "column") + " and " + count(lines, "line");
+    }
+
     // While the terminal is too small: what size the game needs. The game
     // is held behind it and drawn whole once the terminal is large enough.
     void draw_notice() {
@@ -464,7 +514,9 @@ private:
             "bulls-cows needs a terminal",
             "of at least " + std::to_string(kMinColumns) + " x " + std::to_string(kMinLines) + ".",
             "This one is " + std::to_string(size.second) + " x " + std::to_string(size.first) + ":",
-            "please make it larger.",
+            shortfall(size) + " short. Make it",
+            "larger (resize -s " + std::to_string(kMinLines) + " " + std::to_string(kMinColumns) + ",",
+            "or the terminal's settings).",
         };
         int y = 0;
         for (const std::string& line : lines) mvwaddnstr(stdscr, y++, 0, line.c_str(), size.second);
@@ -508,7 +560,10 @@ std::unique_ptr<Device> open_terminal(const TerminalOptions& options, std::strin
         error = not_a_terminal;
         return nullptr;
     }
-    use_utf8_characters();
+    if (const std::string lacking = use_locale_characters(); !lacking.empty()) {
+        error = lacking;
+        return nullptr;
+    }
     termios shell{};
     if (tcgetattr(STDIN_FILENO, &shell) != 0) {
         error = std::string("cannot read the terminal's modes: ") + std::strerror(errno);

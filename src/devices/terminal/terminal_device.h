@@ -14,6 +14,7 @@ struct TerminalOptions {
     bool mute = false;           // no tones and no bells
     bool theme_colours = false;  // the terminal theme's 16 colours, not the game's own
     bool english = false;        // the reading aid on the lines below the screen
+    bool vga_asked = false;      // the game's own colours asked for: a terminal without them is said
 };
 
 // Takes over the terminal; nothing, with the reason in `error`, when

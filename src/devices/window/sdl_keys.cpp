@@ -3,6 +3,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "console/cp866.h"
 
@@ -47,6 +48,11 @@ std::optional<std::uint8_t> extended_scan(SDL_Scancode code, bool num_lock) {
 
 bool is_enter(SDL_Scancode code) { return code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER; }
 
+// Which of the two Enter keys: 0 the main one, 1 the keypad's.
+std::size_t enter_index(SDL_Scancode code) { return code == SDL_SCANCODE_KP_ENTER ? 1 : 0; }
+
+bool alt_of(const SDL_Keysym& key) { return (key.mod & KMOD_ALT) != 0; }
+
 // The letter a Ctrl chord names: the layout's Latin letter where it has one,
 // otherwise (a Cyrillic layout) the letter of the key's US position.
 int control_letter(const SDL_Keysym& key) {
@@ -55,8 +61,7 @@ int control_letter(const SDL_Keysym& key) {
     return -1;
 }
 
-void add_key_down(const SDL_Keysym& key, EventKeys& out) {
-    const bool alt = (key.mod & KMOD_ALT) != 0;
+void add_key_down(const SDL_Keysym& key, bool alt, EventKeys& out) {
     const bool ctrl = (key.mod & KMOD_CTRL) != 0;
     if (is_enter(key.scancode)) {
         if (alt) {
@@ -92,10 +97,27 @@ void add_text(std::string_view utf8, EventKeys& out) {
 
 }  // namespace
 
+EventKeys KeyReader::read(const SDL_Event& event) {
+    const std::optional<bool> press_alt = std::exchange(press_alt_, std::nullopt);
+    const bool key_event = event.type == SDL_KEYDOWN || event.type == SDL_KEYUP;
+    if (!key_event || !is_enter(event.key.keysym.scancode)) return keys_from_event(event);
+    std::optional<bool>& toggled = enter_toggled_[enter_index(event.key.keysym.scancode)];
+    EventKeys out;
+    if (event.type == SDL_KEYUP) {
+        toggled.reset();
+    } else if (toggled) {
+        if (!*toggled) out.add(Key::character(keys::enter));  // a repeat of an Enter
+    } else {
+        toggled = press_alt.value_or(alt_of(event.key.keysym));
+        add_key_down(event.key.keysym, *toggled, out);
+    }
+    return out;
+}
+
 EventKeys keys_from_event(const SDL_Event& event) {
     EventKeys out;
     if (event.type == SDL_KEYDOWN) {
-        add_key_down(event.key.keysym, out);
+        add_key_down(event.key.keysym, alt_of(event.key.keysym), out);
     } else if (event.type == SDL_TEXTINPUT) {
         const auto& text = event.text.text;
         add_text(std::string_view(text, ::strnlen(text, sizeof(text))), out);

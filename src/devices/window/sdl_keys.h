@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "console/key_queue.h"
 
@@ -27,6 +28,26 @@ struct EventKeys {
     }
 };
 
+// What one event means taken alone (the Alt of an Enter judged by the event's own modifiers).
 EventKeys keys_from_event(const SDL_Event& event);
+
+// Reads the events of a window one after another. An Enter is judged once,
+// at its press, by the modifiers that press carried: the window system's
+// own where it tells them (note_press_alt), for SDL's may lag behind a storm
+// of Alt+Enter (it forgets held keys when the window loses the focus, as a
+// full-screen toggle may make it). That judgement holds until the key is
+// released: its repeats, and a press SDL makes up again, are the toggle's
+// (nothing) or Enter's, as the first press was.
+class KeyReader {
+public:
+    // Whether Alt was held at the key press the next key-down event comes from.
+    void note_press_alt(bool alt) { press_alt_ = alt; }
+    EventKeys read(const SDL_Event& event);
+
+private:
+    std::optional<bool> press_alt_;
+    // Per Enter key (the main one, the keypad's) while it is down: whether its press toggled full screen.
+    std::array<std::optional<bool>, 2> enter_toggled_;
+};
 
 }  // namespace devices::window

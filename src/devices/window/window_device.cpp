@@ -78,6 +78,9 @@ public:
     void drain_tones() override;
     void hold_until_key() override;
     SoundEnd sound_end() const override { return &devices::audio::end_if_sound_holds; }
+    void set_last_words(std::function<void(int status)> last_words) override {
+        devices::platform::set_last_words(std::move(last_words));
+    }
 
 private:
     bool open_window(const WindowOptions& options, std::string& error);
@@ -125,6 +128,7 @@ private:
     aid::Reader aid_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::optional<X11Events> x11_;  // where SDL's events come from, under X
+    KeyReader key_reader_;
     // No window manager: fullscreen is a borderless window over the display.
     bool own_fullscreen_ = false;
     bool fullscreen_ = false;
@@ -445,10 +449,14 @@ bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
             }
             break;
         case SDL_TEXTINPUT: break;
+        case SDL_KEYUP: key_reader_.read(event); return false;
+        case SDL_SYSWMEVENT:
+            if (const auto alt = alt_of_system_key_event(event)) key_reader_.note_press_alt(*alt);
+            return false;
         default: return false;
     }
-    const EventKeys got = keys_from_event(event);
-    if (got.toggle_fullscreen && event.key.repeat == 0) {
+    const EventKeys got = key_reader_.read(event);
+    if (got.toggle_fullscreen) {
         set_fullscreen(!fullscreen_);
         draw();
     }

@@ -4,6 +4,7 @@
 // (bulls-cows-window.so, see window_module.h), so that a run without a
 // window never loads SDL and the libraries behind it.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ public:
     // window is closed and the run reported.
     using SoundEnd = void (*)(int status);
     virtual SoundEnd sound_end() const = 0;
+    // devices::platform::set_last_words for the window's own copy of the
+    // platform code, where an X server that goes away ends the run.
+    virtual void set_last_words(std::function<void(int status)> last_words) = 0;
 };
 
 // Opens the window; nothing, with the reason in `error`, when there is no

@@ -29,6 +29,7 @@ constexpr int kDisplayLostStatus = 1;
 // when this returns, so it does not.
 extern "C" int on_display_lost(Display*) {
     say("the connection to the X server was lost");
+    give_last_words(kDisplayLostStatus);
     devices::audio::end_if_sound_holds(kDisplayLostStatus);
     std::exit(kDisplayLostStatus);
 }
@@ -44,6 +45,8 @@ X11Events::X11Events(SDL_Window* window) {
         display_ = info.info.x11.display;
         fd_ = ConnectionNumber(info.info.x11.display);
         XSetIOErrorHandler(on_display_lost);
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // each key's own modifiers: alt_of_system_key_event
+
     }
 #else
     (void)window;
@@ -57,6 +60,18 @@ void X11Events::wait(int timeout_ms) const {
     if (XEventsQueued(static_cast<Display*>(display_), QueuedAfterFlush) > 0) return;
 #endif
     wait_for_input_or_quit(fd_, timeout_ms);
+}
+
+std::optional<bool> alt_of_system_key_event(const SDL_Event& event) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg->subsystem != SDL_SYSWM_X11) return std::nullopt;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != KeyPress && x.type != KeyRelease) return std::nullopt;
+    return (x.xkey.state & Mod1Mask) != 0;
+#else
+    (void)event;
+    return std::nullopt;
+#endif
 }
 
 bool window_manager_runs(SDL_Window* window) {

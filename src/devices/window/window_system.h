@@ -3,6 +3,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 namespace devices::window {
 
 // The window's connection to its X server, where SDL's events come from.
@@ -21,6 +23,11 @@ private:
     void* display_ = nullptr;  // Xlib's Display
     int fd_ = -1;
 };
+
+// Whether Alt was held at a key press or release, as the X server gave it
+// with the event (an SDL_SYSWMEVENT, which X11Events asks SDL for);
+// nothing for any other event.
+std::optional<bool> alt_of_system_key_event(const SDL_Event& event);
 
 // Whether a window manager looks after the window's fullscreen state: false
 // only on an X server without one, where SDL's fullscreen leaves the window
