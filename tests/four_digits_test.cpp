@@ -24,7 +24,8 @@ constexpr double kTick = 65536.0 / 1193180.0;
 constexpr int kEndlessReadings = 100000;
 
 // A device that is only a clock: the scripted readings, then one tick more
-// at every reading, so that every redraw sees the clock move on.
+// at every reading (back to 0 at midnight), so that every redraw sees the
+// clock move on.
 class ClockOnly : public console::Device {
 public:
     explicit ClockOnly(std::vector<double> readings) : script_(readings.begin(), readings.end()) {}
@@ -35,7 +36,7 @@ public:
             last_ = script_.front();
             script_.pop_front();
         } else {
-            last_ += kTick;
+            last_ = std::fmod(last_ + kTick, console::kSecondsPerDay);
         }
         return last_;
     }
@@ -55,14 +56,14 @@ private:
 };
 
 // A clock as the headless device runs it: each reading a millisecond after
-// the one before, shown in whole ticks.
+// the one before, shown in whole ticks, back to 0 at midnight.
 class MillisecondClock : public ClockOnly {
 public:
     explicit MillisecondClock(double start) : ClockOnly({}), now_(start) {}
     double clock_reading() override {
         ClockOnly::clock_reading();
         now_ += 0.001;
-        return console::tick_clock(now_);
+        return console::tick_clock(std::fmod(now_, console::kSecondsPerDay));
     }
     double now() const { return now_; }
 
@@ -284,4 +285,20 @@ TEST(FourDigits, ClockReadingZeroDividesAsOneSecond) {
         EXPECT_EQ(at_zero.result, at_one.result) << shown(at_zero.result);
         EXPECT_EQ(at_zero.state_after, at_one.state_after);
     }
+}
+
+// Draws the repair checks cannot end soon (digit 4 is 0: its seed is always
+// 0) are settled after ten seconds by the clock, also those that start in
+// the last ten seconds of the day and go on past midnight.
+TEST(FourDigits, SlowDrawsAreSettledAfterTenSecondsAcrossMidnightToo) {
+    const int ten_seconds = static_cast<int>(std::ceil(10 / kTick));
+    int across_midnight = 0;
+    for (double start = console::kSecondsPerDay - 10; start < console::kSecondsPerDay; start += kTick) {
+        Drawn d{};
+        ASSERT_NO_THROW(d = draw(Variant::secret, digits(2, 1, 7, 0), 0, {start, start, start, start})) << start;
+        EXPECT_LE(d.readings, 4 + ten_seconds + 1) << start;
+        EXPECT_EQ(fault_of(d.result, digits(2, 1, 7, 0)), "") << start << ": " << shown(d.result);
+        across_midnight += start + d.readings * kTick > console::kSecondsPerDay;
+    }
+    EXPECT_GT(across_midnight, 10);
 }
