@@ -495,12 +495,14 @@ count_bells() { if [[ -f $work/bells ]]; then wc -l <"$work/bells"; else echo 0;
 bells_at_least() { (($(count_bells) >= $1)); }
 
 # $1: bell (an SSH session), bell-no-audio (no audio device opens),
-# bell-mute (an SSH session and --mute).
+# bell-mute (an SSH session and --mute). Over SSH a sound device is there
+# (SDL's disk driver, writing to a file), which the game must leave alone.
 scenario_bell() {
+    local device="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound"
     case $1 in
-        bell) game_env="SSH_CONNECTION=10.0.0.1" ;;
+        bell) game_env="SSH_CONNECTION=10.0.0.1 $device" ;;
         bell-no-audio) game_env="SDL_AUDIODRIVER=none-such" game_command="$game --terminal" ;;
-        bell-mute) game_env="SSH_TTY=/dev/pts/9" ;;
+        bell-mute) game_env="SSH_TTY=/dev/pts/9 $device" ;;
     esac
     [[ $1 == bell ]] && game_command="$game --terminal"
     start_game
@@ -511,6 +513,7 @@ scenario_bell() {
     # The hook runs after the bell: wait for the count, then see it stay.
     retry_for 3 bells_at_least "$want" || true
     [[ $(count_bells) == "$want" ]] || fail "the countdown rang the bell $(count_bells) times, not $want"
+    [[ ! -e $work/sound ]] || fail "the game opened the sound device over SSH"
     press Space
     expect_shell_back "after the farewell" farewell-left
 }
