@@ -61,13 +61,21 @@ expect_screen() {
     retry_for 5 capture_shows "$@" || fail "$what"
 }
 
-# Starts the game in a window (--scale 1 --mute and the options given) and
-# plays it up to the toss question: the name Vasya, the digits 1 2 3 4.
-play_to_toss() {
-    "$game" --window --scale 1 --mute "$@" >"$work/game.log" 2>&1 &
+# Starts the game in a window (--scale ${window_scale:-1} --mute and the
+# options given) and waits for its main menu.
+start_at_menu() {
+    "$game" --window --scale "${window_scale:-1}" --mute "$@" >"$work/game.log" 2>&1 &
     game_pid=$!
     find_window
     expect_screen "the main menu" 12 30 15 "1.Начать Игру!"
+}
+
+# The same, played up to the toss question: the name Vasya, the digits 1 2 3 4.
+play_to_toss() {
+    start_at_menu "$@"
+    menu_to_toss
+}
+menu_to_toss() {
     press 1 1
     expect_screen "the name prompt" 1 1 11 "С кем"
     xdotool type --delay 20 "Vasya"
