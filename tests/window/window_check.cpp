@@ -106,6 +106,7 @@ std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
         error = "unexpected window dump layout (bits per pixel " + std::to_string(bits_per_pixel) + ")";
         return std::nullopt;
     }
+    const int red_shift = mask_shift(red_mask), green_shift = mask_shift(green_mask), blue_shift = mask_shift(blue_mask);
     Capture c{static_cast<int>(width), static_cast<int>(height), {}};
     c.rgb.reserve(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -116,8 +117,8 @@ std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
                 const std::size_t byte = byte_order == 1 ? i : pixel_bytes - 1 - i;  // most significant first
                 v = v << 8 | p[byte];
             }
-            const auto channel = [v](std::uint32_t mask) { return (v & mask) >> mask_shift(mask); };
-            c.rgb.push_back(channel(red_mask) << 16 | channel(green_mask) << 8 | channel(blue_mask));
+            c.rgb.push_back(((v & red_mask) >> red_shift) << 16 | ((v & green_mask) >> green_shift) << 8 |
+                            (v & blue_mask) >> blue_shift);
         }
     }
     return c;
