@@ -323,7 +323,7 @@ scenario_resize() {
     tmux_ resize-window -t game -x 60 -y 20
     expect_texts "the size notice during the countdown" 3 1 "This one is 60 x 20:"
     press Space
-    sleep 5  # longer than the whole countdown
+    sleep 3.5  # longer than the whole countdown (8 numbers of 0.4 s)
     tmux_ resize-window -t game -x 80 -y 25
     expect_texts "the main menu after the countdown was broken off" "${main_menu[@]}"
     kill -0 "$game_pid" || fail "the countdown ended the game"
