@@ -659,4 +659,7 @@ TEST(Cp866, LiteralsAreCodePage866Bytes) {
     EXPECT_EQ("Аа Яя Ёё"_cp866, "\x80\xA0 \x9F\xEF \xF0\xF1");
     EXPECT_EQ(utf8_from_cp866("\x80\xA0\xE0"), "Аар");
     EXPECT_EQ(cp866_from_utf8("Ж€"), "\x86?");
+    // Bytes that are not UTF-8 (a surrogate, a cut character) read as
+    // printable() reads them: each byte one unknown character.
+    EXPECT_EQ(cp866_from_utf8("\xed\xa0\x80Ж\xd0"), "???\x86?");
 }
