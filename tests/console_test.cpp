@@ -249,6 +249,7 @@ TEST(Printable, ControlCharactersAndStrayBytesAreWrittenOut) {
         {"caf\xe9", "caf\\xe9", false},
         {"\xd0", "\\xd0", false},                              // cut within a character
         {"\xc0\xaf", "\\xc0\\xaf", false},                   // an overlong '/'
+        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf", false},          // the same in three bytes
         {"\xed\xa0\x80", "\\xed\\xa0\\x80", false},        // a surrogate
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", false},  // beyond U+10FFFF
         {std::string("nul\0", 4), "nul\\x00", true},
