@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test release-check fuzz bench install deb clean host web web-serve web-test-packages windows windows-test lint
+.PHONY: play build test check release-check fuzz bench install deb clean host web web-serve web-test-packages windows windows-test lint
 
 # The game's own endings are no failure of make's: the error report's
 # status, or 130 after Ctrl+C, would have make print "Error N" under the
@@ -32,8 +32,18 @@ test:
 	$(MAKE) --no-print-directory fuzz
 	$(MAKE) --no-print-directory windows-test
 
+# The unit tests alone (CTest label unit) in the sanitizer build: a quick
+# run while working.
+check:
+	@tools/install-deps play test
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug -j $(JOBS) -L unit
+
 # The release build (-O3) and its tests, warnings as errors, once with GCC
 # and once with clang: the optimiser's warnings and faults show only there.
+# Their presets run the unit and device tests; the page, the package and
+# the install are tested once, in the sanitizer run.
 release-check:
 	@tools/install-deps play test
 	cmake --preset release-check >/dev/null
@@ -48,7 +58,7 @@ fuzz:
 	@tools/install-deps play test
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBC_FUZZ=ON -DBC_TESTS=OFF \
 	      -DBC_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	cmake --build build-fuzz -j $(JOBS)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
 	ctest --test-dir build-fuzz -j 3 --output-on-failure
 
 # In a build folder of its own: the release one (build/) never needs Google Benchmark.

@@ -249,6 +249,7 @@ TEST(Printable, ControlCharactersAndStrayBytesAreWrittenOut) {
         {"caf\xe9", "caf\\xe9", false},
         {"\xd0", "\\xd0", false},                              // cut within a character
         {"\xc0\xaf", "\\xc0\\xaf", false},                   // an overlong '/'
+        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf", false},          // the same in three bytes
         {"\xed\xa0\x80", "\\xed\\xa0\\x80", false},        // a surrogate
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", false},  // beyond U+10FFFF
         {std::string("nul\0", 4), "nul\\x00", true},
@@ -675,4 +676,7 @@ TEST(Cp866, LiteralsAreCodePage866Bytes) {
     EXPECT_EQ("Аа Яя Ёё"_cp866, "\x80\xA0 \x9F\xEF \xF0\xF1");
     EXPECT_EQ(utf8_from_cp866("\x80\xA0\xE0"), "Аар");
     EXPECT_EQ(cp866_from_utf8("Ж€"), "\x86?");
+    // Bytes that are not UTF-8 (a surrogate, a cut character) read as
+    // printable() reads them: each byte one unknown character.
+    EXPECT_EQ(cp866_from_utf8("\xed\xa0\x80Ж\xd0"), "???\x86?");
 }

@@ -25,7 +25,8 @@ constexpr double kTick = 65536.0 / 1193180.0;
 constexpr int kEndlessReadings = 100000;
 
 // A device that is only a clock: the scripted readings, then one tick more
-// at every reading, so that every redraw sees the clock move on.
+// at every reading (back to 0 at midnight), so that every redraw sees the
+// clock move on.
 class ClockOnly : public console::Device {
 public:
     explicit ClockOnly(std::vector<double> readings) : script_(readings.begin(), readings.end()) {}
@@ -36,7 +37,7 @@ public:
             last_ = script_.front();
             script_.pop_front();
         } else {
-            last_ += kTick;
+            last_ = std::fmod(last_ + kTick, console::kSecondsPerDay);
         }
         return last_;
     }
@@ -56,14 +57,14 @@ private:
 };
 
 // A clock as the headless device runs it: each reading a millisecond after
-// the one before, shown in whole ticks.
+// the one before, shown in whole ticks, back to 0 at midnight.
 class MillisecondClock : public ClockOnly {
 public:
     explicit MillisecondClock(double start) : ClockOnly({}), now_(start) {}
     double clock_reading() override {
         ClockOnly::clock_reading();
         now_ += 0.001;
-        return console::tick_clock(now_);
+        return console::tick_clock(std::fmod(now_, console::kSecondsPerDay));
     }
     double now() const { return now_; }
 
@@ -398,4 +399,21 @@ TEST(FourDigits, WaitingForTheNextTickGivesWhatReadingThroughItGave) {
         EXPECT_EQ(waited.state_after, read.state_after) << shown(c.player);
         EXPECT_EQ(waited_until, read_until) << shown(c.player);
     }
+}
+
+// Draws the repair checks cannot end soon (a huge reply: seeds that move
+// once a minute) are settled after ten seconds by the clock, also those
+// that start in the last ten seconds of the day and go on past midnight.
+TEST(FourDigits, SlowDrawsAreSettledAfterTenSecondsAcrossMidnightToo) {
+    constexpr double kTenSecondsOfReadings = 10 / 0.001;
+    int across_midnight = 0;
+    for (double start = console::kSecondsPerDay - 10; start < console::kSecondsPerDay; start += 0.25) {
+        MillisecondClock clock(start);
+        Drawn d{};
+        ASSERT_NO_THROW(d = draw_on(clock, Variant::guess, digits(0, 1, 2, 3), 1e9f)) << start;
+        EXPECT_LE(d.readings, kTenSecondsOfReadings + 100) << start;
+        EXPECT_EQ(fault_of(d.result, digits(0, 1, 2, 3)), "") << start << ": " << shown(d.result);
+        across_midnight += clock.now() > console::kSecondsPerDay;
+    }
+    EXPECT_GT(across_midnight, 10);
 }

@@ -112,16 +112,21 @@ TEST(Farewell, WaitsForAKeyWithoutSayingSo) {
     for (int r = 2; r <= 25; ++r) EXPECT_EQ(run.row(r), std::string(80, ' ')) << "row " << r;
 }
 
-TEST(ExitCountdown, ShowsTheQuestionAndItsNumbersInPlace) {
+TEST(ExitCountdown, ShowsTheQuestionAndItsNumbersInPlaceAndInTheirColours) {
     GameRun run(KeyScript{}.type("3").wait(1));
-    std::string first, later;
+    std::string first, later, later_colours;
     run.device.on_present = [&](const console::Screen& s) {
         if (s.cell(14, 42).ch == '7') first = cells_text(s, 14, 30, 14);
-        if (s.cell(14, 42).ch == '5') later = cells_text(s, 14, 30, 14);
+        if (s.cell(14, 42).ch == '5') {
+            later = cells_text(s, 14, 30, 14);
+            later_colours = devices::headless::colour_dump(s).substr(13 * 81 + 29, 14);
+        }
     };
     run.run();
     EXPECT_EQ(first, "Вы Уверены? 7 ");
     EXPECT_EQ(later, "Вы Уверены? 5 ");  // each number over the one before
+    // The question in white, the number with its blanks either side in light red.
+    EXPECT_EQ(later_colours, "fffffffffffccc");
 }
 
 TEST(ExitCountdown, AKeyReturnsToTheMainMenuAndIsUsedUp) {

@@ -311,6 +311,31 @@ TEST(Replay, TheRecorderWritesKeysClockRunsAndTheEnd) {
     EXPECT_GT(repeated, 0);
 }
 
+// A headless device noting every clock reading it gives.
+class ClockLog : public devices::headless::HeadlessDevice {
+public:
+    using HeadlessDevice::HeadlessDevice;
+    double clock_reading() override { return readings.emplace_back(HeadlessDevice::clock_reading()); }
+    std::vector<double> readings;
+};
+
+TEST(Replay, EveryClockReadingReadsBackExactly) {
+    devices::headless::HeadlessOptions options;
+    options.start_clock = 12 * 3600.0 + 0.3;
+    ClockLog device(script_of("win.keys"), options);
+    std::ostringstream file;
+    run::write_recording_header(file);
+    run::RecordingDevice recorder(device, file);
+    play(recorder, device, [&](int status) { recorder.finish(status); });
+    const ReplayScript recording = replay_of(file.str());
+    std::vector<double> read_back;
+    for (const run::ReplayItem& item : recording.items()) {
+        if (item.kind == run::ReplayItem::Kind::clock) read_back.insert(read_back.end(), item.times, item.seconds);
+    }
+    ASSERT_GT(device.readings.size(), 10u);
+    EXPECT_EQ(read_back, device.readings);  // bit for bit, not to some decimals
+}
+
 // A device that is closed from outside (its window, a quit signal) after `pumps` keys calls.
 class ClosedAfter : public devices::headless::HeadlessDevice {
 public:

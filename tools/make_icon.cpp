@@ -28,12 +28,8 @@ public:
 
     void text(int x0, int y0, std::string_view cp866, int colour) {
         for (const char ch : cp866) {
-            const auto& glyph = console::glyphs()[static_cast<unsigned char>(ch)];
-            for (int y = 0; y < console::kCellHeight; ++y) {
-                for (int x = 0; x < console::kCellWidth; ++x) {
-                    if (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) set(x0 + x, y0 + y, colour);
-                }
-            }
+            console::blit_glyph(static_cast<std::uint8_t>(ch), &colours_.at(static_cast<std::size_t>(y0) * kSide + x0),
+                                kSide, colour);
             x0 += console::kCellWidth;
         }
     }

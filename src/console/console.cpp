@@ -62,14 +62,8 @@ Console::Console(Device& device) : device_(device) {}
 
 void Console::put_char(CellPos at, std::uint8_t ch) {
     if (screen_.mode == Mode::graphics) {
-        const auto& glyph = glyphs()[ch];
-        const int x0 = (at.col - 1) * kCellWidth;
-        const int y0 = (at.row - 1) * kCellHeight;
-        for (int y = 0; y < kCellHeight; ++y) {
-            const std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
-            std::uint8_t* row = &screen_.pixel(x0, y0 + y);
-            for (int x = 0; x < kCellWidth; ++x) row[x] = (bits & (0x80 >> x)) ? screen_.fg : 0;
-        }
+        blit_glyph<std::uint8_t>(ch, &screen_.pixel((at.col - 1) * kCellWidth, (at.row - 1) * kCellHeight), kWidth,
+                                 screen_.fg, 0);
         screen_.cell(at.row, at.col) = GraphicsCell{ch, screen_.fg, false};
     } else {
         screen_.text_cell(at.row, at.col) = TextCell{ch, screen_.fg, screen_.bg};

@@ -54,19 +54,40 @@ constexpr int cp866_byte(char32_t c) {
     return -1;
 }
 
-// Decodes one UTF-8 sequence at `text[i]`, advancing i; invalid bytes give U+FFFD.
-constexpr char32_t decode_utf8(std::string_view text, std::size_t& i) {
+// One character of UTF-8 text: its code, how many bytes it takes, and
+// whether it is well-formed (the shortest form, no surrogate, nothing past
+// U+10FFFF). A sequence that is not stands for its first byte alone.
+struct Utf8Char {
+    char32_t code = 0;
+    std::size_t length = 1;
+    bool valid = false;
+};
+
+constexpr Utf8Char utf8_char_at(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i++);
-    if (lead < 0x80) return lead;
-    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) > text.size()) return 0xFFFD;
-    char32_t c = lead & (0x3F >> extra);
-    for (int k = 0; k < extra; ++k) {
-        if ((byte(i) & 0xC0) != 0x80) return 0xFFFD;
-        c = (c << 6) | (byte(i++) & 0x3F);
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) return {lead, 1, true};
+    const std::size_t extra = lead >= 0xC2 && lead <= 0xDF   ? 1
+                              : lead >= 0xE0 && lead <= 0xEF ? 2
+                              : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                             : 0;
+    if (extra == 0 || i + extra >= text.size()) return {lead, 1, false};
+    char32_t code = lead & (0x3F >> extra);
+    for (std::size_t k = 1; k <= extra; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return {lead, 1, false};
+        code = (code << 6) | (byte(i + k) & 0x3F);
     }
-    return c;
+    constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[extra] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return {lead, 1, false};
+    return {code, extra + 1, true};
+}
+
+// Decodes one UTF-8 character at `text[i]`, advancing i; a byte that
+// begins no well-formed character gives U+FFFD.
+constexpr char32_t decode_utf8(std::string_view text, std::size_t& i) {
+    const Utf8Char c = utf8_char_at(text, i);
+    i += c.length;
+    return c.valid ? c.code : 0xFFFD;
 }
 
 void append_utf8(std::string& out, char32_t c);

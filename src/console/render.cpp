@@ -45,16 +45,11 @@ void render_graphics(const Screen& s, std::span<std::uint32_t> out, PixelOrder o
 
 void render_text(const Screen& s, std::span<std::uint32_t> out, PixelOrder order) {
     const Colours colours = in_order(kVgaColours, order);
-    const auto& font = glyphs();
     for (int row = 1; row <= kRows; ++row) {
         for (int col = 1; col <= kColumns; ++col) {
             const TextCell& cell = s.text_cell(row, col);
-            const auto& glyph = font[cell.ch];
-            const std::uint32_t fg = colours[cell.fg & 15], bg = colours[cell.bg & 15];
-            for (int y = 0; y < kCellHeight; ++y) {
-                std::uint32_t* line = &out[static_cast<std::size_t>((row - 1) * kCellHeight + y) * kWidth + (col - 1) * kCellWidth];
-                for (int x = 0; x < kCellWidth; ++x) line[x] = (glyph[static_cast<std::size_t>(y)] & (0x80 >> x)) ? fg : bg;
-            }
+            std::uint32_t* at = &out[static_cast<std::size_t>((row - 1) * kCellHeight) * kWidth + (col - 1) * kCellWidth];
+            blit_glyph<std::uint32_t>(cell.ch, at, kWidth, colours[cell.fg & 15], colours[cell.bg & 15]);
         }
     }
 }

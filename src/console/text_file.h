@@ -26,14 +26,14 @@ inline std::string line_fault(std::int64_t line_number, std::string_view why) {
     return "line " + std::to_string(line_number) + ": " + std::string(why);
 }
 
-// A number that is the whole text: a whole number, or for double a decimal
+// The number that is the whole text: a whole number, or for double a decimal
 // one read without the C library's locale.
 template <typename T>
-std::optional<T> number_of(std::string_view text) {
+std::optional<T> parse_number(std::string_view text) {
     if constexpr (std::is_same_v<T, double>) {
         return double_of(text);
     } else {
-        static_assert(std::is_integral_v<T>, "number_of reads whole numbers and doubles");
+        static_assert(std::is_integral_v<T>, "parse_number reads whole numbers and doubles");
         T value{};
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc{} || end != text.data() + text.size()) return std::nullopt;

@@ -26,7 +26,7 @@ using console::Device;
 using console::shortest_text;
 using console::ProgramEnd;
 using console::InputFault;
-using console::number_of;
+using console::parse_number;
 using console::take_line;
 using console::quoted_item;
 using console::ScriptEnded;
@@ -82,7 +82,7 @@ std::string describe(const ReplayItem& item) {
 // when it is missing or not a number.
 template <typename T>
 T number_or(const std::vector<std::string_view>& words, std::size_t index, T none) {
-    return index < words.size() ? number_of<T>(words[index]).value_or(none) : none;
+    return index < words.size() ? parse_number<T>(words[index]).value_or(none) : none;
 }
 
 // Reads the words of one item line into `item`; says what is wrong otherwise.
@@ -106,7 +106,7 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
         return std::nullopt;
     }
     if (command == "clock") {
-        const auto seconds = count_is(3, 4) ? number_of<double>(words[2]) : std::nullopt;
+        const auto seconds = count_is(3, 4) ? parse_number<double>(words[2]) : std::nullopt;
         item.times = words.size() == 4 ? number_or<std::int64_t>(words, 3, 0) : 1;
         if (item.point < 0 || !seconds || !console::is_clock_of_day(*seconds) || item.times < 1) {
             return "'clock' takes a point, the seconds since midnight (" + std::string(console::kClockOfDayRange) +

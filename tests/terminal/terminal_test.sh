@@ -331,7 +331,7 @@ scenario_resize() {
     tmux_ resize-window -t game -x 60 -y 20
     expect_texts "the size notice during the countdown" 3 1 "This one is 60 x 20:"
     press Space
-    sleep 5  # longer than the whole countdown
+    sleep 3.5  # longer than the whole countdown (8 numbers of 0.4 s)
     tmux_ resize-window -t game -x 80 -y 25
     expect_texts "the main menu after the countdown was broken off" "${main_menu[@]}"
     kill -0 "$game_pid" || fail "the countdown ended the game"
@@ -503,12 +503,14 @@ count_bells() { if [[ -f $work/bells ]]; then wc -l <"$work/bells"; else echo 0;
 bells_at_least() { (($(count_bells) >= $1)); }
 
 # $1: bell (an SSH session), bell-no-audio (no audio device opens),
-# bell-mute (an SSH session and --mute).
+# bell-mute (an SSH session and --mute). Over SSH a sound device is there
+# (SDL's disk driver, writing to a file), which the game must leave alone.
 scenario_bell() {
+    local device="SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/sound"
     case $1 in
-        bell) game_env="SSH_CONNECTION=10.0.0.1" ;;
+        bell) game_env="SSH_CONNECTION=10.0.0.1 $device" ;;
         bell-no-audio) game_env="SDL_AUDIODRIVER=none-such" game_command="$game --terminal" ;;
-        bell-mute) game_env="SSH_TTY=/dev/pts/9" ;;
+        bell-mute) game_env="SSH_TTY=/dev/pts/9 $device" ;;
     esac
     [[ $1 == bell ]] && game_command="$game --terminal"
     start_game
@@ -519,6 +521,7 @@ scenario_bell() {
     # The hook runs after the bell: wait for the count, then see it stay.
     retry_for 3 bells_at_least "$want" || true
     [[ $(count_bells) == "$want" ]] || fail "the countdown rang the bell $(count_bells) times, not $want"
+    [[ ! -e $work/sound ]] || fail "the game opened the sound device over SSH"
     press Space
     expect_shell_back "after the farewell" farewell-left
 }

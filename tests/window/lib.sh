@@ -61,13 +61,17 @@ expect_screen() {
     retry_for 5 capture_shows "$@" || fail "$what"
 }
 
-# Starts the game in a window (--scale 1 --mute and the options given) and
-# plays it up to the board: the name Vasya, the digits $digits (1 2 3 4).
-play_to_board() {
-    "$game" --window --scale 1 --mute "$@" >"$work/game.log" 2>&1 &
+# Starts the game in a window (--scale ${window_scale:-1} --mute and the
+# options given) and waits for its main menu.
+start_at_menu() {
+    "$game" --window --scale "${window_scale:-1}" --mute "$@" >"$work/game.log" 2>&1 &
     game_pid=$!
     find_window
     expect_screen "the main menu" 12 30 15 "1.Начать Игру!"
+}
+
+# From the main menu to the board: the name Vasya, the digits $digits (1 2 3 4).
+menu_to_board() {
     press 1 1
     expect_screen "the name prompt" 1 1 11 "С кем"
     xdotool type --delay 20 "Vasya"
@@ -79,8 +83,18 @@ play_to_board() {
     press space
 }
 
-# The same up to the toss question.
-play_to_toss() {
-    play_to_board "$@"
+# The same, up to the toss question.
+menu_to_toss() {
+    menu_to_board
     expect_screen "the toss question" 11 5 11 "Орел или решка? (1-орел/0-решка)"
+}
+
+# The game started and played up to the board, or up to the toss question.
+play_to_board() {
+    start_at_menu "$@"
+    menu_to_board
+}
+play_to_toss() {
+    start_at_menu "$@"
+    menu_to_toss
 }

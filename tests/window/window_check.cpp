@@ -4,7 +4,8 @@
 //       the captured window shows each TEXT (UTF-8) from (ROW, COL) in the
 //       standard COLOUR on black, glyph pixel by glyph pixel; with
 //       --black-elsewhere every other pixel is black too. --text-screen: the
-//       640x400 text screen centred in the 640x480 picture.
+//       640x400 text screen centred in the 640x480 picture. A window at a
+//       whole scale above 1 is read as its picture at scale 1.
 //       A capture taller than 640x480 (the window with the reading aid's
 //       strip) may name rows below 25 too: the strip's lines are rows 31 on.
 //   window_check picture SHOWN WANTED
@@ -108,6 +109,7 @@ std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
         error = "unexpected window dump layout (bits per pixel " + std::to_string(bits_per_pixel) + ")";
         return std::nullopt;
     }
+    const int red_shift = mask_shift(red_mask), green_shift = mask_shift(green_mask), blue_shift = mask_shift(blue_mask);
     Capture c{static_cast<int>(width), static_cast<int>(height), {}};
     c.rgb.reserve(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -118,8 +120,8 @@ std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
                 const std::size_t byte = byte_order == 1 ? i : pixel_bytes - 1 - i;  // most significant first
                 v = v << 8 | p[byte];
             }
-            const auto channel = [v](std::uint32_t mask) { return (v & mask) >> mask_shift(mask); };
-            c.rgb.push_back(channel(red_mask) << 16 | channel(green_mask) << 8 | channel(blue_mask));
+            c.rgb.push_back(((v & red_mask) >> red_shift) << 16 | ((v & green_mask) >> green_shift) << 8 |
+                            (v & blue_mask) >> blue_shift);
         }
     }
     return c;
@@ -148,6 +150,31 @@ std::optional<Capture> read_png(const std::string& path, std::string& error) {
 
 std::optional<Capture> read_picture(const std::string& path, std::string& error) {
     return path.ends_with(".png") ? read_png(path, error) : read_xwd(path, error);
+}
+
+// A window at a whole scale above 1 (a multiple of 640 wide) as the
+// picture at scale 1, each scale x scale square of one colour, or nothing
+// (and the first square that is not) when one differs within.
+std::optional<Capture> at_scale_1(const Capture& c, std::string& error) {
+    const int scale = c.width / console::kWidth;
+    if (scale <= 1 || c.width % console::kWidth != 0 || c.height % scale != 0) return c;
+    Capture one{console::kWidth, c.height / scale, {}};
+    one.rgb.reserve(std::size_t{console::kWidth} * one.height);
+    for (int y = 0; y < one.height; ++y) {
+        for (int x = 0; x < one.width; ++x) {
+            const std::uint32_t colour = c.at(x * scale, y * scale);
+            for (int dy = 0; dy < scale; ++dy) {
+                for (int dx = 0; dx < scale; ++dx) {
+                    if (c.at(x * scale + dx, y * scale + dy) == colour) continue;
+                    error = "the square of pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") at scale " +
+                            std::to_string(scale) + " is not of one colour";
+                    return std::nullopt;
+                }
+            }
+            one.rgb.push_back(colour);
+        }
+    }
+    return one;
 }
 
 struct ExpectedText {
@@ -180,7 +207,8 @@ std::vector<std::optional<std::uint32_t>> expected_picture(const std::vector<Exp
 int check_cells(int argc, char** argv) {
     if (argc < 3) return kFailed;
     std::string error;
-    const auto capture = read_xwd(argv[2], error);
+    auto capture = read_xwd(argv[2], error);
+    if (capture) capture = at_scale_1(*capture, error);
     if (!capture) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kFailed;

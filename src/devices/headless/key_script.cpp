@@ -19,7 +19,7 @@ using console::line_fault;
 using console::is_utf8;
 using console::cp866_from_utf8;
 
-using console::number_of;
+using console::parse_number;
 using console::take_line;
 using console::quoted_item;
 using devices::platform::LineReader;
@@ -75,13 +75,13 @@ std::optional<std::string> read_command(std::string_view line, Add&& add) {
         if (!k) return "unknown key " + quoted_item(arg.substr(0, name_end));
         int times = 1;
         if (name_end != std::string_view::npos) {
-            const auto n = number_of<int>(arg.substr(name_end + 1));
+            const auto n = parse_number<int>(arg.substr(name_end + 1));
             if (!n || *n < 1 || *n > kMostRepeats) return std::string("bad repeat count");
             times = *n;
         }
         add(*k, times);
     } else if (command == "wait") {
-        const auto seconds = number_of<double>(arg);
+        const auto seconds = parse_number<double>(arg);
         if (!seconds || !(*seconds >= 0 && *seconds <= kLongestWait)) return std::string("bad number of seconds");
         add(ScriptPause{*seconds}, 1);
     } else if (command == "dump") {
@@ -98,11 +98,11 @@ std::optional<std::string> read_command(std::string_view line, Add&& add) {
 std::optional<Key> named_key(std::string_view name) {
     if (const auto key = console::value_named(kNamedKeys, name)) return key;
     if (name.size() >= 2 && name[0] == 'f') {
-        const auto n = number_of<int>(name.substr(1));
+        const auto n = parse_number<int>(name.substr(1));
         if (n && *n >= 1 && *n <= scan::kFunctionKeys) return Key::extended(scan::function_key(*n));
         return std::nullopt;
     }
-    const auto byte = number_of<int>(name);
+    const auto byte = parse_number<int>(name);
     if (byte && *byte >= 1 && *byte <= 255) return Key::character(static_cast<std::uint8_t>(*byte));
     return std::nullopt;
 }
