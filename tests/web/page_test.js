@@ -339,7 +339,7 @@ test("the English toggle shows the panel with the headless device's English, and
     });
   assert.deepEqual(await panel(), { hidden: true, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "false" });
   await page.click("#english-toggle");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "game");
   assert.deepEqual(await panel(), { hidden: false, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "true" });
   await expectScreen(page, `${dir}/menu.png`, 0);
   await press(client, "1");
@@ -500,6 +500,20 @@ test("at load the game element has the focus, its role and label; Tab, Space and
   await press(client, "1");
   await typeLine(client, "Petya");
   await expectScreen(page, `${dir}/digits.png`);
+  await page.close();
+});
+
+test("every control used by keyboard gives the focus back, and the next key reaches the game", async () => {
+  const { page, client } = await open();
+  for (const id of ["english-toggle", "mute", "english-toggle", "mute"]) {
+    await settled(page);
+    const taken = (await pageState(page)).keysTaken;
+    await page.focus(`#${id}`);
+    await press(client, "Enter");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "game", `${id} kept the focus`);
+    await press(client, "F1");
+    await page.waitForFunction((n) => window.bullsCows.keysTaken > n, {}, taken);
+  }
   await page.close();
 });
 

@@ -35,9 +35,10 @@
     panel.textContent = text;
   };
 
-  toggle.addEventListener("click", (event) => {
+  // By mouse, touch or keyboard, the keys go back to the game.
+  toggle.addEventListener("click", () => {
     setShown(panel.hidden);
-    if (event.detail > 0) toggle.blur(); // a mouse click gives the keys back to the game
+    window.Module.page.focusGame();
   });
   setShown(remembered());
 })();

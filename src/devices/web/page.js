@@ -642,7 +642,7 @@
   window.Module = {
     page: {
       present, takeKeys, waitForKey, sleep, clockSeconds, queueTone, tonesPending, toneSecondsLeft,
-      announce, expectAnyKey, showEnd, waitForRestart, startClock, refuseClock,
+      announce, expectAnyKey, showEnd, waitForRestart, startClock, refuseClock, focusGame,
       clockText: () => params.get("clock"),
       replayPart: (part) => (replayText === null ? null : part === 0 ? replayName : replayText),
     },
