@@ -121,6 +121,12 @@ async function expectScreen(page, url, timeout = SCREEN_TIMEOUT_MS) {
   }
 }
 
+// A click on the control `id`, through the menu when the page has folded it there.
+async function clickControl(page, id) {
+  if (await page.$eval("#page", (p) => p.classList.contains("folded") && !p.classList.contains("menu-open"))) await page.click("#menu");
+  await page.click(`#${id}`);
+}
+
 const pageState = (page) => page.evaluate(() => window.bullsCows);
 const liveLines = (page) => page.evaluate(() => [...document.querySelectorAll("#live p")].map((p) => p.textContent));
 
@@ -338,7 +344,7 @@ test("the English toggle shows the panel with the headless device's English, and
       return { hidden: p.hidden, lang: p.lang, text: p.textContent, pressed: t.getAttribute("aria-pressed") };
     });
   assert.deepEqual(await panel(), { hidden: true, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "false" });
-  await page.click("#english-toggle");
+  await clickControl(page, "english-toggle");
   assert.equal(await page.evaluate(() => document.activeElement.id), "game");
   assert.deepEqual(await panel(), { hidden: false, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "true" });
   await expectScreen(page, `${dir}/menu.png`, 0);
@@ -351,7 +357,7 @@ test("the English toggle shows the panel with the headless device's English, and
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.bullsCows.presents > 0);
   assert.equal((await panel()).hidden, false);
-  await page.click("#english-toggle");
+  await clickControl(page, "english-toggle");
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.bullsCows.presents > 0);
   assert.deepEqual(await panel(), { hidden: true, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "false" });
@@ -365,7 +371,7 @@ test("the screenshot control downloads the canvas as a 640 x 480 PNG and gives t
   fs.mkdirSync(folder);
   const client = await page.createCDPSession();
   await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
-  await page.click("#screenshot");
+  await clickControl(page, "screenshot");
   // a control clicked with the mouse gives the focus back: Enter and Space stay the game's
   assert.equal(await page.evaluate(() => document.activeElement.id), "game");
   const until = Date.now() + SCREEN_TIMEOUT_MS;
@@ -477,6 +483,54 @@ test("the picture fills phones, small windows and large screens, never cut off",
     assert.deepEqual(await page.$eval("#screen", (c) => c.getBoundingClientRect().toJSON()), box, `${name}: the picture moved`);
     await page.close();
   }
+});
+
+// The picture's size in device pixels and whether the page scrolls.
+const pictureSize = (page) => page.evaluate(() => {
+  const box = document.getElementById("screen").getBoundingClientRect();
+  const root = document.documentElement;
+  return {
+    width: box.width * window.devicePixelRatio,
+    scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
+  };
+});
+
+test("zoomed in, the picture is never smaller than at 100 % and nothing scrolls", async () => {
+  for (const [width, height] of [[1360, 768], [1280, 800], [800, 600], [320, 240]]) {
+    let unzoomed = null;
+    for (const zoom of [1, 2, 4]) {
+      const { page } = await open("", { width: width / zoom, height: height / zoom, deviceScaleFactor: zoom });
+      const { width: shown, scrolls } = await pictureSize(page);
+      const name = `${width} x ${height} at ${zoom * 100} %`;
+      unzoomed ??= shown;
+      assert.ok(shown >= unzoomed, `${name}: ${shown} device pixels wide, ${unzoomed} at 100 %`);
+      assert.ok(!scrolls, `${name}: the page scrolls`);
+      await page.close();
+    }
+  }
+});
+
+test("the picture keeps every row: sharp at 1:1 in a 640 x 480 window, smooth below 1:1", async () => {
+  const { page } = await open("", { width: 640, height: 480, deviceScaleFactor: 1 });
+  // what floats over the picture's corner and foot is left out of the screenshot
+  await page.$$eval("#menu, #below", (parts) => parts.forEach((part) => { part.style.visibility = "hidden"; }));
+  const shot = (await page.screenshot({ clip: { x: 0, y: 0, width: 640, height: 480 }, encoding: "base64" }));
+  const differing = await page.evaluate(async (png) => {
+    const blob = await (await fetch(`data:image/png;base64,${png}`)).blob();
+    const shown = new OffscreenCanvas(640, 480).getContext("2d");
+    shown.drawImage(await createImageBitmap(blob), 0, 0);
+    const have = shown.getImageData(0, 0, 640, 480).data;
+    const want = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
+    let count = 0;
+    for (let i = 0; i < want.length; i += 4) if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) count++;
+    return count;
+  }, shot);
+  assert.equal(differing, 0, "the screenshot differs from the canvas");
+  assert.equal(await page.$eval("#screen", (c) => getComputedStyle(c).imageRendering), "pixelated");
+  await page.setViewport({ width: 480, height: 360, deviceScaleFactor: 1 });
+  await page.waitForFunction(() => window.bullsCows.scale < 1);
+  assert.equal(await page.$eval("#screen", (c) => getComputedStyle(c).imageRendering), "auto");
+  await page.close();
 });
 
 test("at load the game element has the focus, its role and label; Tab, Space and typing reach the game", async () => {
@@ -614,7 +668,7 @@ test("two tabs share the mute setting", async () => {
   for (const [from, to] of [[first, second], [second, first]]) {
     const was = await pressed(from.page);
     await from.page.bringToFront();
-    await from.page.click("#mute");
+    await clickControl(from.page, "mute");
     await to.page.bringToFront();
     await to.page.waitForFunction((value) => document.getElementById("mute").getAttribute("aria-pressed") !== value, {}, was);
   }

@@ -55,6 +55,7 @@
   const againButton = byId("again");
   const muteButton = byId("mute");
   const screenshotButton = byId("screenshot");
+  const menuButton = byId("menu");
 
   // What the tests and developers read: every tone queued, how the run
   // ended (status and the English details), and a few timings.
@@ -92,6 +93,7 @@
   function showEnd(status, report, fault, shown) {
     Object.assign(state, { ended: true, status, report, fault, waiting: false });
     pageBox.classList.add("ended");
+    setMenuOpen(true);
     if (fault) console.error(`bulls-cows: ${fault}`);
     say(shown || endLine(report, fault));
     reportLine.textContent = report;
@@ -117,6 +119,7 @@
     reportLine.textContent = "";
     againButton.classList.add("unseen");
     pageBox.classList.remove("ended");
+    setMenuOpen(false);
     fitCanvas();
     focusGame();
     const resume = restart;
@@ -174,26 +177,75 @@
     return Math.max(scale, 0.25);
   }
 
-  // The picture's scale with the controls below it or beside it.
-  function scaleWith(beside, ratio) {
+  // The ways to lay the page out, in the order of preference: the controls
+  // below or beside the picture, or folded into the menu button (which,
+  // without the keypad, floats in a corner and takes no room of its own).
+  const LAYOUTS = [
+    { beside: false, folded: false }, { beside: true, folded: false },
+    { beside: false, folded: true }, { beside: true, folded: true },
+  ];
+
+  function applyLayout({ beside, folded }) {
     pageBox.classList.toggle("beside", beside);
+    pageBox.classList.toggle("folded", folded);
+  }
+
+  // The picture's scale in `layout`, the controls measured at their zoomed size.
+  function scaleIn(layout, ratio) {
+    applyLayout(layout);
     const panel = side.getBoundingClientRect();
     const width = document.documentElement.clientWidth;
     const height = document.documentElement.clientHeight;
-    const roomWidth = beside ? width - panel.width : width;
-    const roomHeight = beside ? height : height - panel.height;
+    const roomWidth = layout.beside ? width - panel.width : width;
+    const roomHeight = layout.beside ? height : height - panel.height;
     return scaleFor(Math.floor(roomWidth * ratio), Math.floor(roomHeight * ratio), ratio);
   }
 
+  // The controls stay in sight unless folding them gives a larger picture.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const below = scaleWith(false, ratio);
-    const beside = scaleWith(true, ratio);
-    const scale = beside > below ? beside : below;
-    pageBox.classList.toggle("beside", beside > below);
-    state.scale = scale;
-    canvas.style.width = `${(WIDTH * scale) / ratio}px`;
-    canvas.style.height = `${(HEIGHT * scale) / ratio}px`;
+    let best = null;
+    for (const layout of LAYOUTS) {
+      const scale = scaleIn(layout, ratio);
+      if (!best || scale > best.scale) best = { layout, scale };
+    }
+    applyLayout(best.layout);
+    // a whole number of device pixels, four wide for every three high
+    const quarters = Math.floor((WIDTH * best.scale) / 4);
+    state.scale = (4 * quarters) / WIDTH;
+    // Below 1:1 the browser's smooth scaling keeps every row and column in
+    // the picture; at 1:1 and above each game pixel stays sharp.
+    canvas.classList.toggle("smooth", state.scale < 1);
+    canvas.style.width = `${(4 * quarters) / ratio}px`;
+    canvas.style.height = `${(3 * quarters) / ratio}px`;
+    if (!best.layout.folded) setMenuOpen(false);
+    placeMenu();
+  }
+
+  // Folded without the keypad, the menu button floats at the right: in the
+  // room beside or under the picture where there is some, over its corner
+  // where there is none.
+  const MENU_ROOM_PX = 56; // the button's 48 and its margins
+  function placeMenu() {
+    game.style.marginLeft = "";
+    menuButton.classList.remove("over", "under");
+    if (!pageBox.classList.contains("folded") || !keypad.hidden) return;
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
+    const picture = canvas.getBoundingClientRect();
+    const spareWidth = width - picture.width;
+    if (spareWidth >= MENU_ROOM_PX) {
+      game.style.marginLeft = `${Math.min(spareWidth / 2, spareWidth - MENU_ROOM_PX)}px`;
+    } else if (height - picture.height >= MENU_ROOM_PX) {
+      menuButton.classList.add("under");
+    } else {
+      menuButton.classList.add("over");
+    }
+  }
+
+  function setMenuOpen(open) {
+    pageBox.classList.toggle("menu-open", open);
+    menuButton.setAttribute("aria-expanded", String(open));
   }
 
   // A zoom or a move to another screen changes the device pixel ratio.
@@ -698,6 +750,14 @@
   screenshotButton.addEventListener("click", () => {
     saveScreenshot();
     focusGame();
+  });
+  menuButton.addEventListener("click", () => {
+    setMenuOpen(!pageBox.classList.contains("menu-open"));
+    focusGame();
+  });
+  // A control used in the open menu folds it again (the ended game's offer stays).
+  byId("below").addEventListener("click", (event) => {
+    if (event.target.closest("button") && !state.ended) setMenuOpen(false);
   });
   // A touch anywhere shows the keypad: this device may have no keyboard.
   window.addEventListener("pointerdown", (event) => {
