@@ -510,6 +510,21 @@ test("zoomed in, the picture is never smaller than at 100 % and nothing scrolls"
   }
 });
 
+test("the English panel leaves phones and desktop windows the picture they had without it", async () => {
+  const desktop = (width, height) => ({ width, height, deviceScaleFactor: 1 });
+  for (const viewport of [PHONE, PHONE_LANDSCAPE, desktop(1024, 768), desktop(800, 600)]) {
+    const name = `${viewport.width} x ${viewport.height}`;
+    const { page } = await open("", viewport);
+    const without = await pictureSize(page);
+    await clickControl(page, "english-toggle");
+    assert.deepEqual(await pictureSize(page), without, name);
+    const panel = await page.$eval("#english", (e) => e.getBoundingClientRect().toJSON());
+    assert.ok(panel.height >= 15 && panel.bottom <= viewport.height, `${name}: the panel at ${panel.top}, ${panel.height} high`);
+    await clickControl(page, "english-toggle");
+    await page.close();
+  }
+});
+
 test("the picture keeps every row: sharp at 1:1 in a 640 x 480 window, smooth below 1:1", async () => {
   const { page } = await open("", { width: 640, height: 480, deviceScaleFactor: 1 });
   // what floats over the picture's corner and foot is left out of the screenshot

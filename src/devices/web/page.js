@@ -220,6 +220,26 @@
     canvas.style.height = `${(3 * quarters) / ratio}px`;
     if (!best.layout.folded) setMenuOpen(false);
     placeMenu();
+    growEnglish();
+  }
+
+  // Folded, the English panel keeps one line and grows into whatever room
+  // the picture and the rest leave, up to all its lines; beyond that it
+  // scrolls.
+  const ENGLISH_LINES = 12;
+  const ENGLISH_SPARE_PX = 4;
+  function growEnglish() {
+    const english = byId("english");
+    english.style.removeProperty("--room");
+    if (english.hidden || !pageBox.classList.contains("folded")) return;
+    const line = english.getBoundingClientRect().height;
+    const height = document.documentElement.clientHeight;
+    let room;
+    if (keypad.hidden) room = height - canvas.getBoundingClientRect().bottom - byId("below").getBoundingClientRect().height;
+    else if (pageBox.classList.contains("beside")) room = height - side.getBoundingClientRect().height;
+    else room = height - game.getBoundingClientRect().height - side.getBoundingClientRect().height;
+    const grown = Math.max(line, Math.min(ENGLISH_LINES * line, line + room - ENGLISH_SPARE_PX));
+    english.style.setProperty("--room", `${Math.floor(grown)}px`);
   }
 
   // Folded without the keypad, the menu button floats at the right: in the
