@@ -417,8 +417,6 @@ test("a whole game by taps alone on a phone, from the main menu to the farewell"
   const { page, errors } = await open("", PHONE);
   const client = await page.createCDPSession();
   assert.ok(await page.$eval("#keypad", (k) => !k.hidden), "no keypad on a touch screen");
-  const sizes = await page.$$eval("#keypad button", (buttons) => buttons.map((b) => b.getBoundingClientRect().toJSON()));
-  for (const size of sizes) assert.ok(size.width >= 44 && size.height >= 44, `a key of ${size.width} x ${size.height}`);
   await tapKey(page, "1"); // the level menu
   await tapKey(page, "3"); // four turns
   await page.waitForFunction(() => window.bullsCows.waiting && document.querySelector("#live p:last-child").textContent.includes("Введите имя"));
@@ -460,7 +458,8 @@ test("a whole game by taps alone on a phone, from the main menu to the farewell"
 test("the picture fills phones, small windows and large screens, never cut off", async () => {
   const cases = [
     { name: "phone, portrait", viewport: PHONE, widthShare: 0.9 },
-    { name: "phone, landscape", viewport: PHONE_LANDSCAPE, heightShare: 0.9 },
+    // the keypad's 48-pixel keys, 8 apart, take a quarter of the width beside the picture
+    { name: "phone, landscape", viewport: PHONE_LANDSCAPE, heightShare: 0.85 },
     { name: "500 x 400", viewport: { width: 500, height: 400, deviceScaleFactor: 1 } },
     { name: "1080p", viewport: { width: 1920, height: 960, deviceScaleFactor: 1 }, scale: 2 },
     { name: "1080p at 150 %", viewport: { width: 1280, height: 640, deviceScaleFactor: 1.5 }, heightShare: 0.9 },
@@ -508,6 +507,48 @@ test("zoomed in, the picture is never smaller than at 100 % and nothing scrolls"
       await page.close();
     }
   }
+});
+
+// Every control and key in sight: at least 48 x 48 CSS pixels, 8 apart.
+async function assertFingerSized(page, name) {
+  const boxes = await page.$$eval("button", (buttons) => buttons.filter((b) => b.checkVisibility())
+    .map((b) => ({ id: b.id || b.dataset.key, ...b.getBoundingClientRect().toJSON() })));
+  assert.ok(boxes.length > 0, name);
+  for (const [i, a] of boxes.entries()) {
+    assert.ok(a.width >= 48 && a.height >= 48, `${name}: ${a.id} is ${a.width} x ${a.height}`);
+    for (const b of boxes.slice(i + 1)) {
+      const apart = Math.max(b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom);
+      assert.ok(apart >= 7.99, `${name}: ${a.id} and ${b.id} are ${apart} apart`);
+    }
+  }
+}
+
+test("controls and keys are finger-sized, a tapped key does not stay lit, a pressed toggle is marked", async () => {
+  for (const viewport of [PHONE, PHONE_LANDSCAPE, { width: 1024, height: 768, deviceScaleFactor: 1 }]) {
+    const { page } = await open("", viewport);
+    const name = `${viewport.width} x ${viewport.height}`;
+    await assertFingerSized(page, name);
+    if (await page.$eval("#page", (p) => p.classList.contains("folded"))) {
+      await page.click("#menu");
+      await assertFingerSized(page, `${name}, the menu open`);
+    }
+    await page.close();
+  }
+  const { page } = await open("", PHONE);
+  const background = (key) => page.$eval(`#keypad [data-key="${key}"]`, (b) => getComputedStyle(b).backgroundColor);
+  await tapKey(page, "5");
+  assert.equal(await background("5"), await background("6"), "the tapped key stays lit");
+  const client = await page.createCDPSession();
+  await client.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+  assert.ok(await page.evaluate(() => window.matchMedia("(forced-colors: active)").matches));
+  const marks = {};
+  for (let i = 0; i < 2; i++) {
+    await clickControl(page, "mute");
+    const [pressed, mark] = await page.$eval("#mute", (b) => [b.getAttribute("aria-pressed"), getComputedStyle(b, "::before").content]);
+    marks[pressed] = mark;
+  }
+  assert.deepEqual(marks, { true: '"✓ " / ""', false: "none" });
+  await page.close();
 });
 
 test("the English panel leaves phones and desktop windows the picture they had without it", async () => {
