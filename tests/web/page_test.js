@@ -202,10 +202,10 @@ test("a typed name and digits reach line input, and each prompt is read out as i
   await expectScreen(page, `${dir}/digits.png`);
   const lines = await liveLines(page);
   // each prompt once as it waits, each character as it is typed or erased,
-  // then the answer that completes the line
-  const heard = [prompt, "P", "e", "t", "y", "пробел", "стёрто пробел", "a", "Petya",
-    "А теперь,пожалуйста,скажите Ваше число:", "Первая цифра:?", "9", "9",
-    "Вторая цифра:?", "8", "8", "Третья цифра:?", "1"];
+  // and the answer not again when it completes the line
+  const heard = [prompt, "P", "e", "t", "y", "пробел", "стёрто пробел", "a",
+    "А теперь,пожалуйста,скажите Ваше число:", "Первая цифра:?", "9",
+    "Вторая цифра:?", "8", "Третья цифра:?", "1"];
   assert.deepEqual(lines.slice(lines.indexOf(prompt)), heard);
   assert.equal(await page.$eval("#live", (e) => e.getAttribute("aria-live")), "polite");
   await page.close();
@@ -299,6 +299,7 @@ test("a recording played with ?replay= ends on the pixels, status and report of 
     assert.equal(state.status, native.status, url);
     assert.equal(state.report, report, url);
     assert.equal(await page.$eval("#report", (p) => p.textContent), report, url);
+    if (report) assert.equal((await liveLines(page)).filter((line) => line.includes(report.trim())).length, 1, `${url}: the report read out`);
     await expectScreen(page, `dumps/${path.basename(dir)}/screen.png`, 0);
     await page.close();
   }
@@ -592,20 +593,24 @@ test("the picture keeps every row: sharp at 1:1 in a 640 x 480 window, smooth be
 test("at load the game element has the focus, its role and label; Tab, Space and typing reach the game", async () => {
   const dir = headless("keyboard-path", ["type 1", "type 1", "line Petya", "dump digits"]);
   const { page, client } = await open();
-  const focused = await page.evaluate(() => {
+  const focused = () => page.evaluate(() => {
     const e = document.activeElement;
-    return { id: e.id, role: e.getAttribute("role"), label: e.getAttribute("aria-label"), tabIndex: e.tabIndex };
+    const help = document.getElementById(e.getAttribute("aria-describedby"));
+    return { id: e.id, role: e.getAttribute("role"), label: e.getAttribute("aria-label"), tabIndex: e.tabIndex, help: help && help.textContent };
   });
-  assert.equal(focused.id, "game");
-  assert.equal(focused.role, "application");
-  assert.equal(focused.tabIndex, 0);
-  assert.match(focused.label, /Быки и коровы/);
-  assert.match(focused.label, /латинская q — назад/);
+  const atLoad = await focused();
+  assert.equal(atLoad.id, "game");
+  assert.equal(atLoad.role, "application");
+  assert.equal(atLoad.tabIndex, 0);
+  assert.equal(atLoad.label, "Игра «Быки и коровы»");
+  assert.match(atLoad.help, /латинская q — назад/);
+  assert.deepEqual(await page.$$eval("h1", (headings) => headings.map((h) => h.textContent)), ["Быки и коровы"]);
   await press(client, "Tab");
   assert.equal(await page.evaluate(() => document.activeElement.id), "mute");
   await press(client, " ");
   await page.waitForFunction(() => document.getElementById("mute").getAttribute("aria-pressed") === "true");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "game", "the mute control kept the focus");
+  // the focus back, with the short label alone: the help was read at load
+  assert.deepEqual(await focused(), { ...atLoad, help: null }, "the mute control kept the focus");
   await press(client, "1");
   await press(client, "1");
   await typeLine(client, "Petya");

@@ -97,7 +97,7 @@
     if (fault) console.error(`bulls-cows: ${fault}`);
     say(shown || endLine(report, fault));
     reportLine.textContent = report;
-    announce(report ? `${statusLine.textContent} ${report}` : statusLine.textContent);
+    announce(statusLine.textContent); // the report itself was read as the game showed it
   }
 
   let restart = null;
@@ -751,6 +751,9 @@
     }
   }, true);
 
+  // The help is read with the label when the page loads; the focus given
+  // back after a control brings the short label alone.
+  game.addEventListener("blur", () => game.removeAttribute("aria-describedby"), { once: true });
   game.addEventListener("keydown", onKeyDown);
   document.addEventListener("keydown", onStrayKeyDown);
   document.addEventListener("keydown", onTab);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "aid/reading_aid.h"
 #include "console/cp866.h"
@@ -147,6 +148,14 @@ void WebDevice::follow_typing(const Screen& screen) {
     }
     const CellPos at = *screen.typing_cell;
     std::string row = row_text(screen, at.row);
+    if (!typing_at_) typing_from_ = at;
+    typed_.clear();
+    if (typing_from_.row == at.row && at.col > typing_from_.col) {
+        const auto typed = std::string_view(row).substr(static_cast<std::size_t>(typing_from_.col - 1),
+                                                        static_cast<std::size_t>(at.col - typing_from_.col));
+        const auto first = typed.find_first_not_of(' ');
+        if (first != std::string_view::npos) typed_ = utf8_from_cp866(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
+    }
     if (typing_at_ && typing_at_->row == at.row) {
         const auto from = static_cast<std::size_t>(std::min(at.col, typing_at_->col) - 1);
         const auto count = static_cast<std::size_t>(std::abs(at.col - typing_at_->col));
@@ -155,6 +164,11 @@ void WebDevice::follow_typing(const Screen& screen) {
     }
     typing_at_ = at;
     typing_row_ = std::move(row);
+}
+
+std::string WebDevice::take_typed() {
+    typing_at_.reset();
+    return std::exchange(typed_, {});
 }
 
 bool WebDevice::take_keys(KeyQueue& keys) {
