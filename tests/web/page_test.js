@@ -211,6 +211,22 @@ test("a typed name and digits reach line input, and each prompt is read out as i
   await page.close();
 });
 
+test("a Cyrillic letter where line input takes Latin letters alone gets a note, the game unchanged", async () => {
+  const dir = headless("latin-only", ["type 1", "type 1", "line Petya", "dump digits"]);
+  const { page, client } = await open();
+  await press(client, "1");
+  await press(client, "1");
+  await settled(page);
+  const note = "Только латинские буквы";
+  for (const ch of "жж") await press(client, ch);
+  await page.waitForFunction((text) => document.getElementById("status").textContent === text, {}, note);
+  await typeLine(client, "Petya");
+  await expectScreen(page, `${dir}/digits.png`);
+  assert.equal(await page.$eval("#status", (p) => p.textContent), "");
+  assert.equal((await liveLines(page)).filter((line) => line === note).length, 1);
+  await page.close();
+});
+
 test("the countdown sounds 8 tones and the farewell ends the run with status 0", async () => {
   const dir = headless("farewell", ["type 3", "wait 10", "dump farewell"]);
   const { page, client } = await open();

@@ -328,8 +328,18 @@
     return null;
   }
 
+  // Line input takes Latin letters alone: a phone's Cyrillic keyboard would
+  // seem broken without a word. Said once until another key comes.
+  const LATIN_ONLY = "Только латинские буквы";
+  function noteLatinOnly() {
+    if (statusLine.textContent === LATIN_ONLY) return;
+    say(LATIN_ONLY);
+    announce(LATIN_ONLY);
+  }
+
   function pushKey(key, at) {
     if (state.ended) return;
+    if (statusLine.textContent === LATIN_ONLY && !(key.kind === KIND.character && key.value > 126)) say("");
     startAudio();
     if (keys.length < KEYS_WAITING) keys.push({ ...key, at });
     if (wake) wake();
@@ -714,7 +724,7 @@
   window.Module = {
     page: {
       present, takeKeys, waitForKey, sleep, clockSeconds, queueTone, tonesPending, toneSecondsLeft,
-      announce, expectAnyKey, showEnd, waitForRestart, startClock, refuseClock, focusGame,
+      announce, expectAnyKey, showEnd, waitForRestart, startClock, refuseClock, focusGame, noteLatinOnly,
       clockText: () => params.get("clock"),
       replayPart: (part) => (replayText === null ? null : part === 0 ? replayName : replayText),
     },

@@ -37,6 +37,7 @@ EM_JS(void, bc_english, (const char* utf8), {
 });
 EM_JS(void, bc_announce, (const char* utf8), { Module.page.announce(UTF8ToString(utf8)); });
 EM_JS(void, bc_expect_any_key, (), { Module.page.expectAnyKey(); });
+EM_JS(void, bc_note_latin_only, (), { Module.page.noteLatinOnly(); });
 EM_JS(char*, bc_replay_part, (int part), {
     const text = Module.page.replayPart(part);
     if (text === null) return 0;
@@ -85,6 +86,9 @@ namespace {
 // control key (its ASCII code) or a key without a character (its scan code).
 enum KeyKind : int { kCharacter = 0, kControl = 1, kExtended = 2 };
 constexpr int kKeysPerTake = 16;
+// Line input takes the printable ASCII characters alone, as it always did:
+// a letter beyond them (a Cyrillic one) gets the page's note.
+constexpr int kLastAscii = 126;
 
 std::optional<Key> key_from_page(int kind, int value) {
     switch (kind) {
@@ -179,6 +183,7 @@ bool WebDevice::take_keys(KeyQueue& keys) {
         if (room <= 0) return got;
         const int count = bc_take_keys(taken.data(), room);
         for (int i = 0; i < count; ++i) {
+            if (typing_at_ && taken[2 * i] == kCharacter && taken[2 * i + 1] > kLastAscii) bc_note_latin_only();
             if (const auto key = key_from_page(taken[2 * i], taken[2 * i + 1])) got = keys.push(*key) || got;
         }
         if (count < room) return got;
