@@ -589,7 +589,7 @@ test("the picture keeps every row: sharp at 1:1 in a 640 x 480 window, smooth be
   await page.$$eval("#menu, #below", (parts) => parts.forEach((part) => { part.style.visibility = "hidden"; }));
   const shot = (await page.screenshot({ clip: { x: 0, y: 0, width: 640, height: 480 }, encoding: "base64" }));
   const differing = await page.evaluate(async (png) => {
-    const blob = await (await fetch(`data:image/png;base64,${png}`)).blob();
+    const blob = new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: "image/png" });
     const shown = new OffscreenCanvas(640, 480).getContext("2d");
     shown.drawImage(await createImageBitmap(blob), 0, 0);
     const have = shown.getImageData(0, 0, 640, 480).data;
@@ -696,6 +696,75 @@ test("after one visit the page plays offline, from its worker's cache", async ()
   await nested.close();
   await host.close();
 });
+
+test("a new build is kept only whole, after a half-done upload too, and takes over at the player's word", async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "bulls-cows-builds-"));
+  const [first, second, live] = ["first", "second", "live"].map((name) => path.join(folder, name));
+  fs.cpSync(lib.SITE, first, { recursive: true });
+  // the second build: the page marked, its worker made again as the build makes it
+  fs.cpSync(first, second, { recursive: true });
+  const page2 = path.join(second, "index.html");
+  fs.writeFileSync(page2, fs.readFileSync(page2, "utf8").replace("<title>", '<meta name="build" content="second">\n<title>'));
+  const files = [...fs.readFileSync(path.join(first, "sw.js"), "utf8").matchAll(/"([^"]+)": "[0-9a-f]{64}"/g)].map((m) => m[1]);
+  const web = path.join(lib.ROOT, "src", "devices", "web");
+  execFileSync("cmake", [`-DTEMPLATE=${path.join(web, "sw.js")}`, `-DSITE=${second}`, `-DFILES=${files.join(";")}`,
+    `-DOUT=${path.join(second, "sw.js")}`, "-P", path.join(web, "make_worker.cmake")]);
+  const cacheOf = (dir) => `bulls-cows-${/const CACHE = "bulls-cows-([0-9a-f]+)"/.exec(fs.readFileSync(path.join(dir, "sw.js"), "utf8"))[1]}`;
+  fs.cpSync(first, live, { recursive: true });
+  const host = await lib.serve({ "/": live + path.sep });
+  const page = await chromium.browser.newPage();
+  try {
+    await updateInSteps(page, host, { first, second, live, cacheOf });
+  } finally {
+    await page.close();
+    await host.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// The first build served and played, the second uploaded by halves, then taken.
+async function updateInSteps(page, host, { first, second, live, cacheOf }) {
+  await page.goto(host.url, { waitUntil: "load" });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload({ waitUntil: "load" }); // now under the worker
+  await page.waitForFunction(() => window.bullsCows.presents > 0 && navigator.serviceWorker.controller !== null);
+  await press(await page.createCDPSession(), "F1"); // a game under way
+  const build = () => page.evaluate(() => document.querySelector('meta[name="build"]')?.content || "first");
+  // Asks for the build on the server; resolves once its worker is installed or given up.
+  const settle = () => page.evaluate(async (timeout) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const late = new Promise((resolve) => setTimeout(resolve, timeout));
+    const found = new Promise((resolve) => registration.addEventListener("updatefound", resolve, { once: true }));
+    registration.update().catch(() => {});
+    await Promise.race([found, late]);
+    const worker = registration.installing;
+    const done = () => !worker || ["installed", "activated", "redundant"].includes(worker.state);
+    let waited = false;
+    late.then(() => { waited = true; });
+    while (!done() && !waited) await Promise.race([new Promise((resolve) => worker.addEventListener("statechange", resolve, { once: true })), late]);
+    return { waiting: registration.waiting !== null, caches: await caches.keys() };
+  }, SCREEN_TIMEOUT_MS);
+  // half-done: the new worker is there, the rest of the files are the old ones
+  fs.copyFileSync(path.join(second, "sw.js"), path.join(live, "sw.js"));
+  assert.deepEqual(await settle(), { waiting: false, caches: [cacheOf(first)] });
+  assert.ok(await page.$eval("#update-line", (line) => line.hidden), "a mixed build offered");
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.bullsCows.presents > 0);
+  assert.equal(await build(), "first");
+  await page.setOfflineMode(false);
+  await press(await page.createCDPSession(), "F1");
+  // the upload finished: the new build waits for the player's word
+  fs.cpSync(second, live, { recursive: true });
+  assert.equal((await settle()).waiting, true);
+  await page.waitForFunction(() => !document.getElementById("update-line").hidden);
+  assert.equal(await build(), "first");
+  assert.ok((await liveLines(page)).includes("Готова новая версия — обновить"));
+  await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#update")]);
+  await page.waitForFunction(() => window.bullsCows.presents > 0);
+  assert.equal(await build(), "second");
+  await page.waitForFunction((name) => caches.keys().then((names) => names.join() === name), {}, cacheOf(second));
+}
 
 test("?replay= reads nothing outside the page's folder and says why", async () => {
   const other = await lib.serve({ "/replays/": REPLAYS + path.sep });

@@ -56,6 +56,8 @@
   const muteButton = byId("mute");
   const screenshotButton = byId("screenshot");
   const menuButton = byId("menu");
+  const updateLine = byId("update-line");
+  const updateButton = byId("update");
 
   // What the tests and developers read: every tone queued, how the run
   // ended (status and the English details), and a few timings.
@@ -83,7 +85,7 @@
   // ---- how a run ends -----------------------------------------------------------
 
   function endLine(report, fault) {
-    if (fault && replayName !== null) return `Запись «${replayName}» не удалось воспроизвести: она повреждена или сделана другой версией игры.`;
+    if (fault && replayName !== null) return `Запись «${shownName}» не удалось воспроизвести: она повреждена или сделана другой версией игры.`;
     if (fault) return "Игра прервалась из-за сбоя страницы. Обновите страницу, чтобы начать снова.";
     if (report) return "Игра окончена с сообщением об ошибке:";
     return "Игра окончена.";
@@ -111,7 +113,7 @@
   }
 
   againButton.addEventListener("click", () => {
-    if (!restart) return;
+    if (!restart || takeNewBuild()) return;
     Object.assign(state, { ended: false, status: null, report: "", fault: "" });
     state.tones.length = 0;
     keys.length = 0;
@@ -158,7 +160,7 @@
 
   // What the line under the picture says while the first run starts.
   function firstNote() {
-    if (replayText !== null) return `Воспроизводится запись «${replayName}».`;
+    if (replayText !== null) return `Воспроизводится запись «${shownName}».`;
     return audio ? "" : "Звук — с первой нажатой клавиши.";
   }
 
@@ -632,18 +634,25 @@
 
   const replayName = params.get("replay");
   let replayText = null;
+  // Messages name the file in at most this many characters.
+  const NAME_SHOWN_MAX = 40;
+  const shownName = replayName === null ? null
+    : [...replayName].length > NAME_SHOWN_MAX ? `${[...replayName].slice(0, NAME_SHOWN_MAX - 1).join("")}…` : replayName;
 
   // Why `name` may not be fetched ("" when it may): only a relative path
-  // that stays in the page's folder, never another origin, a data: address
-  // or a way up.
+  // that stays in the page's folder (a leading ./ names that folder), never
+  // another origin, a data: address or a way up, and no control characters.
   function replayRefusal(name) {
-    const outside = `Запись для ?replay= берётся только из папки страницы или её подпапок; «${name}» ведёт в другое место, и она не открыта.`;
+    const outside = `Запись для ?replay= берётся только из папки страницы или её подпапок; «${shownName}» ведёт в другое место, и она не открыта.`;
     if (name === "" || /^[a-z][a-z0-9+.-]*:/i.test(name) || /^[\\/]/.test(name) || name.includes("\\")) return outside;
     let segments;
     try {
-      segments = name.split(/[?#]/)[0].split("/").map((part) => decodeURIComponent(part));
+      segments = name.replace(/^(\.\/)+/, "").split(/[?#]/)[0].split("/").map((part) => decodeURIComponent(part));
     } catch (e) {
       return outside;
+    }
+    if (segments.some((part) => /[\u0000-\u001f\u007f]/.test(part))) {
+      return `В имени записи «${shownName}» есть управляющие знаки: такого файла быть не может, она не открыта.`;
     }
     if (segments.some((part) => part === ".." || part === "." || part === "")) return outside;
     const folder = new URL(".", window.location.href);
@@ -652,10 +661,14 @@
     return "";
   }
 
-  // The body of `response`, up to `limit` bytes; null beyond it.
-  async function readUpTo(response, limit) {
+  // The body of `response`, up to `limit` bytes; null beyond it, the rest
+  // of the download stopped by `abort`.
+  async function readUpTo(response, limit, abort) {
     const declared = Number(response.headers.get("Content-Length"));
-    if (declared > limit) return null;
+    if (declared > limit) {
+      abort();
+      return null;
+    }
     if (!response.body) {
       const text = await response.text();
       return text.length > limit ? null : text;
@@ -668,7 +681,7 @@
       if (done) break;
       size += value.byteLength;
       if (size > limit) {
-        reader.cancel();
+        abort();
         return null;
       }
       parts.push(value);
@@ -683,21 +696,22 @@
       refuse(refusal, `?replay=${replayName}: only a file in the page's folder or below is read`);
       return false;
     }
+    const download = new AbortController();
     let response;
     try {
-      response = await fetch(new URL(replayName, window.location.href));
+      response = await fetch(new URL(replayName, window.location.href), { signal: download.signal });
     } catch (error) {
-      refuse(`Запись «${replayName}» не загрузилась: нет связи с сервером.`, `cannot read ${replayName}: ${error.message}`);
+      refuse(`Запись «${shownName}» не загрузилась: нет связи с сервером.`, `cannot read ${replayName}: ${error.message}`);
       return false;
     }
     if (!response.ok) {
-      const shown = response.status === 404 ? `Записи «${replayName}» нет в папке страницы.` : `Запись «${replayName}» не загрузилась: сервер ответил ${response.status}.`;
+      const shown = response.status === 404 ? `Записи «${shownName}» нет в папке страницы.` : `Запись «${shownName}» не загрузилась: сервер ответил ${response.status}.`;
       refuse(shown, `cannot read ${replayName}: ${response.status} ${response.statusText}`.trim());
       return false;
     }
-    const text = await readUpTo(response, REPLAY_MAX_BYTES);
+    const text = await readUpTo(response, REPLAY_MAX_BYTES, () => download.abort());
     if (text === null) {
-      refuse(`Запись «${replayName}» больше 8 МБ: это не запись игры, она не открыта.`, `${replayName}: larger than ${REPLAY_MAX_BYTES} bytes`);
+      refuse(`Запись «${shownName}» больше 8 МБ: это не запись игры, она не открыта.`, `${replayName}: larger than ${REPLAY_MAX_BYTES} bytes`);
       return false;
     }
     replayText = text;
@@ -707,10 +721,51 @@
   // ---- the offline copy ---------------------------------------------------------------
 
   // The worker keeps this build's files for play without a network; a page
-  // opened from a folder of its own (not served) simply goes without.
+  // opened from a folder of its own (not served) simply goes without. A new
+  // build, once its worker holds all of it, takes over at the player's word
+  // or when the next game starts (a page not played yet starts it at once),
+  // never in the middle of a game.
+  let newBuild = null; // the worker of a new build, waiting
+
+  function offerNewBuild(worker) {
+    if (!navigator.serviceWorker.controller) return; // the first visit: this build is the one
+    newBuild = worker;
+    if (state.keysTaken === 0 && keys.length === 0 && !state.ended) {
+      takeNewBuild();
+      return;
+    }
+    updateLine.hidden = false;
+    announce(updateButton.textContent);
+    fitCanvas();
+  }
+
+  // Reloads the page from the new build; false when there is none.
+  function takeNewBuild() {
+    if (!newBuild) return false;
+    navigator.serviceWorker.addEventListener("controllerchange", () => window.location.reload(), { once: true });
+    newBuild.postMessage("take over");
+    return true;
+  }
+
+  function watchForNewBuild(registration) {
+    const follow = (worker) => {
+      if (!worker) return;
+      worker.addEventListener("statechange", () => {
+        if (worker.state === "installed") offerNewBuild(worker);
+      });
+    };
+    if (registration.waiting) offerNewBuild(registration.waiting);
+    follow(registration.installing);
+    registration.addEventListener("updatefound", () => follow(registration.installing));
+    // A tab kept open for days asks again whenever it is looked at.
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "visible") registration.update().catch(() => {});
+    });
+  }
+
   function keepOfflineCopy() {
     if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register("sw.js").catch((error) => {
+    navigator.serviceWorker.register("sw.js").then(watchForNewBuild, (error) => {
       console.error(`bulls-cows: no offline copy (${error.message})`);
     });
   }
@@ -739,9 +794,21 @@
     ],
     printErr: (text) => console.error(text),
     onAbort: (what) => {
-      if (!state.ended) showEnd(1, "", `the program stopped: ${what}`, "Игра не загрузилась: файл bulls-cows.wasm не получен или повреждён. Обновите страницу.");
+      if (state.ended) return;
+      const shown = wasmForbidden(what) ? WASM_FORBIDDEN : "Игра не загрузилась: файл bulls-cows.wasm не получен или повреждён. Обновите страницу.";
+      showEnd(1, "", `the program stopped: ${what}`, shown);
     },
   };
+
+  // A site whose security policy forbids WebAssembly: a reload cannot help.
+  const WASM_FORBIDDEN = "Политика безопасности сайта (Content-Security-Policy) запрещает странице WebAssembly, а без него игра не идёт; обновление страницы не поможет. Владельцу сайта: разрешите в ней 'wasm-unsafe-eval'.";
+  let wasmRefused = false;
+  document.addEventListener("securitypolicyviolation", (event) => {
+    if (event.blockedURI === "wasm-eval") wasmRefused = true;
+  });
+  function wasmForbidden(what) {
+    return wasmRefused || /Content Security Policy|unsafe-eval/i.test(String(what));
+  }
 
   if (!hasWebAssembly) {
     refuse("Этот браузер не умеет запускать WebAssembly, а без него игра не идёт. Откройте страницу в свежем браузере.", "no WebAssembly in this browser");
@@ -751,7 +818,8 @@
   // fetch unhandled.
   window.addEventListener("unhandledrejection", (event) => {
     if (state.presents === 0 && !state.ended) {
-      showEnd(1, "", `the program did not load: ${event.reason}`, "Игра не загрузилась: файл bulls-cows.wasm не получен. Обновите страницу.");
+      const shown = wasmForbidden(event.reason) ? WASM_FORBIDDEN : "Игра не загрузилась: файл bulls-cows.wasm не получен. Обновите страницу.";
+      showEnd(1, "", `the program did not load: ${event.reason}`, shown);
     }
   });
   // A file of the page that did not load (the program's script).
@@ -784,6 +852,7 @@
     saveScreenshot();
     focusGame();
   });
+  updateButton.addEventListener("click", takeNewBuild);
   menuButton.addEventListener("click", () => {
     setMenuOpen(!pageBox.classList.contains("menu-open"));
     focusGame();
