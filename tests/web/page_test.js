@@ -328,19 +328,24 @@ test("a recording that cannot be fetched or read, or a clock not in decimal seco
     { query: "?replay=replays/none.replay", says: /^Записи «replays\/none\.replay» нет в папке страницы\.$/, fault: /404/ },
     { query: "?replay=dumps/damaged.replay", says: /^Запись «dumps\/damaged\.replay» не удалось воспроизвести/, fault: /^dumps\/damaged\.replay: line 2: / },
     { query: "?replay=dumps/huge.replay", says: /^Запись «dumps\/huge\.replay» больше 8 МБ/, fault: /larger than/ },
+    { query: "?replay=./dumps/damaged.replay", says: /^Запись «\.\/dumps\/damaged\.replay» не удалось воспроизвести/, fault: /: line 2: / },
+    { query: `?replay=${"a".repeat(3000)}.replay`, says: new RegExp(`^Записи «${"a".repeat(39)}…» нет в папке страницы\\.$`), fault: /404/ },
+    { query: "?replay=game.replay%00.txt", says: /^В имени записи «game\.replay\u0000\.txt» есть управляющие знаки/, fault: /only a file/ },
     { query: "?clock=86400.5", says: /^В адресе \?clock= ждёт секунды от полуночи/, fault: /^--clock takes seconds/ },
     { query: "?clock=0x10", says: /^В адресе \?clock=/, fault: /^--clock/ },
     { query: "?clock=0b101", says: /^В адресе \?clock=/, fault: /^--clock/ },
     { query: "?clock=%2010", says: /^В адресе \?clock=/, fault: /^--clock/ },
   ];
-  for (const { query, says, fault } of cases) {
-    const { page } = await open(query);
+  for (const { query: address, says, fault } of cases) {
+    const query = address.length > 80 ? `${address.slice(0, 80)}…` : address; // for the messages
+    const { page } = await open(address);
     await page.waitForFunction(() => window.bullsCows.ended);
     assert.match(await page.$eval("#status", (p) => p.textContent), says, query);
     const state = await pageState(page);
     assert.match(state.fault, fault, query);
     assert.ok(state.status !== 0, query);
     assert.equal(state.presents, 0, `${query}: the game started`);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), `${query}: the page scrolls`);
     await page.close();
   }
   // the clock of --clock: decimal seconds, fractions and exponents too
@@ -672,7 +677,23 @@ test("after one visit the page plays offline, from its worker's cache", async ()
   await page.waitForFunction(async () => (await caches.keys()).some((name) => name.startsWith("bulls-cows-")));
   const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
   assert.equal(manifest.display, "standalone");
-  assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
+  assert.deepEqual(manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`), ["192x192 any", "512x512 any", "512x512 maskable"]);
+  // the maskable icon: all of the picture within the circle a launcher keeps (80 % of the side)
+  const inked = await page.evaluate(async (src) => {
+    const bitmap = await createImageBitmap(await (await fetch(src)).blob());
+    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const { data, width, height } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    let inside = 0, outside = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] + data[i + 1] + data[i + 2] === 0) continue;
+      const x = (i / 4) % width - width / 2, y = Math.floor(i / 4 / width) - height / 2;
+      if (Math.hypot(x, y) <= 0.4 * width) inside++;
+      else outside++;
+    }
+    return { inside: inside > 0, outside };
+  }, manifest.icons[2].src);
+  assert.deepEqual(inked, { inside: true, outside: 0 });
   await page.setOfflineMode(true);
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.bullsCows.presents > 0);
@@ -803,6 +824,39 @@ test("under a strict content security policy the page logs no error", async () =
   });
   await page.close();
   await strict.close();
+});
+
+test("a site whose policy forbids WebAssembly is named as the cause", async () => {
+  const strict = await lib.serve({}, { "Content-Security-Policy": "default-src 'self'; script-src 'self'" });
+  const page = await chromium.browser.newPage();
+  await page.goto(strict.url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.bullsCows.ended, { timeout: SCREEN_TIMEOUT_MS });
+  assert.match(await page.$eval("#status", (p) => p.textContent), /^Политика безопасности сайта \(Content-Security-Policy\) запрещает странице WebAssembly/);
+  await page.evaluate(async () => {
+    for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+  });
+  await page.close();
+  await strict.close();
+});
+
+test("make web-serve sends the page's content security policy as a header", async () => {
+  const server = require("node:child_process").spawn("python3", [path.join(lib.ROOT, "tools", "serve_site.py"), "--port", "0", lib.SITE]);
+  try {
+    const address = await new Promise((resolve, reject) => {
+      server.stdout.on("data", (data) => {
+        const found = /http:\/\/[^/]+\//.exec(String(data));
+        if (found) resolve(found[0]);
+      });
+      server.on("exit", () => reject(new Error("serve_site.py stopped")));
+    });
+    const response = await fetch(address);
+    const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]+)">/.exec(await response.text());
+    assert.ok(meta, "no policy in index.html");
+    assert.match(meta[1], /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval'/);
+    assert.equal(response.headers.get("content-security-policy"), meta[1]);
+  } finally {
+    server.kill();
+  }
 });
 
 test("two tabs share the mute setting", async () => {
