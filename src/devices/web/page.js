@@ -58,6 +58,8 @@
   const menuButton = byId("menu");
   const updateLine = byId("update-line");
   const updateButton = byId("update");
+  const below = byId("below");
+  const englishPanel = byId("english");
 
   // What the tests and developers read: every tone queued, how the run
   // ended (status and the English details), and a few timings.
@@ -231,17 +233,16 @@
   const ENGLISH_LINES = 12;
   const ENGLISH_SPARE_PX = 4;
   function growEnglish() {
-    const english = byId("english");
-    english.style.removeProperty("--room");
-    if (english.hidden || !pageBox.classList.contains("folded")) return;
-    const line = english.getBoundingClientRect().height;
+    englishPanel.style.removeProperty("--room");
+    if (englishPanel.hidden || !pageBox.classList.contains("folded")) return;
+    const line = englishPanel.getBoundingClientRect().height;
     const height = document.documentElement.clientHeight;
     let room;
-    if (keypad.hidden) room = height - canvas.getBoundingClientRect().bottom - byId("below").getBoundingClientRect().height;
+    if (keypad.hidden) room = height - canvas.getBoundingClientRect().bottom - below.getBoundingClientRect().height;
     else if (pageBox.classList.contains("beside")) room = height - side.getBoundingClientRect().height;
     else room = height - game.getBoundingClientRect().height - side.getBoundingClientRect().height;
     const grown = Math.max(line, Math.min(ENGLISH_LINES * line, line + room - ENGLISH_SPARE_PX));
-    english.style.setProperty("--room", `${Math.floor(grown)}px`);
+    englishPanel.style.setProperty("--room", `${Math.floor(grown)}px`);
   }
 
   // Folded without the keypad, the menu button floats at the right: in the
@@ -333,6 +334,7 @@
   // Line input takes Latin letters alone: a phone's Cyrillic keyboard would
   // seem broken without a word. Said once until another key comes.
   const LATIN_ONLY = "Только латинские буквы";
+  const LAST_ASCII = 126;
   function noteLatinOnly() {
     if (statusLine.textContent === LATIN_ONLY) return;
     say(LATIN_ONLY);
@@ -341,7 +343,7 @@
 
   function pushKey(key, at) {
     if (state.ended) return;
-    if (statusLine.textContent === LATIN_ONLY && !(key.kind === KIND.character && key.value > 126)) say("");
+    if (statusLine.textContent === LATIN_ONLY && !(key.kind === KIND.character && key.value > LAST_ASCII)) say("");
     startAudio();
     if (keys.length < KEYS_WAITING) keys.push({ ...key, at });
     if (wake) wake();
@@ -794,9 +796,7 @@
     ],
     printErr: (text) => console.error(text),
     onAbort: (what) => {
-      if (state.ended) return;
-      const shown = wasmForbidden(what) ? WASM_FORBIDDEN : "Игра не загрузилась: файл bulls-cows.wasm не получен или повреждён. Обновите страницу.";
-      showEnd(1, "", `the program stopped: ${what}`, shown);
+      if (!state.ended) showEnd(1, "", `the program stopped: ${what}`, notLoaded(what, "Игра не загрузилась: файл bulls-cows.wasm не получен или повреждён. Обновите страницу."));
     },
   };
 
@@ -806,8 +806,9 @@
   document.addEventListener("securitypolicyviolation", (event) => {
     if (event.blockedURI === "wasm-eval") wasmRefused = true;
   });
-  function wasmForbidden(what) {
-    return wasmRefused || /Content Security Policy|unsafe-eval/i.test(String(what));
+  // What to say when the program did not start for `reason`: `shown`, unless the policy is why.
+  function notLoaded(reason, shown) {
+    return wasmRefused || /Content Security Policy|unsafe-eval/i.test(String(reason)) ? WASM_FORBIDDEN : shown;
   }
 
   if (!hasWebAssembly) {
@@ -818,8 +819,7 @@
   // fetch unhandled.
   window.addEventListener("unhandledrejection", (event) => {
     if (state.presents === 0 && !state.ended) {
-      const shown = wasmForbidden(event.reason) ? WASM_FORBIDDEN : "Игра не загрузилась: файл bulls-cows.wasm не получен. Обновите страницу.";
-      showEnd(1, "", `the program did not load: ${event.reason}`, shown);
+      showEnd(1, "", `the program did not load: ${event.reason}`, notLoaded(event.reason, "Игра не загрузилась: файл bulls-cows.wasm не получен. Обновите страницу."));
     }
   });
   // A file of the page that did not load (the program's script).
@@ -858,7 +858,7 @@
     focusGame();
   });
   // A control used in the open menu folds it again (the ended game's offer stays).
-  byId("below").addEventListener("click", (event) => {
+  below.addEventListener("click", (event) => {
     if (event.target.closest("button") && !state.ended) setMenuOpen(false);
   });
   // A touch anywhere shows the keypad: this device may have no keyboard.
