@@ -103,7 +103,6 @@ std::optional<Key> key_from_page(int kind, int value) {
     }
 }
 
-// A copy of the page's text, which it gave in memory of malloc; nothing for null.
 // The characters of row `row` as shown, in code page 866.
 std::string row_text(const Screen& screen, int row) {
     std::string text;
@@ -120,6 +119,17 @@ std::string spoken(std::string_view cp866, std::string_view erased_prefix) {
     return std::string(erased_prefix) + characters;
 }
 
+// The characters of `row` from column `from` up to `to` (not included),
+// without the blanks around them, in UTF-8.
+std::string typed_between(std::string_view row, int from, int to) {
+    if (to <= from) return {};
+    const auto typed = row.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from));
+    const auto first = typed.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return utf8_from_cp866(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
+}
+
+// A copy of the page's text, which it gave in memory of malloc; nothing for null.
 std::optional<std::string> taken_text(char* text) {
     if (!text) return std::nullopt;
     std::string copy(text);
@@ -153,13 +163,7 @@ void WebDevice::follow_typing(const Screen& screen) {
     const CellPos at = *screen.typing_cell;
     std::string row = row_text(screen, at.row);
     if (!typing_at_) typing_from_ = at;
-    typed_.clear();
-    if (typing_from_.row == at.row && at.col > typing_from_.col) {
-        const auto typed = std::string_view(row).substr(static_cast<std::size_t>(typing_from_.col - 1),
-                                                        static_cast<std::size_t>(at.col - typing_from_.col));
-        const auto first = typed.find_first_not_of(' ');
-        if (first != std::string_view::npos) typed_ = utf8_from_cp866(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
-    }
+    typed_ = typing_from_.row == at.row ? typed_between(row, typing_from_.col, at.col) : std::string();
     if (typing_at_ && typing_at_->row == at.row) {
         const auto from = static_cast<std::size_t>(std::min(at.col, typing_at_->col) - 1);
         const auto count = static_cast<std::size_t>(std::abs(at.col - typing_at_->col));
