@@ -379,6 +379,10 @@ test("the English toggle shows the panel with the headless device's English, and
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.bullsCows.presents > 0);
   assert.equal((await panel()).hidden, false);
+  // shown, the panel is a polite live region, and the game's description at load has the English help too
+  assert.equal(await page.$eval("#english", (p) => p.getAttribute("aria-live")), "polite");
+  const described = await page.$eval("#game", (g) => g.getAttribute("aria-describedby").split(" ").map((id) => document.getElementById(id).lang || "ru"));
+  assert.deepEqual(described, ["ru", "en"]);
   await clickControl(page, "english-toggle");
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.bullsCows.presents > 0);
