@@ -1,7 +1,9 @@
 // Draws the game's icon at build time from the console's own glyphs and
 // colours: the hidden number "????" over a bulls-and-cows score "2б1k",
 // framed like the board, as a PNG of 64 x 64 pixels times a whole scale.
-//   make_icon OUT.png SCALE
+// A maskable icon (one a launcher may cut to a circle) stands in the middle
+// of twice its side, black around it: all of it inside the part kept.
+//   make_icon OUT.png SCALE [maskable]
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,13 +47,14 @@ public:
         vertical(x1, y1, y2, colour);
         vertical(x2, y1, y2, colour);
     }
-    // Every pixel becomes a square of scale x scale, in the standard colours.
-    std::vector<std::uint32_t> scaled(int scale) const {
-        const int side = kSide * scale;
+    // Every pixel becomes a square of scale x scale, in the standard colours,
+    // `margin` pixels of the icon's own (black) on every side.
+    std::vector<std::uint32_t> scaled(int scale, int margin) const {
+        const int side = (kSide + 2 * margin) * scale;
         std::vector<std::uint32_t> out(static_cast<std::size_t>(side) * side);
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x) {
-                out[static_cast<std::size_t>(y) * side + x] = console::kVgaColours[colour(x / scale, y / scale)];
+                out[static_cast<std::size_t>(y) * side + x] = console::kVgaColours[colour(x / scale - margin, y / scale - margin)];
             }
         }
         return out;
@@ -62,6 +65,7 @@ private:
         if (x >= 0 && x < kSide && y >= 0 && y < kSide) colours_[static_cast<std::size_t>(y) * kSide + x] = colour;
     }
     std::size_t colour(int x, int y) const {
+        if (x < 0 || x >= kSide || y < 0 || y >= kSide) return 0;
         return static_cast<std::size_t>(colours_[static_cast<std::size_t>(y) * kSide + x]);
     }
 
@@ -80,14 +84,17 @@ Picture icon() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int scale = argc == 3 ? std::atoi(argv[2]) : 0;
+    const bool maskable = argc == 4 && std::string_view(argv[3]) == "maskable";
+    const int scale = argc == 3 || maskable ? std::atoi(argv[2]) : 0;
     if (scale < 1 || scale > kMaxScale) {
-        std::fprintf(stderr, "usage: make_icon OUT.png SCALE (1 to %d)\n", kMaxScale);
+        std::fprintf(stderr, "usage: make_icon OUT.png SCALE (1 to %d) [maskable]\n", kMaxScale);
         return 2;
     }
-    const auto pixels = icon().scaled(scale);
+    const int margin = maskable ? kSide / 2 : 0;
+    const auto pixels = icon().scaled(scale, margin);
+    const int side = (kSide + 2 * margin) * scale;
     std::string error;
-    if (!devices::platform::write_png(argv[1], pixels, kSide * scale, kSide * scale, error)) {
+    if (!devices::platform::write_png(argv[1], pixels, side, side, error)) {
         std::fprintf(stderr, "make_icon: %s\n", error.c_str());
         return 1;
     }

@@ -2,7 +2,8 @@
 """Serves a folder of static files (the page, build-web/site/) as a static
 host that knows compressed copies does: a request that accepts brotli or
 gzip gets FILE.br or FILE.gz when it lies beside FILE, with the matching
-Content-Encoding and FILE's own type.
+Content-Encoding and FILE's own type. Every answer carries the page's
+Content-Security-Policy as a header, as written in its index.html.
 
     tools/serve_site.py [--bind ADDRESS] [--port PORT] FOLDER
 
@@ -15,7 +16,9 @@ import email.utils
 import errno
 import functools
 import http.server
+import html
 import os
+import re
 import sys
 
 # The encodings in the order they are preferred, with their files' suffixes.
@@ -33,6 +36,16 @@ TYPES = {
     ".txt": "text/plain; charset=utf-8",
     ".replay": "text/plain; charset=utf-8",
 }
+
+
+POLICY_TAG = re.compile(r'<meta http-equiv="Content-Security-Policy" content="([^"]*)"')
+
+
+def page_policy(folder):
+    """The policy the page's index.html names in its meta tag ("" without one)."""
+    with open(os.path.join(folder, "index.html"), encoding="utf-8") as page:
+        found = POLICY_TAG.search(page.read())
+    return html.unescape(found.group(1)) if found else ""
 
 
 def say(message):
@@ -55,6 +68,7 @@ def accepted_encodings(header):
 class SiteHandler(http.server.SimpleHTTPRequestHandler):
     protocol_version = "HTTP/1.1"  # connections kept open, as a host keeps them
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES}
+    policy = ""  # the page's Content-Security-Policy
 
     def end_headers(self):
         # Every answer depends on the request's encodings; a cached copy is
@@ -62,6 +76,8 @@ class SiteHandler(http.server.SimpleHTTPRequestHandler):
         # new build is seen at once.
         self.send_header("Vary", "Accept-Encoding")
         self.send_header("Cache-Control", "no-cache")
+        if self.policy:
+            self.send_header("Content-Security-Policy", self.policy)
         super().end_headers()
 
     def send_head(self):
@@ -132,6 +148,11 @@ def main():
     options = parser.parse_args()
     if not os.path.isfile(os.path.join(options.folder, "index.html")):
         say(f"no page in {options.folder}: run make web first")
+        return 1
+    try:
+        SiteHandler.policy = page_policy(options.folder)
+    except (OSError, UnicodeDecodeError) as error:
+        say(f"cannot read {os.path.join(options.folder, 'index.html')}: {error}")
         return 1
     handler = functools.partial(SiteHandler, directory=options.folder)
     try:

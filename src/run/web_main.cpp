@@ -34,7 +34,7 @@ std::string joined(const std::vector<std::string>& faults) {
 
 // One run; the recording, when there is one, is followed by the first run only.
 run::Outcome run_once(devices::web::WebDevice& device, std::optional<devices::web::page::Recording> recording) {
-    devices::web::LiveRegion live([&] { device.forget_typing(); });
+    devices::web::LiveRegion live([&] { return device.take_typed(); });
     run::Transcript transcript(live);
     device.on_wait = [&] { live.announce_open_line(); };
     run::RunSetup setup;

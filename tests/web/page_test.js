@@ -121,6 +121,12 @@ async function expectScreen(page, url, timeout = SCREEN_TIMEOUT_MS) {
   }
 }
 
+// A click on the control `id`, through the menu when the page has folded it there.
+async function clickControl(page, id) {
+  if (await page.$eval("#page", (p) => p.classList.contains("folded") && !p.classList.contains("menu-open"))) await page.click("#menu");
+  await page.click(`#${id}`);
+}
+
 const pageState = (page) => page.evaluate(() => window.bullsCows);
 const liveLines = (page) => page.evaluate(() => [...document.querySelectorAll("#live p")].map((p) => p.textContent));
 
@@ -196,12 +202,28 @@ test("a typed name and digits reach line input, and each prompt is read out as i
   await expectScreen(page, `${dir}/digits.png`);
   const lines = await liveLines(page);
   // each prompt once as it waits, each character as it is typed or erased,
-  // then the answer that completes the line
-  const heard = [prompt, "P", "e", "t", "y", "пробел", "стёрто пробел", "a", "Petya",
-    "А теперь,пожалуйста,скажите Ваше число:", "Первая цифра:?", "9", "9",
-    "Вторая цифра:?", "8", "8", "Третья цифра:?", "1"];
+  // and the answer not again when it completes the line
+  const heard = [prompt, "P", "e", "t", "y", "пробел", "стёрто пробел", "a",
+    "А теперь,пожалуйста,скажите Ваше число:", "Первая цифра:?", "9",
+    "Вторая цифра:?", "8", "Третья цифра:?", "1"];
   assert.deepEqual(lines.slice(lines.indexOf(prompt)), heard);
   assert.equal(await page.$eval("#live", (e) => e.getAttribute("aria-live")), "polite");
+  await page.close();
+});
+
+test("a Cyrillic letter where line input takes Latin letters alone gets a note, the game unchanged", async () => {
+  const dir = headless("latin-only", ["type 1", "type 1", "line Petya", "dump digits"]);
+  const { page, client } = await open();
+  await press(client, "1");
+  await press(client, "1");
+  await settled(page);
+  const note = "Только латинские буквы";
+  for (const ch of "жж") await press(client, ch);
+  await page.waitForFunction((text) => document.getElementById("status").textContent === text, {}, note);
+  await typeLine(client, "Petya");
+  await expectScreen(page, `${dir}/digits.png`);
+  assert.equal(await page.$eval("#status", (p) => p.textContent), "");
+  assert.equal((await liveLines(page)).filter((line) => line === note).length, 1);
   await page.close();
 });
 
@@ -293,6 +315,7 @@ test("a recording played with ?replay= ends on the pixels, status and report of 
     assert.equal(state.status, native.status, url);
     assert.equal(state.report, report, url);
     assert.equal(await page.$eval("#report", (p) => p.textContent), report, url);
+    if (report) assert.equal((await liveLines(page)).filter((line) => line.includes(report.trim())).length, 1, `${url}: the report read out`);
     await expectScreen(page, `dumps/${path.basename(dir)}/screen.png`, 0);
     await page.close();
   }
@@ -305,19 +328,24 @@ test("a recording that cannot be fetched or read, or a clock not in decimal seco
     { query: "?replay=replays/none.replay", says: /^Записи «replays\/none\.replay» нет в папке страницы\.$/, fault: /404/ },
     { query: "?replay=dumps/damaged.replay", says: /^Запись «dumps\/damaged\.replay» не удалось воспроизвести/, fault: /^dumps\/damaged\.replay: line 2: / },
     { query: "?replay=dumps/huge.replay", says: /^Запись «dumps\/huge\.replay» больше 8 МБ/, fault: /larger than/ },
+    { query: "?replay=./dumps/damaged.replay", says: /^Запись «\.\/dumps\/damaged\.replay» не удалось воспроизвести/, fault: /: line 2: / },
+    { query: `?replay=${"a".repeat(3000)}.replay`, says: new RegExp(`^Записи «${"a".repeat(39)}…» нет в папке страницы\\.$`), fault: /404/ },
+    { query: "?replay=game.replay%00.txt", says: /^В имени записи «game\.replay\u0000\.txt» есть управляющие знаки/, fault: /only a file/ },
     { query: "?clock=86400.5", says: /^В адресе \?clock= ждёт секунды от полуночи/, fault: /^--clock takes seconds/ },
     { query: "?clock=0x10", says: /^В адресе \?clock=/, fault: /^--clock/ },
     { query: "?clock=0b101", says: /^В адресе \?clock=/, fault: /^--clock/ },
     { query: "?clock=%2010", says: /^В адресе \?clock=/, fault: /^--clock/ },
   ];
-  for (const { query, says, fault } of cases) {
-    const { page } = await open(query);
+  for (const { query: address, says, fault } of cases) {
+    const query = address.length > 80 ? `${address.slice(0, 80)}…` : address; // for the messages
+    const { page } = await open(address);
     await page.waitForFunction(() => window.bullsCows.ended);
     assert.match(await page.$eval("#status", (p) => p.textContent), says, query);
     const state = await pageState(page);
     assert.match(state.fault, fault, query);
     assert.ok(state.status !== 0, query);
     assert.equal(state.presents, 0, `${query}: the game started`);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= document.documentElement.clientWidth), `${query}: the page scrolls`);
     await page.close();
   }
   // the clock of --clock: decimal seconds, fractions and exponents too
@@ -338,8 +366,8 @@ test("the English toggle shows the panel with the headless device's English, and
       return { hidden: p.hidden, lang: p.lang, text: p.textContent, pressed: t.getAttribute("aria-pressed") };
     });
   assert.deepEqual(await panel(), { hidden: true, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "false" });
-  await page.click("#english-toggle");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "");
+  await clickControl(page, "english-toggle");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "game");
   assert.deepEqual(await panel(), { hidden: false, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "true" });
   await expectScreen(page, `${dir}/menu.png`, 0);
   await press(client, "1");
@@ -351,7 +379,11 @@ test("the English toggle shows the panel with the headless device's English, and
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.bullsCows.presents > 0);
   assert.equal((await panel()).hidden, false);
-  await page.click("#english-toggle");
+  // shown, the panel is a polite live region, and the game's description at load has the English help too
+  assert.equal(await page.$eval("#english", (p) => p.getAttribute("aria-live")), "polite");
+  const described = await page.$eval("#game", (g) => g.getAttribute("aria-describedby").split(" ").map((id) => document.getElementById(id).lang || "ru"));
+  assert.deepEqual(described, ["ru", "en"]);
+  await clickControl(page, "english-toggle");
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.bullsCows.presents > 0);
   assert.deepEqual(await panel(), { hidden: true, lang: "en", text: englishOf(`${dir}/menu.txt`), pressed: "false" });
@@ -365,7 +397,7 @@ test("the screenshot control downloads the canvas as a 640 x 480 PNG and gives t
   fs.mkdirSync(folder);
   const client = await page.createCDPSession();
   await client.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: folder });
-  await page.click("#screenshot");
+  await clickControl(page, "screenshot");
   // a control clicked with the mouse gives the focus back: Enter and Space stay the game's
   assert.equal(await page.evaluate(() => document.activeElement.id), "game");
   const until = Date.now() + SCREEN_TIMEOUT_MS;
@@ -411,8 +443,6 @@ test("a whole game by taps alone on a phone, from the main menu to the farewell"
   const { page, errors } = await open("", PHONE);
   const client = await page.createCDPSession();
   assert.ok(await page.$eval("#keypad", (k) => !k.hidden), "no keypad on a touch screen");
-  const sizes = await page.$$eval("#keypad button", (buttons) => buttons.map((b) => b.getBoundingClientRect().toJSON()));
-  for (const size of sizes) assert.ok(size.width >= 44 && size.height >= 44, `a key of ${size.width} x ${size.height}`);
   await tapKey(page, "1"); // the level menu
   await tapKey(page, "3"); // four turns
   await page.waitForFunction(() => window.bullsCows.waiting && document.querySelector("#live p:last-child").textContent.includes("Введите имя"));
@@ -454,7 +484,8 @@ test("a whole game by taps alone on a phone, from the main menu to the farewell"
 test("the picture fills phones, small windows and large screens, never cut off", async () => {
   const cases = [
     { name: "phone, portrait", viewport: PHONE, widthShare: 0.9 },
-    { name: "phone, landscape", viewport: PHONE_LANDSCAPE, heightShare: 0.9 },
+    // the keypad's 48-pixel keys, 8 apart, take a quarter of the width beside the picture
+    { name: "phone, landscape", viewport: PHONE_LANDSCAPE, heightShare: 0.85 },
     { name: "500 x 400", viewport: { width: 500, height: 400, deviceScaleFactor: 1 } },
     { name: "1080p", viewport: { width: 1920, height: 960, deviceScaleFactor: 1 }, scale: 2 },
     { name: "1080p at 150 %", viewport: { width: 1280, height: 640, deviceScaleFactor: 1.5 }, heightShare: 0.9 },
@@ -479,27 +510,150 @@ test("the picture fills phones, small windows and large screens, never cut off",
   }
 });
 
+// The picture's size in device pixels and whether the page scrolls.
+const pictureSize = (page) => page.evaluate(() => {
+  const box = document.getElementById("screen").getBoundingClientRect();
+  const root = document.documentElement;
+  return {
+    width: box.width * window.devicePixelRatio,
+    scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight,
+  };
+});
+
+test("zoomed in, the picture is never smaller than at 100 % and nothing scrolls", async () => {
+  for (const [width, height] of [[1360, 768], [1280, 800], [800, 600], [320, 240]]) {
+    let unzoomed = null;
+    for (const zoom of [1, 2, 4]) {
+      const { page } = await open("", { width: width / zoom, height: height / zoom, deviceScaleFactor: zoom });
+      const { width: shown, scrolls } = await pictureSize(page);
+      const name = `${width} x ${height} at ${zoom * 100} %`;
+      unzoomed ??= shown;
+      assert.ok(shown >= unzoomed, `${name}: ${shown} device pixels wide, ${unzoomed} at 100 %`);
+      assert.ok(!scrolls, `${name}: the page scrolls`);
+      await page.close();
+    }
+  }
+});
+
+// Every control and key in sight: at least 48 x 48 CSS pixels, 8 apart.
+async function assertFingerSized(page, name) {
+  const boxes = await page.$$eval("button", (buttons) => buttons.filter((b) => b.checkVisibility())
+    .map((b) => ({ id: b.id || b.dataset.key, ...b.getBoundingClientRect().toJSON() })));
+  assert.ok(boxes.length > 0, name);
+  for (const [i, a] of boxes.entries()) {
+    assert.ok(a.width >= 48 && a.height >= 48, `${name}: ${a.id} is ${a.width} x ${a.height}`);
+    for (const b of boxes.slice(i + 1)) {
+      const apart = Math.max(b.left - a.right, a.left - b.right, b.top - a.bottom, a.top - b.bottom);
+      assert.ok(apart >= 7.99, `${name}: ${a.id} and ${b.id} are ${apart} apart`);
+    }
+  }
+}
+
+test("controls and keys are finger-sized, a tapped key does not stay lit, a pressed toggle is marked", async () => {
+  for (const viewport of [PHONE, PHONE_LANDSCAPE, { width: 1024, height: 768, deviceScaleFactor: 1 }]) {
+    const { page } = await open("", viewport);
+    const name = `${viewport.width} x ${viewport.height}`;
+    await assertFingerSized(page, name);
+    if (await page.$eval("#page", (p) => p.classList.contains("folded"))) {
+      await page.click("#menu");
+      await assertFingerSized(page, `${name}, the menu open`);
+    }
+    await page.close();
+  }
+  const { page } = await open("", PHONE);
+  const background = (key) => page.$eval(`#keypad [data-key="${key}"]`, (b) => getComputedStyle(b).backgroundColor);
+  await tapKey(page, "5");
+  assert.equal(await background("5"), await background("6"), "the tapped key stays lit");
+  const client = await page.createCDPSession();
+  await client.send("Emulation.setEmulatedMedia", { features: [{ name: "forced-colors", value: "active" }] });
+  assert.ok(await page.evaluate(() => window.matchMedia("(forced-colors: active)").matches));
+  const marks = {};
+  for (let i = 0; i < 2; i++) {
+    await clickControl(page, "mute");
+    const [pressed, mark] = await page.$eval("#mute", (b) => [b.getAttribute("aria-pressed"), getComputedStyle(b, "::before").content]);
+    marks[pressed] = mark;
+  }
+  assert.deepEqual(marks, { true: '"✓ " / ""', false: "none" });
+  await page.close();
+});
+
+test("the English panel leaves phones and desktop windows the picture they had without it", async () => {
+  const desktop = (width, height) => ({ width, height, deviceScaleFactor: 1 });
+  for (const viewport of [PHONE, PHONE_LANDSCAPE, desktop(1024, 768), desktop(800, 600)]) {
+    const name = `${viewport.width} x ${viewport.height}`;
+    const { page } = await open("", viewport);
+    const without = await pictureSize(page);
+    await clickControl(page, "english-toggle");
+    assert.deepEqual(await pictureSize(page), without, name);
+    const panel = await page.$eval("#english", (e) => e.getBoundingClientRect().toJSON());
+    assert.ok(panel.height >= 15 && panel.bottom <= viewport.height, `${name}: the panel at ${panel.top}, ${panel.height} high`);
+    await clickControl(page, "english-toggle");
+    await page.close();
+  }
+});
+
+test("the picture keeps every row: sharp at 1:1 in a 640 x 480 window, smooth below 1:1", async () => {
+  const { page } = await open("", { width: 640, height: 480, deviceScaleFactor: 1 });
+  // what floats over the picture's corner and foot is left out of the screenshot
+  await page.$$eval("#menu, #below", (parts) => parts.forEach((part) => { part.style.visibility = "hidden"; }));
+  const shot = (await page.screenshot({ clip: { x: 0, y: 0, width: 640, height: 480 }, encoding: "base64" }));
+  const differing = await page.evaluate(async (png) => {
+    const blob = new Blob([Uint8Array.from(atob(png), (c) => c.charCodeAt(0))], { type: "image/png" });
+    const shown = new OffscreenCanvas(640, 480).getContext("2d");
+    shown.drawImage(await createImageBitmap(blob), 0, 0);
+    const have = shown.getImageData(0, 0, 640, 480).data;
+    const want = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
+    let count = 0;
+    for (let i = 0; i < want.length; i += 4) if (want[i] !== have[i] || want[i + 1] !== have[i + 1] || want[i + 2] !== have[i + 2]) count++;
+    return count;
+  }, shot);
+  assert.equal(differing, 0, "the screenshot differs from the canvas");
+  assert.equal(await page.$eval("#screen", (c) => getComputedStyle(c).imageRendering), "pixelated");
+  await page.setViewport({ width: 480, height: 360, deviceScaleFactor: 1 });
+  await page.waitForFunction(() => window.bullsCows.scale < 1);
+  assert.equal(await page.$eval("#screen", (c) => getComputedStyle(c).imageRendering), "auto");
+  await page.close();
+});
+
 test("at load the game element has the focus, its role and label; Tab, Space and typing reach the game", async () => {
   const dir = headless("keyboard-path", ["type 1", "type 1", "line Petya", "dump digits"]);
   const { page, client } = await open();
-  const focused = await page.evaluate(() => {
+  const focused = () => page.evaluate(() => {
     const e = document.activeElement;
-    return { id: e.id, role: e.getAttribute("role"), label: e.getAttribute("aria-label"), tabIndex: e.tabIndex };
+    const help = document.getElementById(e.getAttribute("aria-describedby"));
+    return { id: e.id, role: e.getAttribute("role"), label: e.getAttribute("aria-label"), tabIndex: e.tabIndex, help: help && help.textContent };
   });
-  assert.equal(focused.id, "game");
-  assert.equal(focused.role, "application");
-  assert.equal(focused.tabIndex, 0);
-  assert.match(focused.label, /Быки и коровы/);
-  assert.match(focused.label, /латинская q — назад/);
+  const atLoad = await focused();
+  assert.equal(atLoad.id, "game");
+  assert.equal(atLoad.role, "application");
+  assert.equal(atLoad.tabIndex, 0);
+  assert.equal(atLoad.label, "Игра «Быки и коровы»");
+  assert.match(atLoad.help, /латинская q — назад/);
+  assert.deepEqual(await page.$$eval("h1", (headings) => headings.map((h) => h.textContent)), ["Быки и коровы"]);
   await press(client, "Tab");
   assert.equal(await page.evaluate(() => document.activeElement.id), "mute");
   await press(client, " ");
   await page.waitForFunction(() => document.getElementById("mute").getAttribute("aria-pressed") === "true");
-  assert.equal(await page.evaluate(() => document.activeElement.id), "game", "the mute control kept the focus");
+  // the focus back, with the short label alone: the help was read at load
+  assert.deepEqual(await focused(), { ...atLoad, help: null }, "the mute control kept the focus");
   await press(client, "1");
   await press(client, "1");
   await typeLine(client, "Petya");
   await expectScreen(page, `${dir}/digits.png`);
+  await page.close();
+});
+
+test("every control used by keyboard gives the focus back, and the next key reaches the game", async () => {
+  const { page, client } = await open();
+  for (const id of ["english-toggle", "mute", "english-toggle", "mute"]) {
+    await settled(page);
+    const taken = (await pageState(page)).keysTaken;
+    await page.focus(`#${id}`);
+    await press(client, "Enter");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "game", `${id} kept the focus`);
+    await press(client, "F1");
+    await page.waitForFunction((n) => window.bullsCows.keysTaken > n, {}, taken);
+  }
   await page.close();
 });
 
@@ -527,7 +681,23 @@ test("after one visit the page plays offline, from its worker's cache", async ()
   await page.waitForFunction(async () => (await caches.keys()).some((name) => name.startsWith("bulls-cows-")));
   const manifest = await page.evaluate(async () => (await fetch("manifest.webmanifest")).json());
   assert.equal(manifest.display, "standalone");
-  assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ["192x192", "512x512"]);
+  assert.deepEqual(manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`), ["192x192 any", "512x512 any", "512x512 maskable"]);
+  // the maskable icon: all of the picture within the circle a launcher keeps (80 % of the side)
+  const inked = await page.evaluate(async (src) => {
+    const bitmap = await createImageBitmap(await (await fetch(src)).blob());
+    const context = new OffscreenCanvas(bitmap.width, bitmap.height).getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const { data, width, height } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    let inside = 0, outside = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] + data[i + 1] + data[i + 2] === 0) continue;
+      const x = (i / 4) % width - width / 2, y = Math.floor(i / 4 / width) - height / 2;
+      if (Math.hypot(x, y) <= 0.4 * width) inside++;
+      else outside++;
+    }
+    return { inside: inside > 0, outside };
+  }, manifest.icons[2].src);
+  assert.deepEqual(inked, { inside: true, outside: 0 });
   await page.setOfflineMode(true);
   await page.reload({ waitUntil: "load" });
   await page.waitForFunction(() => window.bullsCows.presents > 0);
@@ -551,6 +721,75 @@ test("after one visit the page plays offline, from its worker's cache", async ()
   await nested.close();
   await host.close();
 });
+
+test("a new build is kept only whole, after a half-done upload too, and takes over at the player's word", async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "bulls-cows-builds-"));
+  const [first, second, live] = ["first", "second", "live"].map((name) => path.join(folder, name));
+  fs.cpSync(lib.SITE, first, { recursive: true });
+  // the second build: the page marked, its worker made again as the build makes it
+  fs.cpSync(first, second, { recursive: true });
+  const page2 = path.join(second, "index.html");
+  fs.writeFileSync(page2, fs.readFileSync(page2, "utf8").replace("<title>", '<meta name="build" content="second">\n<title>'));
+  const files = [...fs.readFileSync(path.join(first, "sw.js"), "utf8").matchAll(/"([^"]+)": "[0-9a-f]{64}"/g)].map((m) => m[1]);
+  const web = path.join(lib.ROOT, "src", "devices", "web");
+  execFileSync("cmake", [`-DTEMPLATE=${path.join(web, "sw.js")}`, `-DSITE=${second}`, `-DFILES=${files.join(";")}`,
+    `-DOUT=${path.join(second, "sw.js")}`, "-P", path.join(web, "make_worker.cmake")]);
+  const cacheOf = (dir) => `bulls-cows-${/const CACHE = "bulls-cows-([0-9a-f]+)"/.exec(fs.readFileSync(path.join(dir, "sw.js"), "utf8"))[1]}`;
+  fs.cpSync(first, live, { recursive: true });
+  const host = await lib.serve({ "/": live + path.sep });
+  const page = await chromium.browser.newPage();
+  try {
+    await updateInSteps(page, host, { first, second, live, cacheOf });
+  } finally {
+    await page.close();
+    await host.close();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// The first build served and played, the second uploaded by halves, then taken.
+async function updateInSteps(page, host, { first, second, live, cacheOf }) {
+  await page.goto(host.url, { waitUntil: "load" });
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload({ waitUntil: "load" }); // now under the worker
+  await page.waitForFunction(() => window.bullsCows.presents > 0 && navigator.serviceWorker.controller !== null);
+  await press(await page.createCDPSession(), "F1"); // a game under way
+  const build = () => page.evaluate(() => document.querySelector('meta[name="build"]')?.content || "first");
+  // Asks for the build on the server; resolves once its worker is installed or given up.
+  const settle = () => page.evaluate(async (timeout) => {
+    const registration = await navigator.serviceWorker.getRegistration();
+    const late = new Promise((resolve) => setTimeout(resolve, timeout));
+    const found = new Promise((resolve) => registration.addEventListener("updatefound", resolve, { once: true }));
+    registration.update().catch(() => {});
+    await Promise.race([found, late]);
+    const worker = registration.installing;
+    const done = () => !worker || ["installed", "activated", "redundant"].includes(worker.state);
+    let waited = false;
+    late.then(() => { waited = true; });
+    while (!done() && !waited) await Promise.race([new Promise((resolve) => worker.addEventListener("statechange", resolve, { once: true })), late]);
+    return { waiting: registration.waiting !== null, caches: await caches.keys() };
+  }, SCREEN_TIMEOUT_MS);
+  // half-done: the new worker is there, the rest of the files are the old ones
+  fs.copyFileSync(path.join(second, "sw.js"), path.join(live, "sw.js"));
+  assert.deepEqual(await settle(), { waiting: false, caches: [cacheOf(first)] });
+  assert.ok(await page.$eval("#update-line", (line) => line.hidden), "a mixed build offered");
+  await page.setOfflineMode(true);
+  await page.reload({ waitUntil: "load" });
+  await page.waitForFunction(() => window.bullsCows.presents > 0);
+  assert.equal(await build(), "first");
+  await page.setOfflineMode(false);
+  await press(await page.createCDPSession(), "F1");
+  // the upload finished: the new build waits for the player's word
+  fs.cpSync(second, live, { recursive: true });
+  assert.equal((await settle()).waiting, true);
+  await page.waitForFunction(() => !document.getElementById("update-line").hidden);
+  assert.equal(await build(), "first");
+  assert.ok((await liveLines(page)).includes("Готова новая версия — обновить"));
+  await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#update")]);
+  await page.waitForFunction(() => window.bullsCows.presents > 0);
+  assert.equal(await build(), "second");
+  await page.waitForFunction((name) => caches.keys().then((names) => names.join() === name), {}, cacheOf(second));
+}
 
 test("?replay= reads nothing outside the page's folder and says why", async () => {
   const other = await lib.serve({ "/replays/": REPLAYS + path.sep });
@@ -591,6 +830,39 @@ test("under a strict content security policy the page logs no error", async () =
   await strict.close();
 });
 
+test("a site whose policy forbids WebAssembly is named as the cause", async () => {
+  const strict = await lib.serve({}, { "Content-Security-Policy": "default-src 'self'; script-src 'self'" });
+  const page = await chromium.browser.newPage();
+  await page.goto(strict.url, { waitUntil: "load" });
+  await page.waitForFunction(() => window.bullsCows.ended, { timeout: SCREEN_TIMEOUT_MS });
+  assert.match(await page.$eval("#status", (p) => p.textContent), /^Политика безопасности сайта \(Content-Security-Policy\) запрещает странице WebAssembly/);
+  await page.evaluate(async () => {
+    for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+  });
+  await page.close();
+  await strict.close();
+});
+
+test("make web-serve sends the page's content security policy as a header", async () => {
+  const server = require("node:child_process").spawn("python3", [path.join(lib.ROOT, "tools", "serve_site.py"), "--port", "0", lib.SITE]);
+  try {
+    const address = await new Promise((resolve, reject) => {
+      server.stdout.on("data", (data) => {
+        const found = /http:\/\/[^/]+\//.exec(String(data));
+        if (found) resolve(found[0]);
+      });
+      server.on("exit", () => reject(new Error("serve_site.py stopped")));
+    });
+    const response = await fetch(address);
+    const meta = /<meta http-equiv="Content-Security-Policy" content="([^"]+)">/.exec(await response.text());
+    assert.ok(meta, "no policy in index.html");
+    assert.match(meta[1], /^default-src 'self'; script-src 'self' 'wasm-unsafe-eval'/);
+    assert.equal(response.headers.get("content-security-policy"), meta[1]);
+  } finally {
+    server.kill();
+  }
+});
+
 test("two tabs share the mute setting", async () => {
   const first = await open();
   const second = await open();
@@ -600,7 +872,7 @@ test("two tabs share the mute setting", async () => {
   for (const [from, to] of [[first, second], [second, first]]) {
     const was = await pressed(from.page);
     await from.page.bringToFront();
-    await from.page.click("#mute");
+    await clickControl(from.page, "mute");
     await to.page.bringToFront();
     await to.page.waitForFunction((value) => document.getElementById("mute").getAttribute("aria-pressed") !== value, {}, was);
   }

@@ -1,5 +1,6 @@
-// The English reading aid on the page: a panel under the canvas and the
-// "English" toggle that shows it, remembered like mute. The web device
+// The English reading aid on the page: a panel under the canvas (a polite
+// live region while shown) and the "English" toggle that shows it,
+// remembered like mute. The web device
 // hands over the English of every screen it shows (Module.page.english);
 // the panel is marked lang="en", so that screen readers read it as English,
 // while the live region beside the canvas goes on reading the game in
@@ -19,9 +20,18 @@
     }
   }
 
+  const game = document.getElementById("game");
+
+  // The game element's description (while it has one: it is read at load)
+  // has the English help beside the Russian when the panel is on.
+  function describeGame(on) {
+    if (game.hasAttribute("aria-describedby")) game.setAttribute("aria-describedby", on ? "help help-english" : "help");
+  }
+
   function setShown(on) {
     panel.hidden = !on;
     toggle.setAttribute("aria-pressed", String(on));
+    describeGame(on);
     // The panel takes room: the page lays the picture out again.
     window.dispatchEvent(new Event("resize"));
     try {
@@ -35,9 +45,10 @@
     panel.textContent = text;
   };
 
-  toggle.addEventListener("click", (event) => {
+  // By mouse, touch or keyboard, the keys go back to the game.
+  toggle.addEventListener("click", () => {
     setShown(panel.hidden);
-    if (event.detail > 0) toggle.blur(); // a mouse click gives the keys back to the game
+    window.Module.page.focusGame();
   });
   setShown(remembered());
 })();

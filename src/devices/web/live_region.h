@@ -1,7 +1,9 @@
 #pragma once
-// Text into the page's live region: every line written to it is read out by
-// a screen reader as it appears. The transcript writes into it; `on_write`
-// hears of every piece written.
+// Text into the page's live region: every line written to it is read out
+// by a screen reader as it appears. The transcript writes into it;
+// `take_typed`, called at every piece written, gives what line input showed
+// typed, which was read out as it was typed and is not read again as the
+// answer that ends the line.
 
 #include <functional>
 #include <string>
@@ -17,16 +19,20 @@ using console::TextOut;
 
 class LiveRegion final : public TextOut {
 public:
-    explicit LiveRegion(std::function<void()> on_write = {}) : on_write_(std::move(on_write)) {}
+    explicit LiveRegion(std::function<std::string()> take_typed = {}) : take_typed_(std::move(take_typed)) {}
 
     void write(std::string_view text) override {
-        if (on_write_ && !text.empty()) on_write_();
+        if (take_typed_ && !text.empty()) typed_ += take_typed_();
         for (const char c : text) {
             if (c == '\n') {
-                // what the prompt read out at its wait lacked: the answer
+                // what the prompt read out at its wait lacked: the answer,
+                // unless it was heard as it was typed
                 const auto rest = line_.find_first_not_of(' ', announced_);
-                if (rest != std::string::npos) page::announce(line_.substr(rest));
+                if (rest != std::string::npos && line_.compare(rest, std::string::npos, typed_) != 0) {
+                    page::announce(line_.substr(rest));
+                }
                 line_.clear();
+                typed_.clear();
                 announced_ = 0;
             } else {
                 line_ += c;
@@ -45,7 +51,8 @@ public:
     }
 
 private:
-    std::function<void()> on_write_;
+    std::function<std::string()> take_typed_;
+    std::string typed_;          // UTF-8, what line input showed typed on this line
     std::string line_;           // UTF-8, since the last line end
     std::size_t announced_ = 0;  // how much of it has been read out already
 };

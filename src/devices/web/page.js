@@ -55,6 +55,11 @@
   const againButton = byId("again");
   const muteButton = byId("mute");
   const screenshotButton = byId("screenshot");
+  const menuButton = byId("menu");
+  const updateLine = byId("update-line");
+  const updateButton = byId("update");
+  const below = byId("below");
+  const englishPanel = byId("english");
 
   // What the tests and developers read: every tone queued, how the run
   // ended (status and the English details), and a few timings.
@@ -82,7 +87,7 @@
   // ---- how a run ends -----------------------------------------------------------
 
   function endLine(report, fault) {
-    if (fault && replayName !== null) return `Запись «${replayName}» не удалось воспроизвести: она повреждена или сделана другой версией игры.`;
+    if (fault && replayName !== null) return `Запись «${shownName}» не удалось воспроизвести: она повреждена или сделана другой версией игры.`;
     if (fault) return "Игра прервалась из-за сбоя страницы. Обновите страницу, чтобы начать снова.";
     if (report) return "Игра окончена с сообщением об ошибке:";
     return "Игра окончена.";
@@ -92,10 +97,11 @@
   function showEnd(status, report, fault, shown) {
     Object.assign(state, { ended: true, status, report, fault, waiting: false });
     pageBox.classList.add("ended");
+    setMenuOpen(true);
     if (fault) console.error(`bulls-cows: ${fault}`);
     say(shown || endLine(report, fault));
     reportLine.textContent = report;
-    announce(report ? `${statusLine.textContent} ${report}` : statusLine.textContent);
+    announce(statusLine.textContent); // the report itself was read as the game showed it
   }
 
   let restart = null;
@@ -109,7 +115,7 @@
   }
 
   againButton.addEventListener("click", () => {
-    if (!restart) return;
+    if (!restart || takeNewBuild()) return;
     Object.assign(state, { ended: false, status: null, report: "", fault: "" });
     state.tones.length = 0;
     keys.length = 0;
@@ -117,6 +123,7 @@
     reportLine.textContent = "";
     againButton.classList.add("unseen");
     pageBox.classList.remove("ended");
+    setMenuOpen(false);
     fitCanvas();
     focusGame();
     const resume = restart;
@@ -155,7 +162,7 @@
 
   // What the line under the picture says while the first run starts.
   function firstNote() {
-    if (replayText !== null) return `Воспроизводится запись «${replayName}».`;
+    if (replayText !== null) return `Воспроизводится запись «${shownName}».`;
     return audio ? "" : "Звук — с первой нажатой клавиши.";
   }
 
@@ -174,26 +181,94 @@
     return Math.max(scale, 0.25);
   }
 
-  // The picture's scale with the controls below it or beside it.
-  function scaleWith(beside, ratio) {
+  // The ways to lay the page out, in the order of preference: the controls
+  // below or beside the picture, or folded into the menu button (which,
+  // without the keypad, floats in a corner and takes no room of its own).
+  const LAYOUTS = [
+    { beside: false, folded: false }, { beside: true, folded: false },
+    { beside: false, folded: true }, { beside: true, folded: true },
+  ];
+
+  function applyLayout({ beside, folded }) {
     pageBox.classList.toggle("beside", beside);
+    pageBox.classList.toggle("folded", folded);
+  }
+
+  // The picture's scale in `layout`, the controls measured at their zoomed size.
+  function scaleIn(layout, ratio) {
+    applyLayout(layout);
     const panel = side.getBoundingClientRect();
     const width = document.documentElement.clientWidth;
     const height = document.documentElement.clientHeight;
-    const roomWidth = beside ? width - panel.width : width;
-    const roomHeight = beside ? height : height - panel.height;
+    const roomWidth = layout.beside ? width - panel.width : width;
+    const roomHeight = layout.beside ? height : height - panel.height;
     return scaleFor(Math.floor(roomWidth * ratio), Math.floor(roomHeight * ratio), ratio);
   }
 
+  // The controls stay in sight unless folding them gives a larger picture.
   function fitCanvas() {
     const ratio = window.devicePixelRatio || 1;
-    const below = scaleWith(false, ratio);
-    const beside = scaleWith(true, ratio);
-    const scale = beside > below ? beside : below;
-    pageBox.classList.toggle("beside", beside > below);
-    state.scale = scale;
-    canvas.style.width = `${(WIDTH * scale) / ratio}px`;
-    canvas.style.height = `${(HEIGHT * scale) / ratio}px`;
+    let best = null;
+    for (const layout of LAYOUTS) {
+      const scale = scaleIn(layout, ratio);
+      if (!best || scale > best.scale) best = { layout, scale };
+    }
+    applyLayout(best.layout);
+    // a whole number of device pixels, four wide for every three high
+    const quarters = Math.floor((WIDTH * best.scale) / 4);
+    state.scale = (4 * quarters) / WIDTH;
+    // Below 1:1 the browser's smooth scaling keeps every row and column in
+    // the picture; at 1:1 and above each game pixel stays sharp.
+    canvas.classList.toggle("smooth", state.scale < 1);
+    canvas.style.width = `${(4 * quarters) / ratio}px`;
+    canvas.style.height = `${(3 * quarters) / ratio}px`;
+    if (!best.layout.folded) setMenuOpen(false);
+    placeMenu();
+    growEnglish();
+  }
+
+  // Folded, the English panel keeps one line and grows into whatever room
+  // the picture and the rest leave, up to all its lines; beyond that it
+  // scrolls.
+  const ENGLISH_LINES = 12;
+  const ENGLISH_SPARE_PX = 4;
+  function growEnglish() {
+    englishPanel.style.removeProperty("--room");
+    if (englishPanel.hidden || !pageBox.classList.contains("folded")) return;
+    const line = englishPanel.getBoundingClientRect().height;
+    const height = document.documentElement.clientHeight;
+    let room;
+    if (keypad.hidden) room = height - canvas.getBoundingClientRect().bottom - below.getBoundingClientRect().height;
+    else if (pageBox.classList.contains("beside")) room = height - side.getBoundingClientRect().height;
+    else room = height - game.getBoundingClientRect().height - side.getBoundingClientRect().height;
+    const grown = Math.max(line, Math.min(ENGLISH_LINES * line, line + room - ENGLISH_SPARE_PX));
+    englishPanel.style.setProperty("--room", `${Math.floor(grown)}px`);
+  }
+
+  // Folded without the keypad, the menu button floats at the right: in the
+  // room beside or under the picture where there is some, over its corner
+  // where there is none.
+  const MENU_ROOM_PX = 56; // the button's 48 and its margins
+  function placeMenu() {
+    game.style.marginLeft = "";
+    menuButton.classList.remove("over", "under");
+    if (!pageBox.classList.contains("folded") || !keypad.hidden) return;
+    const width = document.documentElement.clientWidth;
+    const height = document.documentElement.clientHeight;
+    const picture = canvas.getBoundingClientRect();
+    const spareWidth = width - picture.width;
+    if (spareWidth >= MENU_ROOM_PX) {
+      game.style.marginLeft = `${Math.min(spareWidth / 2, spareWidth - MENU_ROOM_PX)}px`;
+    } else if (height - picture.height >= MENU_ROOM_PX) {
+      menuButton.classList.add("under");
+    } else {
+      menuButton.classList.add("over");
+    }
+  }
+
+  function setMenuOpen(open) {
+    pageBox.classList.toggle("menu-open", open);
+    menuButton.setAttribute("aria-expanded", String(open));
   }
 
   // A zoom or a move to another screen changes the device pixel ratio.
@@ -256,8 +331,19 @@
     return null;
   }
 
+  // Line input takes Latin letters alone: a phone's Cyrillic keyboard would
+  // seem broken without a word. Said once until another key comes.
+  const LATIN_ONLY = "Только латинские буквы";
+  const LAST_ASCII = 126;
+  function noteLatinOnly() {
+    if (statusLine.textContent === LATIN_ONLY) return;
+    say(LATIN_ONLY);
+    announce(LATIN_ONLY);
+  }
+
   function pushKey(key, at) {
     if (state.ended) return;
+    if (statusLine.textContent === LATIN_ONLY && !(key.kind === KIND.character && key.value > LAST_ASCII)) say("");
     startAudio();
     if (keys.length < KEYS_WAITING) keys.push({ ...key, at });
     if (wake) wake();
@@ -550,18 +636,25 @@
 
   const replayName = params.get("replay");
   let replayText = null;
+  // Messages name the file in at most this many characters.
+  const NAME_SHOWN_MAX = 40;
+  const shownName = replayName === null ? null
+    : [...replayName].length > NAME_SHOWN_MAX ? `${[...replayName].slice(0, NAME_SHOWN_MAX - 1).join("")}…` : replayName;
 
   // Why `name` may not be fetched ("" when it may): only a relative path
-  // that stays in the page's folder, never another origin, a data: address
-  // or a way up.
+  // that stays in the page's folder (a leading ./ names that folder), never
+  // another origin, a data: address or a way up, and no control characters.
   function replayRefusal(name) {
-    const outside = `Запись для ?replay= берётся только из папки страницы или её подпапок; «${name}» ведёт в другое место, и она не открыта.`;
+    const outside = `Запись для ?replay= берётся только из папки страницы или её подпапок; «${shownName}» ведёт в другое место, и она не открыта.`;
     if (name === "" || /^[a-z][a-z0-9+.-]*:/i.test(name) || /^[\\/]/.test(name) || name.includes("\\")) return outside;
     let segments;
     try {
-      segments = name.split(/[?#]/)[0].split("/").map((part) => decodeURIComponent(part));
+      segments = name.replace(/^(\.\/)+/, "").split(/[?#]/)[0].split("/").map((part) => decodeURIComponent(part));
     } catch (e) {
       return outside;
+    }
+    if (segments.some((part) => /[\u0000-\u001f\u007f]/.test(part))) {
+      return `В имени записи «${shownName}» есть управляющие знаки: такого файла быть не может, она не открыта.`;
     }
     if (segments.some((part) => part === ".." || part === "." || part === "")) return outside;
     const folder = new URL(".", window.location.href);
@@ -570,10 +663,14 @@
     return "";
   }
 
-  // The body of `response`, up to `limit` bytes; null beyond it.
-  async function readUpTo(response, limit) {
+  // The body of `response`, up to `limit` bytes; null beyond it, the rest
+  // of the download stopped by `abort`.
+  async function readUpTo(response, limit, abort) {
     const declared = Number(response.headers.get("Content-Length"));
-    if (declared > limit) return null;
+    if (declared > limit) {
+      abort();
+      return null;
+    }
     if (!response.body) {
       const text = await response.text();
       return text.length > limit ? null : text;
@@ -586,7 +683,7 @@
       if (done) break;
       size += value.byteLength;
       if (size > limit) {
-        reader.cancel();
+        abort();
         return null;
       }
       parts.push(value);
@@ -601,21 +698,22 @@
       refuse(refusal, `?replay=${replayName}: only a file in the page's folder or below is read`);
       return false;
     }
+    const download = new AbortController();
     let response;
     try {
-      response = await fetch(new URL(replayName, window.location.href));
+      response = await fetch(new URL(replayName, window.location.href), { signal: download.signal });
     } catch (error) {
-      refuse(`Запись «${replayName}» не загрузилась: нет связи с сервером.`, `cannot read ${replayName}: ${error.message}`);
+      refuse(`Запись «${shownName}» не загрузилась: нет связи с сервером.`, `cannot read ${replayName}: ${error.message}`);
       return false;
     }
     if (!response.ok) {
-      const shown = response.status === 404 ? `Записи «${replayName}» нет в папке страницы.` : `Запись «${replayName}» не загрузилась: сервер ответил ${response.status}.`;
+      const shown = response.status === 404 ? `Записи «${shownName}» нет в папке страницы.` : `Запись «${shownName}» не загрузилась: сервер ответил ${response.status}.`;
       refuse(shown, `cannot read ${replayName}: ${response.status} ${response.statusText}`.trim());
       return false;
     }
-    const text = await readUpTo(response, REPLAY_MAX_BYTES);
+    const text = await readUpTo(response, REPLAY_MAX_BYTES, () => download.abort());
     if (text === null) {
-      refuse(`Запись «${replayName}» больше 8 МБ: это не запись игры, она не открыта.`, `${replayName}: larger than ${REPLAY_MAX_BYTES} bytes`);
+      refuse(`Запись «${shownName}» больше 8 МБ: это не запись игры, она не открыта.`, `${replayName}: larger than ${REPLAY_MAX_BYTES} bytes`);
       return false;
     }
     replayText = text;
@@ -625,10 +723,51 @@
   // ---- the offline copy ---------------------------------------------------------------
 
   // The worker keeps this build's files for play without a network; a page
-  // opened from a folder of its own (not served) simply goes without.
+  // opened from a folder of its own (not served) simply goes without. A new
+  // build, once its worker holds all of it, takes over at the player's word
+  // or when the next game starts (a page not played yet starts it at once),
+  // never in the middle of a game.
+  let newBuild = null; // the worker of a new build, waiting
+
+  function offerNewBuild(worker) {
+    if (!navigator.serviceWorker.controller) return; // the first visit: this build is the one
+    newBuild = worker;
+    if (state.keysTaken === 0 && keys.length === 0 && !state.ended) {
+      takeNewBuild();
+      return;
+    }
+    updateLine.hidden = false;
+    announce(updateButton.textContent);
+    fitCanvas();
+  }
+
+  // Reloads the page from the new build; false when there is none.
+  function takeNewBuild() {
+    if (!newBuild) return false;
+    navigator.serviceWorker.addEventListener("controllerchange", () => window.location.reload(), { once: true });
+    newBuild.postMessage("take over");
+    return true;
+  }
+
+  function watchForNewBuild(registration) {
+    const follow = (worker) => {
+      if (!worker) return;
+      worker.addEventListener("statechange", () => {
+        if (worker.state === "installed") offerNewBuild(worker);
+      });
+    };
+    if (registration.waiting) offerNewBuild(registration.waiting);
+    follow(registration.installing);
+    registration.addEventListener("updatefound", () => follow(registration.installing));
+    // A tab kept open for days asks again whenever it is looked at.
+    document.addEventListener("visibilitychange", () => {
+      if (document.visibilityState === "visible") registration.update().catch(() => {});
+    });
+  }
+
   function keepOfflineCopy() {
     if (!("serviceWorker" in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register("sw.js").catch((error) => {
+    navigator.serviceWorker.register("sw.js").then(watchForNewBuild, (error) => {
       console.error(`bulls-cows: no offline copy (${error.message})`);
     });
   }
@@ -642,7 +781,7 @@
   window.Module = {
     page: {
       present, takeKeys, waitForKey, sleep, clockSeconds, queueTone, tonesPending, toneSecondsLeft,
-      announce, expectAnyKey, showEnd, waitForRestart, startClock, refuseClock,
+      announce, expectAnyKey, showEnd, waitForRestart, startClock, refuseClock, focusGame, noteLatinOnly,
       clockText: () => params.get("clock"),
       replayPart: (part) => (replayText === null ? null : part === 0 ? replayName : replayText),
     },
@@ -657,9 +796,20 @@
     ],
     printErr: (text) => console.error(text),
     onAbort: (what) => {
-      if (!state.ended) showEnd(1, "", `the program stopped: ${what}`, "Игра не загрузилась: файл bulls-cows.wasm не получен или повреждён. Обновите страницу.");
+      if (!state.ended) showEnd(1, "", `the program stopped: ${what}`, notLoaded(what, "Игра не загрузилась: файл bulls-cows.wasm не получен или повреждён. Обновите страницу."));
     },
   };
+
+  // A site whose security policy forbids WebAssembly: a reload cannot help.
+  const WASM_FORBIDDEN = "Политика безопасности сайта (Content-Security-Policy) запрещает странице WebAssembly, а без него игра не идёт; обновление страницы не поможет. Владельцу сайта: разрешите в ней 'wasm-unsafe-eval'.";
+  let wasmRefused = false;
+  document.addEventListener("securitypolicyviolation", (event) => {
+    if (event.blockedURI === "wasm-eval") wasmRefused = true;
+  });
+  // What to say when the program did not start for `reason`: `shown`, unless the policy is why.
+  function notLoaded(reason, shown) {
+    return wasmRefused || /Content Security Policy|unsafe-eval/i.test(String(reason)) ? WASM_FORBIDDEN : shown;
+  }
 
   if (!hasWebAssembly) {
     refuse("Этот браузер не умеет запускать WebAssembly, а без него игра не идёт. Откройте страницу в свежем браузере.", "no WebAssembly in this browser");
@@ -669,7 +819,7 @@
   // fetch unhandled.
   window.addEventListener("unhandledrejection", (event) => {
     if (state.presents === 0 && !state.ended) {
-      showEnd(1, "", `the program did not load: ${event.reason}`, "Игра не загрузилась: файл bulls-cows.wasm не получен. Обновите страницу.");
+      showEnd(1, "", `the program did not load: ${event.reason}`, notLoaded(event.reason, "Игра не загрузилась: файл bulls-cows.wasm не получен. Обновите страницу."));
     }
   });
   // A file of the page that did not load (the program's script).
@@ -679,6 +829,9 @@
     }
   }, true);
 
+  // The help is read with the label when the page loads; the focus given
+  // back after a control brings the short label alone.
+  game.addEventListener("blur", () => game.removeAttribute("aria-describedby"), { once: true });
   game.addEventListener("keydown", onKeyDown);
   document.addEventListener("keydown", onStrayKeyDown);
   document.addEventListener("keydown", onTab);
@@ -698,6 +851,15 @@
   screenshotButton.addEventListener("click", () => {
     saveScreenshot();
     focusGame();
+  });
+  updateButton.addEventListener("click", takeNewBuild);
+  menuButton.addEventListener("click", () => {
+    setMenuOpen(!pageBox.classList.contains("menu-open"));
+    focusGame();
+  });
+  // A control used in the open menu folds it again (the ended game's offer stays).
+  below.addEventListener("click", (event) => {
+    if (event.target.closest("button") && !state.ended) setMenuOpen(false);
   });
   // A touch anywhere shows the keypad: this device may have no keyboard.
   window.addEventListener("pointerdown", (event) => {

@@ -70,7 +70,7 @@ add_custom_target(page_files ALL DEPENDS ${site_files})
 
 # The icons, drawn by tools/make_icon on the build machine (make web).
 set(BC_WEB_ICONS "" CACHE PATH "The page's icons made by tools/make_icon on the build machine (make web)")
-set(BC_ICON_FILES icon-64.png icon-192.png icon-512.png)
+set(BC_ICON_FILES icon-64.png icon-192.png icon-512.png icon-maskable-512.png)
 foreach(file IN LISTS BC_ICON_FILES)
   if(NOT EXISTS ${BC_WEB_ICONS}/${file})
     message(FATAL_ERROR "no ${file} in BC_WEB_ICONS (${BC_WEB_ICONS}): build the page with make web")

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "aid/reading_aid.h"
 #include "console/cp866.h"
@@ -38,6 +39,7 @@ EM_JS(void, bc_english, (const char* utf8), {
 });
 EM_JS(void, bc_announce, (const char* utf8), { Module.page.announce(UTF8ToString(utf8)); });
 EM_JS(void, bc_expect_any_key, (), { Module.page.expectAnyKey(); });
+EM_JS(void, bc_note_latin_only, (), { Module.page.noteLatinOnly(); });
 EM_JS(char*, bc_replay_part, (int part), {
     const text = Module.page.replayPart(part);
     if (text === null) return 0;
@@ -87,6 +89,9 @@ namespace {
 // control key (its ASCII code) or a key without a character (its scan code).
 enum KeyKind : int { kCharacter = 0, kControl = 1, kExtended = 2 };
 constexpr int kKeysPerTake = 16;
+// Line input takes the printable ASCII characters alone, as it always did:
+// a letter beyond them (a Cyrillic one) gets the page's note.
+constexpr int kLastAscii = 126;
 
 std::optional<Key> key_from_page(int kind, int value) {
     switch (kind) {
@@ -101,7 +106,6 @@ std::optional<Key> key_from_page(int kind, int value) {
     }
 }
 
-// A copy of the page's text, which it gave in memory of malloc; nothing for null.
 // The characters of row `row` as shown, in code page 866.
 std::string row_text(const Screen& screen, int row) {
     std::string text;
@@ -118,6 +122,17 @@ std::string spoken(std::string_view cp866, std::string_view erased_prefix) {
     return std::string(erased_prefix) + characters;
 }
 
+// The characters of `row` from column `from` up to `to` (not included),
+// without the blanks around them, in UTF-8.
+std::string typed_between(std::string_view row, int from, int to) {
+    if (to <= from) return {};
+    const auto typed = row.substr(static_cast<std::size_t>(from - 1), static_cast<std::size_t>(to - from));
+    const auto first = typed.find_first_not_of(' ');
+    if (first == std::string_view::npos) return {};
+    return utf8_from_cp866(typed.substr(first, typed.find_last_not_of(' ') - first + 1));
+}
+
+// A copy of the page's text, which it gave in memory of malloc; nothing for null.
 std::optional<std::string> taken_text(char* text) {
     if (!text) return std::nullopt;
     std::string copy(text);
@@ -150,6 +165,8 @@ void WebDevice::follow_typing(const Screen& screen) {
     }
     const CellPos at = *screen.typing_cell;
     std::string row = row_text(screen, at.row);
+    if (!typing_at_) typing_from_ = at;
+    typed_ = typing_from_.row == at.row ? typed_between(row, typing_from_.col, at.col) : std::string();
     if (typing_at_ && typing_at_->row == at.row) {
         const auto from = static_cast<std::size_t>(std::min(at.col, typing_at_->col) - 1);
         const auto count = static_cast<std::size_t>(std::abs(at.col - typing_at_->col));
@@ -160,6 +177,11 @@ void WebDevice::follow_typing(const Screen& screen) {
     typing_row_ = std::move(row);
 }
 
+std::string WebDevice::take_typed() {
+    typing_at_.reset();
+    return std::exchange(typed_, {});
+}
+
 bool WebDevice::take_keys(KeyQueue& keys) {
     bool got = false;
     std::array<int, 2 * kKeysPerTake> taken{};
@@ -168,6 +190,7 @@ bool WebDevice::take_keys(KeyQueue& keys) {
         if (room <= 0) return got;
         const int count = bc_take_keys(taken.data(), room);
         for (int i = 0; i < count; ++i) {
+            if (typing_at_ && taken[2 * i] == kCharacter && taken[2 * i + 1] > kLastAscii) bc_note_latin_only();
             if (const auto key = key_from_page(taken[2 * i], taken[2 * i + 1])) got = keys.push(*key) || got;
         }
         if (count < room) return got;

@@ -37,7 +37,9 @@ public:
     void drain_tones() override;
     void expect_any_key() override { any_key_ = true; }
     // The console wrote text: line input, if any, starts anew from here.
-    void forget_typing() { typing_at_.reset(); }
+    // Returns what line input had shown typed (UTF-8, without the blanks
+    // around it), which was read out character by character.
+    std::string take_typed();
 
     // Called when the game is about to wait for a key (a prompt is up).
     std::function<void()> on_wait;
@@ -55,6 +57,8 @@ private:
     // and erased.
     std::optional<CellPos> typing_at_;
     std::string typing_row_;
+    CellPos typing_from_{};  // where line input began
+    std::string typed_;      // what it shows typed from there (UTF-8)
 };
 
 // The page around the canvas.
