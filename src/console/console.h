@@ -73,6 +73,8 @@ public:
     std::string poll_key();
     // Tells the device that the polls to come wait for any key.
     void expect_any_key() { device_.expect_any_key(); }
+    // Tells the device that a countdown runs which any key stops.
+    void expect_key_to_stay() { device_.expect_key_to_stay(); }
     std::string input_text(std::string_view prompt);
     float input_number(std::string_view prompt);
 

@@ -63,6 +63,9 @@ public:
     // The game is about to wait for any key (a page to read, a message to
     // see); a device may tell the player so. Nothing by default.
     virtual void expect_any_key() {}
+    // A countdown runs in which any key stays where the game is and waiting
+    // leaves it; a device may tell the player so, once. Nothing by default.
+    virtual void expect_key_to_stay() {}
 };
 
 // Seconds since midnight on a clock that advances in whole ticks.

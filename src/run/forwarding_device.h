@@ -23,6 +23,7 @@ public:
     int tones_pending() override { return inner_.tones_pending(); }
     void drain_tones() override { inner_.drain_tones(); }
     void expect_any_key() override { inner_.expect_any_key(); }
+    void expect_key_to_stay() override { inner_.expect_key_to_stay(); }
 
 protected:
     Device& inner() { return inner_; }

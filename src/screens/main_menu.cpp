@@ -51,6 +51,7 @@ Step exit_countdown(GameState& g, Console& con) {
     con.clear_screen();
     con.set_colour(Colour::white);
     print_line_at(con, 14, 30, texts::kAreYouSure);
+    con.expect_key_to_stay();
     g.countdown = kCountdownFrom;
     for (;;) {
         con.set_cursor(14, 41);

@@ -895,6 +895,19 @@ test("a wait for any key is hinted to the screen reader once, a menu wait is not
   await page.close();
 });
 
+test("the exit countdown says once that a key stays in the game, and a key does", async () => {
+  const { page, client } = await open();
+  await settled(page);
+  const hint = "Любая клавиша или касание оставят вас в игре; без них игра закончится.";
+  await press(client, "3");
+  await page.waitForFunction((text) => document.querySelector("#live").textContent.includes(text), {}, hint);
+  await press(client, "F1");
+  await page.waitForFunction(() => document.querySelector("#live").textContent.includes("Начать Игру"));
+  await settled(page);
+  assert.equal((await liveLines(page)).filter((line) => line === hint).length, 1);
+  await page.close();
+});
+
 test("a browser without WebAssembly or a file that does not come is told in Russian", async () => {
   const cases = [
     { name: "no WebAssembly", before: () => delete window.WebAssembly, says: /^Этот браузер не умеет запускать WebAssembly/ },

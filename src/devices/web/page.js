@@ -455,6 +455,12 @@
     announce("Нажмите любую клавишу или коснитесь экрана.");
   }
 
+  // The exit countdown runs: any key, or a tap, stays in the game.
+  function expectKeyToStay() {
+    state.anyKey = true;
+    announce("Любая клавиша или касание оставят вас в игре; без них игра закончится.");
+  }
+
   function takeKeys(room) {
     const taken = keys.splice(0, room);
     if (taken.length > 0) state.anyKey = false;
@@ -781,7 +787,7 @@
   window.Module = {
     page: {
       present, takeKeys, waitForKey, sleep, clockSeconds, queueTone, tonesPending, toneSecondsLeft,
-      announce, expectAnyKey, showEnd, waitForRestart, startClock, refuseClock, focusGame, noteLatinOnly,
+      announce, expectAnyKey, expectKeyToStay, showEnd, waitForRestart, startClock, refuseClock, focusGame, noteLatinOnly,
       clockText: () => params.get("clock"),
       replayPart: (part) => (replayText === null ? null : part === 0 ? replayName : replayText),
     },

@@ -39,6 +39,7 @@ EM_JS(void, bc_english, (const char* utf8), {
 });
 EM_JS(void, bc_announce, (const char* utf8), { Module.page.announce(UTF8ToString(utf8)); });
 EM_JS(void, bc_expect_any_key, (), { Module.page.expectAnyKey(); });
+EM_JS(void, bc_expect_key_to_stay, (), { Module.page.expectKeyToStay(); });
 EM_JS(void, bc_note_latin_only, (), { Module.page.noteLatinOnly(); });
 EM_JS(char*, bc_replay_part, (int part), {
     const text = Module.page.replayPart(part);
@@ -213,6 +214,9 @@ void WebDevice::pump_keys(KeyQueue& keys, double max_wait) {
     bc_wait_for_key(max_wait);
     if (take_keys(keys)) any_key_ = false;
 }
+
+// Said once, as the countdown starts: its numbers say nothing of the key.
+void WebDevice::expect_key_to_stay() { bc_expect_key_to_stay(); }
 
 void WebDevice::pause(double seconds) {
     if (seconds > 0) bc_sleep(seconds);

@@ -36,6 +36,7 @@ public:
     int tones_pending() override;
     void drain_tones() override;
     void expect_any_key() override { any_key_ = true; }
+    void expect_key_to_stay() override;
     // The console wrote text: line input, if any, starts anew from here.
     // Returns what line input had shown typed (UTF-8, without the blanks
     // around it), which was read out character by character.
