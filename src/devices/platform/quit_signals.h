@@ -25,6 +25,10 @@ void watch_quit_signals();
 // signal has arrived; devices call it wherever they may wait.
 void end_on_quit_signal();
 
+// Whether a quit signal has arrived (for a device's own thread, which does
+// not end the run itself).
+bool quit_signal_arrived();
+
 // Wakes the waits of wait_for_input_or_quit(), as a quit signal does;
 // async-signal-safe, for a device's own handlers (a resize).
 void wake_signal_waits();

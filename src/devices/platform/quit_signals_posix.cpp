@@ -70,6 +70,8 @@ void watch_quit_signals() {
     for (const int signal : kQuitSignals) sigaction(signal, &action, nullptr);
 }
 
+bool quit_signal_arrived() { return received != 0; }
+
 void end_on_quit_signal() {
     if (received != 0) throw ProgramEnd{128 + received, {}};
 }

@@ -54,6 +54,8 @@ void watch_quit_signals() {
     SetConsoleCtrlHandler(record_event, TRUE);
 }
 
+bool quit_signal_arrived() { return received != 0; }
+
 void end_on_quit_signal() {
     if (received != 0) throw ProgramEnd{received, {}};
 }

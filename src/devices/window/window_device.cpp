@@ -38,8 +38,8 @@ constexpr double kPauseSlice = 0.02;
 // A step that reads the clock over and over (the computer's draw) looks at
 // the window this often: a close or a lost X server ends it at once.
 constexpr auto kBusyLook = std::chrono::milliseconds(10);
-// Where SDL's events cannot be waited for on the X connection, the longest
-// sleep in SDL: a quit signal sends SDL's wait into polling until it is over.
+// Where SDL's events cannot be waited for on the X connection and no
+// QuitWaker runs, the longest sleep in SDL: a quit signal is seen after it.
 constexpr int kSdlWaitLimitMs = 1000;
 // How long the title tells where a screenshot went before it is the plain
 // title again.
@@ -128,6 +128,7 @@ private:
     aid::Reader aid_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::optional<X11Events> x11_;  // where SDL's events come from, under X
+    std::optional<QuitWaker> quit_waker_;  // elsewhere
     KeyReader key_reader_;
     // No window manager: fullscreen is a borderless window over the display.
     bool own_fullscreen_ = false;
@@ -183,6 +184,7 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
     }
     if (!make_frame(error)) return false;
     x11_.emplace(window_.get());
+    if (!x11_->available()) quit_waker_.emplace();
     own_fullscreen_ = !window_manager_runs(window_.get());
     if (english_) frame_height_ = full_height_;
     if (options.fullscreen) set_fullscreen(true);
@@ -453,7 +455,7 @@ bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
         case SDL_SYSWMEVENT:
             if (const auto alt = alt_of_system_key_event(event)) key_reader_.note_press_alt(*alt);
             return false;
-        default: return false;
+        default: return false;  // the quit waker's own too: the signal is looked at next
     }
     const EventKeys got = key_reader_.read(event);
     if (got.toggle_fullscreen) {
@@ -482,13 +484,15 @@ void WindowDevice::pump_keys(KeyQueue& keys, double max_wait) {
 }
 
 // SDL has read all that had come (SDL_PumpEvents): what comes next shows
-// on the X connection. Elsewhere SDL waits, for a second at most.
+// on the X connection. Elsewhere SDL waits, woken by the QuitWaker on a
+// quit signal (or, without one, for a second at most).
 void WindowDevice::sleep_for_events(int timeout_ms) {
     if (x11_ && x11_->available()) {
         x11_->wait(timeout_ms);
         return;
     }
-    const int limited = timeout_ms < 0 ? kSdlWaitLimitMs : std::min(timeout_ms, kSdlWaitLimitMs);
+    const bool woken = quit_waker_ && quit_waker_->running();
+    const int limited = woken ? timeout_ms : timeout_ms < 0 ? kSdlWaitLimitMs : std::min(timeout_ms, kSdlWaitLimitMs);
     SDL_WaitEventTimeout(nullptr, limited);
 }
 

@@ -5,6 +5,8 @@
 #include <SDL_syswm.h>
 
 #include <cstdlib>
+#include <string>
+#include <system_error>
 
 #include "devices/audio/sdl_audio.h"
 #include "devices/platform/quit_signals.h"
@@ -95,6 +97,36 @@ bool window_manager_runs(SDL_Window* window) {
     (void)window;
     return true;
 #endif
+}
+
+QuitWaker::QuitWaker() : event_type_(SDL_RegisterEvents(1)) {
+    if (event_type_ == static_cast<Uint32>(-1)) {
+        say("cannot wait for quit signals beside the window: SDL has no event type left");
+        return;
+    }
+    try {
+        thread_ = std::thread([this] { watch(); });
+    } catch (const std::system_error& failure) {
+        say(std::string("cannot wait for quit signals beside the window: ") + failure.what());
+    }
+}
+
+QuitWaker::~QuitWaker() {
+    if (!thread_.joinable()) return;
+    stop_ = true;
+    wake_signal_waits();
+    thread_.join();
+}
+
+void QuitWaker::watch() {
+    while (!stop_) {
+        wait_for_input_or_quit(-1, -1);
+        if (stop_ || !quit_signal_arrived()) continue;
+        SDL_Event wake{};
+        wake.type = event_type_;
+        SDL_PushEvent(&wake);
+        return;
+    }
 }
 
 }  // namespace devices::window

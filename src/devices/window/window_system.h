@@ -3,7 +3,9 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <optional>
+#include <thread>
 
 namespace devices::window {
 
@@ -22,6 +24,27 @@ public:
 private:
     void* display_ = nullptr;  // Xlib's Display
     int fd_ = -1;
+};
+
+// Where SDL's events are not waited for on the X connection (Wayland,
+// Windows), SDL's own wait sees no quit signal: a thread of the window's
+// own waits for one and wakes SDL's wait with an event of its own, which
+// the window then drops. Without it (no thread could start) SDL's waits
+// must end now and then to look.
+class QuitWaker {
+public:
+    QuitWaker();
+    ~QuitWaker();
+    QuitWaker(const QuitWaker&) = delete;
+    QuitWaker& operator=(const QuitWaker&) = delete;
+    bool running() const { return thread_.joinable(); }
+
+private:
+    void watch();
+
+    Uint32 event_type_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
 };
 
 // Whether Alt was held at a key press or release, as the X server gave it
