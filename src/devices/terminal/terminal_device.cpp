@@ -123,6 +123,7 @@ public:
         }
         set_background();
         set_cursor_visible(false);
+        ask_for_missing_line();
         wanted_.fill(kBlank);
         shown_.fill(kUnknown);
         werase(stdscr);
@@ -139,6 +140,7 @@ public:
             title_.remove();
         }
         term_.reset();
+        if (!gone_) give_size_back();
         if (!gone_ && last_) leave_text_screen(*last_);
         if (!gone_ && last_ && english_) leave_report_english(*last_);
     }
@@ -235,6 +237,32 @@ private:
         if (!size || *size == TerminalSize{getmaxy(stdscr), getmaxx(stdscr)}) return;
         resize_term(size->first, size->second);
         resized();
+    }
+
+    // A terminal one line short of the game (80 x 24, most emulators' and
+    // SSH clients' default) is asked for that line where it can answer;
+    // the size it then takes comes as any resize does, and until then (or
+    // where it cannot answer) the size notice shows.
+    void ask_for_missing_line() {
+        const std::optional<TerminalSize> size = terminal_size();
+        if (!size || size->first != kMinLines - 1 || size->second < kMinColumns || !terminal_takes_size_requests()) {
+            return;
+        }
+        const TerminalSize grown{kMinLines, size->second};
+        if (!request_terminal_size(grown)) {
+            say(std::string("cannot ask the terminal for one more line: ") + std::strerror(errno));
+            return;
+        }
+        size_asked_ = SizeAsked{*size, grown};
+    }
+
+    // The line asked for is given back, unless the player chose another
+    // size meanwhile (or the terminal never grew).
+    void give_size_back() {
+        if (!size_asked_ || terminal_size() != size_asked_->grown) return;
+        if (!request_terminal_size(size_asked_->before)) {
+            say(std::string("cannot give the terminal its size back: ") + std::strerror(errno));
+        }
     }
 
     void ring_due_bells() {
@@ -550,6 +578,10 @@ private:
     std::vector<ShownCell> aid_shown_;  // what the lines below aid_top_ show of it
     TitleNote title_;                   // its note when no line is left
     bool said_no_room_ = false;
+    struct SizeAsked {
+        TerminalSize before, grown;
+    };
+    std::optional<SizeAsked> size_asked_;  // the line asked for at the start
 };
 
 }  // namespace

@@ -28,4 +28,14 @@ public:
 // The size of the terminal on standard output; nothing when it cannot be read.
 std::optional<TerminalSize> terminal_size();
 
+// Whether the terminal answers a request for a size (xterm's window
+// operations): an xterm-like one reached directly, not a multiplexer
+// (tmux, screen), which keeps its own size, nor a console or serial line,
+// which has none to change.
+bool terminal_takes_size_requests();
+
+// Asks the terminal for `size`; whether the request was written. The
+// answer, if any, comes as a SIGWINCH.
+bool request_terminal_size(TerminalSize size);
+
 }  // namespace devices::terminal
