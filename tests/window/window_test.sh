@@ -73,6 +73,7 @@ expect_end() {
 scenario_menu() {
     start_game
     expect_screen "the main menu in colour 15 on black" --black-elsewhere "${main_menu[@]}"
+    legacy_title_is "Быки и коровы" || fail "the window's legacy title is '$(legacy_title)'"
     press 2
     expect_screen "the about page's heading in colour 11" 10 34 11 " Об Игре."
     press space
@@ -207,6 +208,10 @@ screenshot_count_is() { (($(screenshots | wc -l) == $1)); }
 title() { xdotool getwindowname "$window"; }
 title_is() { [[ $(title) == "$1" ]]; }
 title_says() { [[ $(title) == *"$1"* ]]; }
+# The legacy title (WM_NAME) as a client in a UTF-8 locale reads it: the same
+# as the UTF-8 one, and what older tools search.
+legacy_title() { LC_ALL=C.UTF-8 xprop -id "$window" WM_NAME | sed -n 's/^WM_NAME([A-Z_]*) = "\(.*\)"$/\1/p'; }
+legacy_title_is() { [[ $(legacy_title) == "$1" ]]; }
 
 scenario_screenshot() {
     # The name prompt, as the headless device shows it.
@@ -229,11 +234,14 @@ scenario_screenshot() {
     [[ $shot == *-2.png ]] || fail "the screenshot took the name $(basename "$shot")"
     retry_for 5 "$check" picture "$shot" "$work/headless/screen.png" || fail "the screenshot is not the screen"
     title_says "$(basename "$shot")" || fail "the title does not name the screenshot: $(title)"
+    [[ $(legacy_title) == "$(title)" ]] || fail "the legacy title is '$(legacy_title)', not '$(title)'"
     press Print
     retry_for 5 screenshot_count_is 2 || fail "no second screenshot after Print Screen"
     (($(grep -lx taken "$work"/run/bulls-cows-*.png | wc -l) == 10)) || fail "a screenshot overwrote a file"
     # The plain title again after a moment.
     retry_for 5 title_is "Быки и коровы" || fail "the title stays: $(title)"
+    retry_for 2 legacy_title_is "Быки и коровы" || fail "the legacy title stays: $(legacy_title)"
+    LC_ALL=C.UTF-8 xdotool search --name 'Быки' | grep -qx "$window" || fail "no window found by the name 'Быки'"
     # The game took none of those keys: the name line is still empty.
     capture_is "$work/headless/screen.png" || fail "the screenshot keys reached the game"
     # With its folder gone, the title says there is no screenshot and the game goes on.

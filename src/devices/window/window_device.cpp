@@ -102,6 +102,7 @@ private:
     void take_screenshot();
     void show_title_note(const std::string& note);
     void restore_title_when_due();
+    void set_title(const std::string& title);
     void handle_own_events();
     bool busy_look_due();
     int wait_timeout(std::optional<SteadyTime> deadline) const;
@@ -182,6 +183,7 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
     }
+    set_legacy_title(window_.get(), kTitle);
     if (!make_frame(error)) return false;
     x11_.emplace(window_.get());
     if (!x11_->available()) quit_waker_.emplace();
@@ -410,13 +412,18 @@ void WindowDevice::take_screenshot() {
 // A plain hyphen: with an em dash, Xlib leaves the window's UTF-8 title
 // (the one window managers show) unchanged.
 void WindowDevice::show_title_note(const std::string& note) {
-    SDL_SetWindowTitle(window_.get(), (std::string(kTitle) + " - " + note).c_str());
+    set_title(std::string(kTitle) + " - " + note);
     title_reset_ = steady_after(kTitleNoteSeconds);
+}
+
+void WindowDevice::set_title(const std::string& title) {
+    SDL_SetWindowTitle(window_.get(), title.c_str());
+    set_legacy_title(window_.get(), title.c_str());
 }
 
 void WindowDevice::restore_title_when_due() {
     if (!title_reset_ || std::chrono::steady_clock::now() < *title_reset_) return;
-    SDL_SetWindowTitle(window_.get(), kTitle);
+    set_title(kTitle);
     title_reset_.reset();
 }
 

@@ -14,6 +14,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #endif
 
 namespace devices::window {
@@ -73,6 +74,27 @@ std::optional<bool> alt_of_system_key_event(const SDL_Event& event) {
 #else
     (void)event;
     return std::nullopt;
+#endif
+}
+
+void set_legacy_title(SDL_Window* window, const char* utf8) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    Display* display = info.info.x11.display;
+    char* list[] = {const_cast<char*>(utf8)};
+    XTextProperty property{};
+    // Latin-1 alone stays a STRING; anything else becomes compound text.
+    if (Xutf8TextListToTextProperty(display, list, 1, XStdICCTextStyle, &property) != Success) {
+        say("cannot give the window a title older window tools can read");
+        return;
+    }
+    XSetWMName(display, info.info.x11.window, &property);
+    XFree(property.value);
+#else
+    (void)window;
+    (void)utf8;
 #endif
 }
 

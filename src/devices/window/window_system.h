@@ -52,6 +52,12 @@ private:
 // nothing for any other event.
 std::optional<bool> alt_of_system_key_event(const SDL_Event& event);
 
+// Under X, the window's legacy title (WM_NAME, which SDL fills with UTF-8
+// bytes marked as Latin-1) set again as X's compound text, which every
+// client reads back in its own locale; the UTF-8 one (_NET_WM_NAME) stays
+// SDL's. Nothing under any other video driver.
+void set_legacy_title(SDL_Window* window, const char* utf8);
+
 // Whether a window manager looks after the window's fullscreen state: false
 // only on an X server without one, where SDL's fullscreen leaves the window
 // where it was, at its old size.
