@@ -54,4 +54,12 @@ for ((i = 0; i < ${#cases[@]}; i += 5)); do
     [[ $(cat "$work/err") == $said ]] || fail "$what: says '$(cat "$work/err")'"
     [[ ! -s $work/out ]] || fail "$what: writes to standard output"
 done
+# Wayland named without its runtime folder: the library's own complaint is
+# held back, and the game's line is the only one.
+status=0
+env -u DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER WAYLAND_DISPLAY=wayland-59 \
+    timeout 10 "$game" --window </dev/null >"$work/out" 2>"$work/err" || status=$?
+((status == 1)) || fail "Wayland without its folder: status $status"
+[[ $(cat "$work/err") == "bulls-cows: cannot open the display wayland-59" ]] ||
+    fail "Wayland without its folder: standard error holds: $(cat "$work/err")"
 echo "no window: ok"

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,13 @@ ClosedStreams prepare_standard_streams();
 // Where standard error reaches nobody (a Windows program started from the
 // desktop), shows the program's message where the user sees it.
 void show_where_unseen(const std::string& message);
+
+// Runs `step` with what is written on standard error meanwhile (by the
+// libraries beneath the program: Xlib's "Authorization required", Wayland's
+// complaint of its runtime folder) held back, and returns it, so that the
+// caller says its own one line in its place or passes it on. Where it
+// cannot be held back, `step` runs as it is and nothing is returned.
+std::string held_standard_error(const std::function<void()>& step);
 
 // ---- files -------------------------------------------------------------------
 

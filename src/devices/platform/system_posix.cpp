@@ -30,6 +30,36 @@ ClosedStreams prepare_standard_streams() {
 // Standard error is always somewhere: a terminal, a file, or /dev/null by choice.
 void show_where_unseen(const std::string&) {}
 
+std::string held_standard_error(const std::function<void()>& step) {
+    std::fflush(stderr);
+    std::FILE* held = std::tmpfile();
+    const int saved = held ? dup(STDERR_FILENO) : -1;
+    if (saved < 0 || dup2(fileno(held), STDERR_FILENO) < 0) {
+        if (saved >= 0) ::close(saved);
+        if (held) std::fclose(held);
+        step();
+        return {};
+    }
+    struct Restore {
+        int saved;
+        ~Restore() {
+            std::fflush(stderr);
+            dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+    };
+    {
+        const Restore restore{saved};
+        step();
+    }
+    std::string text;
+    std::rewind(held);
+    char block[512];
+    for (std::size_t n; (n = std::fread(block, 1, sizeof block, held)) > 0;) text.append(block, n);
+    std::fclose(held);
+    return text;
+}
+
 std::FILE* open_for_reading(const std::string& path) { return std::fopen(path.c_str(), "rb"); }
 
 namespace {

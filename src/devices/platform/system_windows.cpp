@@ -76,6 +76,12 @@ void show_where_unseen(const std::string& message) {
     if (error_unseen) MessageBoxW(nullptr, wide(message).c_str(), L"bulls-cows", MB_OK | MB_ICONWARNING);
 }
 
+// Windows' own libraries write nothing there.
+std::string held_standard_error(const std::function<void()>& step) {
+    step();
+    return {};
+}
+
 // A folder cannot be opened as a file here (as it can on POSIX): said as EISDIR.
 std::FILE* open_for_reading(const std::string& path) {
     std::FILE* file = open_descriptor(path, _O_RDONLY, "rb");

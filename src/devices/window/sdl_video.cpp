@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <array>
 #include <string_view>
 
@@ -38,7 +39,12 @@ SdlVideo::SdlVideo() {
     // needs no 3D stack (and its hundred megabytes).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    // What the libraries beneath say as SDL starts (no authorisation for
+    // the X server, no runtime folder for Wayland) is held back: where the
+    // display cannot be opened the game's own line says it instead.
+    const std::string said =
+        devices::platform::held_standard_error([this] { ok_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0; });
+    if (ok_ && !said.empty()) std::fputs(said.c_str(), stderr);
 }
 
 SdlVideo::~SdlVideo() {
