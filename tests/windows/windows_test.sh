@@ -196,7 +196,19 @@ window() {
     "$check" tones "$work/audio.raw" 48000 8 "$(awk 'BEGIN { printf "%.6f", 1193180 / 1492 }')" \
         "$(awk 'BEGIN { printf "%.8f", 144 * 2048 / 1193180 }')" || fail "the countdown's tones"
 
-    play_to_toss
+    # Up to the toss question; on a machine kept busy wine may let a typed
+    # key go before the window takes it, so a run that never gets there is
+    # ended and played once more.
+    local try
+    for try in 1 2; do
+        start_at_menu
+        menu_to_board
+        retry_for 10 capture_shows 11 5 11 "Орел или решка? (1-орел/0-решка)" && break
+        ((try < 2)) || fail "the toss question"
+        kill -KILL "$game_pid"
+        wait "$game_pid" 2>/dev/null || true
+        game_pid=""
+    done
     retry_for 10 capture_is "$work/headless/screen.png" || fail "the board in the window is not the headless one"
 }
 
