@@ -40,7 +40,7 @@ struct ConsoleTest : ::testing::Test {
     CellPos cursor() const { return con.screen().cursor; }
     char cell(int row, int col) const { return static_cast<char>(con.screen().cell(row, col).ch); }
     // Row r of the text dump, without its line end.
-    std::string row(int r) const { return text_dump(con.screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
+    std::string row(int r) const { return console::to_string(con.screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
     template <typename F>
     ProgramEnd ending_of(F&& f) {
         try {
@@ -474,7 +474,7 @@ struct InputTest : ::testing::Test {
         con->set_cursor(row, col);
         return {con->input_text("P"), con.get()};
     }
-    std::string row(int r) const { return text_dump(con->screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
+    std::string row(int r) const { return console::to_string(con->screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
     std::unique_ptr<HeadlessDevice> device;
     std::unique_ptr<Console> con;
 };
@@ -535,7 +535,7 @@ TEST(Input, BackspaceFollowsTheTypedCharactersUpAScroll) {
         con.set_screen_mode(c.mode);
         con.set_cursor(c.row, 75);
         EXPECT_EQ(con.input_text("P"), "ab");
-        const auto dump = text_dump(con.screen());
+        const auto dump = console::to_string(con.screen());
         const auto row = [&](int r) { return dump.substr(static_cast<std::size_t>(r - 1) * 81, 80); };
         EXPECT_EQ(row(c.prompt_row).substr(74), "P? ab ") << "row " << c.row;
         for (int r = c.prompt_row - 1; r <= 25; ++r) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace console {
 
@@ -81,9 +82,25 @@ struct Screen {
     TextCell& text_cell(int row, int col) { return text[index(row, col)]; }
     const TextCell& text_cell(int row, int col) const { return text[index(row, col)]; }
 
+    // The character cell (row, col) shows, in code page 866, on the screen of
+    // the mode set: on the graphics screen the one last written into it, and
+    // a blank where nothing was written.
+    std::uint8_t shown_char(int row, int col) const {
+        const std::uint8_t ch = mode == Mode::graphics ? cell(row, col).ch : text_cell(row, col).ch;
+        return ch == 0 ? ' ' : ch;
+    }
+    // The foreground colour of that cell, on the screen of the mode set.
+    std::uint8_t shown_fg(int row, int col) const {
+        return mode == Mode::graphics ? cell(row, col).fg : text_cell(row, col).fg;
+    }
+
     static std::size_t index(int row, int col) {
         return static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(col - 1);
     }
 };
+
+// What the screen shows as text: 25 lines of 80 characters in UTF-8, each
+// ending in '\n'.
+std::string to_string(const Screen& screen);
 
 }  // namespace console
