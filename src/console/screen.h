@@ -40,6 +40,10 @@ enum class Colour : std::uint8_t {
     white,
 };
 inline constexpr std::uint8_t number_of(Colour c) { return static_cast<std::uint8_t>(c); }
+// The colour the typing cell shows for colour n: its inverse, 15 - n.
+inline constexpr std::uint8_t inverted(std::uint8_t n) {
+    return static_cast<std::uint8_t>(number_of(Colour::white) - n);
+}
 
 // A graphics-screen cell remembers what was last written into it, so that a
 // device without pixels (the terminal) can show the character instead of the
@@ -72,7 +76,7 @@ struct Screen {
     std::uint8_t fg = number_of(Colour::light_grey);  // text foreground
     std::uint8_t bg = number_of(Colour::black);       // text background on the text screen
     std::uint8_t palette0 = 0;    // EGA palette value (0..63) shown for colour 0 and the border
-    std::optional<CellPos> typing_cell;  // shown inverted while a line is typed (graphics screen)
+    std::optional<CellPos> typing_cell;  // shown inverted() while a line is typed (graphics screen)
     std::uint64_t version = 0;    // bumped on every change; devices present when it moved
 
     std::uint8_t& pixel(int x, int y) { return pixels[static_cast<std::size_t>(y) * kWidth + x]; }
