@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/decimal.h"
+#include "console/fixed_ring.h"
 #include "console/line_items.h"
 #include "console/number_format.h"
 #include "console/printable.h"
@@ -626,6 +627,29 @@ TEST(IdlePoll, AKeyEndsTheIdleAndLineInputWaitsForeverBetweenKeys) {
     ASSERT_GE(device.waits.size(), 6u);
     EXPECT_EQ(device.waits[1], 0.05);
     EXPECT_EQ(device.waits[3], kWaitForever);
+}
+
+// Full, it refuses what comes and keeps what waits; the items come out in
+// the order they went in, also once the ring has wrapped round.
+TEST(FixedRing, RefusesWhenFullAndKeepsTheOrderAcrossTheWrap) {
+    console::FixedRing<int, 3> ring;
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(ring.push(i));
+    EXPECT_TRUE(ring.full());
+    EXPECT_FALSE(ring.push(4));
+    EXPECT_EQ(ring.pop(), 1);
+    EXPECT_EQ(ring.pop(), 2);
+    EXPECT_TRUE(ring.push(5));
+    EXPECT_TRUE(ring.push(6));
+    EXPECT_FALSE(ring.push(7));
+    ring.front() = 30;
+    std::vector<int> out;
+    while (!ring.empty()) out.push_back(ring.pop());
+    EXPECT_EQ(out, (std::vector<int>{30, 5, 6}));
+    ring.push(8);
+    ring.clear();
+    EXPECT_EQ(ring.size(), 0u);
+    EXPECT_TRUE(ring.push(9));
+    EXPECT_EQ(ring.front(), 9);
 }
 
 TEST(Tones, BeepWaitsOnlyWhenThe32ToneQueueIsFull) {

@@ -27,9 +27,8 @@ inline constexpr std::string_view kLongestDumpSuffix = kColourSuffix;
 inline constexpr std::string_view kLastScreenName = "screen";
 inline constexpr std::string_view kToneLogName = "tones.txt";
 
-// 25 lines of 80 characters, each line ending in '\n'. On the graphics
-// screen a cell shows the character last written into it (a blank where
-// nothing was written).
+// 25 lines of 80 characters, each line ending in '\n': the screen as text
+// (console::to_string), each cell's shown_char.
 std::string text_dump(const Screen& screen);
 
 // The reading aid's section of a text dump: a heading line, then the
