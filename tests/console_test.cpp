@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "console/cp866.h"
 #include "console/decimal.h"
+#include "console/fixed_ring.h"
 #include "console/line_items.h"
 #include "console/number_format.h"
 #include "console/printable.h"
@@ -40,7 +41,7 @@ struct ConsoleTest : ::testing::Test {
     CellPos cursor() const { return con.screen().cursor; }
     char cell(int row, int col) const { return static_cast<char>(con.screen().cell(row, col).ch); }
     // Row r of the text dump, without its line end.
-    std::string row(int r) const { return text_dump(con.screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
+    std::string row(int r) const { return console::to_string(con.screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
     template <typename F>
     ProgramEnd ending_of(F&& f) {
         try {
@@ -474,7 +475,7 @@ struct InputTest : ::testing::Test {
         con->set_cursor(row, col);
         return {con->input_text("P"), con.get()};
     }
-    std::string row(int r) const { return text_dump(con->screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
+    std::string row(int r) const { return console::to_string(con->screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
     std::unique_ptr<HeadlessDevice> device;
     std::unique_ptr<Console> con;
 };
@@ -535,7 +536,7 @@ TEST(Input, BackspaceFollowsTheTypedCharactersUpAScroll) {
         con.set_screen_mode(c.mode);
         con.set_cursor(c.row, 75);
         EXPECT_EQ(con.input_text("P"), "ab");
-        const auto dump = text_dump(con.screen());
+        const auto dump = console::to_string(con.screen());
         const auto row = [&](int r) { return dump.substr(static_cast<std::size_t>(r - 1) * 81, 80); };
         EXPECT_EQ(row(c.prompt_row).substr(74), "P? ab ") << "row " << c.row;
         for (int r = c.prompt_row - 1; r <= 25; ++r) {
@@ -626,6 +627,29 @@ TEST(IdlePoll, AKeyEndsTheIdleAndLineInputWaitsForeverBetweenKeys) {
     ASSERT_GE(device.waits.size(), 6u);
     EXPECT_EQ(device.waits[1], 0.05);
     EXPECT_EQ(device.waits[3], kWaitForever);
+}
+
+// Full, it refuses what comes and keeps what waits; the items come out in
+// the order they went in, also once the ring has wrapped round.
+TEST(FixedRing, RefusesWhenFullAndKeepsTheOrderAcrossTheWrap) {
+    console::FixedRing<int, 3> ring;
+    for (int i = 1; i <= 3; ++i) EXPECT_TRUE(ring.push(i));
+    EXPECT_TRUE(ring.full());
+    EXPECT_FALSE(ring.push(4));
+    EXPECT_EQ(ring.pop(), 1);
+    EXPECT_EQ(ring.pop(), 2);
+    EXPECT_TRUE(ring.push(5));
+    EXPECT_TRUE(ring.push(6));
+    EXPECT_FALSE(ring.push(7));
+    ring.front() = 30;
+    std::vector<int> out;
+    while (!ring.empty()) out.push_back(ring.pop());
+    EXPECT_EQ(out, (std::vector<int>{30, 5, 6}));
+    ring.push(8);
+    ring.clear();
+    EXPECT_EQ(ring.size(), 0u);
+    EXPECT_TRUE(ring.push(9));
+    EXPECT_EQ(ring.front(), 9);
 }
 
 TEST(Tones, BeepWaitsOnlyWhenThe32ToneQueueIsFull) {

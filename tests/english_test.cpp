@@ -386,7 +386,7 @@ TEST(EnglishAid, LeavesNoRussianUntranslatedOnAnyScreen) {
         std::vector<screens::Step> steps;
         run.device.on_present = [&](const console::Screen& screen) {
             const auto reading = aid::read_screen(screen);
-            EXPECT_EQ(reading.untranslated, 0) << devices::headless::text_dump(screen);
+            EXPECT_EQ(reading.untranslated, 0) << console::to_string(screen);
             EXPECT_LE(reading.lines.size(), static_cast<std::size_t>(aid::kMostLines));
         };
         run.run([&](screens::Step step) { steps.push_back(step); });

@@ -150,6 +150,6 @@ TEST(FuzzFindings, ErasingAfterATextScreenScrollBlanksTheTypedCells) {
     Console con(device);
     con.set_cursor(25, 75);
     EXPECT_EQ(con.input_text("P"), "");  // "P? abc" fills row 25; "d" wraps to row 24 and scrolls
-    const std::string text = text_dump(con.screen());
+    const std::string text = console::to_string(con.screen());
     EXPECT_EQ(text.substr(24 * 81 + 74, 6), "P?    ");  // everything typed is erased again
 }

@@ -17,9 +17,7 @@
 inline std::string cells_text(const console::Screen& s, int r, int c, std::size_t length) {
     std::string bytes;
     for (std::size_t i = 0; i < length; ++i) {
-        const int col = c + static_cast<int>(i);
-        const std::uint8_t ch = s.mode == console::Mode::graphics ? s.cell(r, col).ch : s.text_cell(r, col).ch;
-        bytes += static_cast<char>(ch == 0 ? ' ' : ch);
+        bytes += static_cast<char>(s.shown_char(r, c + static_cast<int>(i)));
     }
     return console::utf8_from_cp866(bytes);
 }
@@ -60,7 +58,7 @@ struct GameRun {
     }
 
     // The whole 80x25 grid as UTF-8 text, one '\n'-ended line per row.
-    std::string text() const { return devices::headless::text_dump(con.screen()); }
+    std::string text() const { return console::to_string(con.screen()); }
     // Row r (1..25) as UTF-8, with its trailing blanks.
     std::string row(int r) const {
         const std::string all = text();

@@ -132,7 +132,7 @@ void play_storm(std::uint32_t seed) {
         GameRun run(std::move(rest));
         run.device.on_present = [&](const console::Screen& s) {
             if (++samples % 997 == 0) {
-                ASSERT_NE(screen_name(s), "") << devices::headless::text_dump(s);
+                ASSERT_NE(screen_name(s), "") << console::to_string(s);
             }
         };
         std::optional<Step> previous;
@@ -145,7 +145,7 @@ void play_storm(std::uint32_t seed) {
         });
         ASSERT_FALSE(::testing::Test::HasFatalFailure());
         ++totals.runs;
-        EXPECT_NE(screen_name(run.con.screen()), "") << devices::headless::text_dump(run.con.screen());
+        EXPECT_NE(screen_name(run.con.screen()), "") << console::to_string(run.con.screen());
         if (run.end) {
             if (run.end->status == 0) {
                 EXPECT_EQ(previous, Step::farewell);

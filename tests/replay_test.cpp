@@ -79,7 +79,7 @@ struct Played {
 
 std::size_t frame_hash(const console::Screen& s) {
     const std::string_view pixels(reinterpret_cast<const char*>(s.pixels.data()), s.pixels.size());
-    return std::hash<std::string_view>{}(pixels) ^ (std::hash<std::string>{}(devices::headless::text_dump(s)) << 1);
+    return std::hash<std::string_view>{}(pixels) ^ (std::hash<std::string>{}(console::to_string(s)) << 1);
 }
 
 // Plays the game on `top`, which shows its frames on `shown`.
@@ -97,7 +97,7 @@ Played play(console::Device& top, devices::headless::HeadlessDevice& shown, cons
     if (at_end) at_end(played.end.status);
     transcript.finish();
     played.transcript = text.str();
-    played.last_screen = devices::headless::text_dump(con.screen());
+    played.last_screen = console::to_string(con.screen());
     return played;
 }
 

@@ -51,16 +51,8 @@ public:
         for (int r = 0; r < kRows; ++r) {
             rows_[r].assign(kColumns, ' ');
             for (int c = 0; c < kColumns; ++c) {
-                std::uint8_t ch = 0, fg = 0;
-                if (s.mode == console::Mode::graphics) {
-                    ch = s.cell(r + 1, c + 1).ch;
-                    fg = s.cell(r + 1, c + 1).fg;
-                } else {
-                    ch = s.text_cell(r + 1, c + 1).ch;
-                    fg = s.text_cell(r + 1, c + 1).fg;
-                }
-                rows_[r][c] = static_cast<char>(ch == 0 ? ' ' : ch);
-                colours_[r][c] = fg;
+                rows_[r][c] = static_cast<char>(s.shown_char(r + 1, c + 1));
+                colours_[r][c] = s.shown_fg(r + 1, c + 1);
             }
         }
     }
@@ -570,9 +562,9 @@ bool Reader::update(const Screen& screen) {
     seen += static_cast<char>(screen.mode);
     for (int r = 1; r <= kRows; ++r) {
         for (int c = 1; c <= kColumns; ++c) {
-            const bool graphics = screen.mode == console::Mode::graphics;
-            seen += static_cast<char>(graphics ? screen.cell(r, c).ch : screen.text_cell(r, c).ch);
-            seen += static_cast<char>(graphics ? screen.cell(r, c).fg : screen.text_cell(r, c).fg);
+            // What the grid reads, and nothing more: a screen that reads the same is not read again.
+            seen += static_cast<char>(screen.shown_char(r, c));
+            seen += static_cast<char>(screen.shown_fg(r, c));
         }
     }
     if (seen == seen_) return false;

@@ -11,22 +11,6 @@ namespace aid {
 
 using console::kCellHeight;
 using console::kCellWidth;
-using console::kWidth;
-
-namespace {
-
-void put_glyph(std::uint8_t ch, int x0, int y0, std::uint32_t ink, std::span<std::uint32_t> out, int pitch) {
-    const console::Glyph& glyph = console::glyphs()[ch];
-    for (int y = 0; y < kCellHeight; ++y) {
-        std::uint32_t* row = out.data() + static_cast<std::size_t>(y0 + y) * static_cast<std::size_t>(pitch) + x0;
-        const std::uint8_t bits = glyph[static_cast<std::size_t>(y)];
-        for (int x = 0; x < kCellWidth; ++x) {
-            if (bits & (0x80 >> x)) row[x] = ink;
-        }
-    }
-}
-
-}  // namespace
 
 void render_strip(const std::vector<Line>& lines, Shape shape, std::span<std::uint32_t> out, int pitch) {
     for (int y = 0; y < shape.lines * kCellHeight; ++y) {
@@ -40,8 +24,8 @@ void render_strip(const std::vector<Line>& lines, Shape shape, std::span<std::ui
         const std::uint32_t ink = console::kVgaColours[lines[i].colour & 15];
         const std::size_t width = std::min(bytes.size(), static_cast<std::size_t>(shape.columns));
         for (std::size_t c = 0; c < width; ++c) {
-            put_glyph(static_cast<std::uint8_t>(bytes[c]), static_cast<int>(c) * kCellWidth,
-                      static_cast<int>(i) * kCellHeight, ink, out, pitch);
+            std::uint32_t* at = out.data() + i * kCellHeight * static_cast<std::size_t>(pitch) + c * kCellWidth;
+            console::blit_glyph(static_cast<std::uint8_t>(bytes[c]), at, pitch, ink);
         }
     }
 }

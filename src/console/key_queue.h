@@ -1,10 +1,10 @@
 #pragma once
 // The keyboard's own queue of keys pressed while the program was busy.
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "console/fixed_ring.h"
 
 namespace console {
 
@@ -46,34 +46,8 @@ namespace keys {
 inline constexpr std::uint8_t backspace = 8, tab = 9, enter = 13, escape = 27;
 }
 
-// A fixed ring of keys. Like the PC keyboard buffer it never grows: a key
-// that arrives while it is full is dropped (push returns false), so a flood
-// of keys costs no memory and the keys already waiting keep their order.
-class KeyQueue {
-public:
-    static constexpr std::size_t kCapacity = 64;
-
-    bool push(Key key) {
-        if (full()) return false;
-        ring_[(head_ + size_) % kCapacity] = key;
-        ++size_;
-        return true;
-    }
-    Key pop() {
-        Key key = ring_[head_];
-        head_ = (head_ + 1) % kCapacity;
-        --size_;
-        return key;
-    }
-    bool empty() const { return size_ == 0; }
-    bool full() const { return size_ == kCapacity; }
-    std::size_t size() const { return size_; }
-    void clear() { head_ = size_ = 0; }
-
-private:
-    std::array<Key, kCapacity> ring_{};
-    std::size_t head_ = 0;
-    std::size_t size_ = 0;
-};
+// The keys waiting, in a fixed ring like the PC keyboard buffer: a key that
+// arrives while it is full is dropped.
+class KeyQueue : public FixedRing<Key, 64> {};
 
 }  // namespace console

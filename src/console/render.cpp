@@ -37,7 +37,7 @@ void render_graphics(const Screen& s, std::span<std::uint32_t> out, PixelOrder o
         const int x0 = (s.typing_cell->col - 1) * kCellWidth, y0 = (s.typing_cell->row - 1) * kCellHeight;
         for (int y = y0; y < y0 + kCellHeight; ++y) {
             for (int x = x0; x < x0 + kCellWidth; ++x) {
-                out[static_cast<std::size_t>(y) * kWidth + x] = colours[15 - s.pixel(x, y)];
+                out[static_cast<std::size_t>(y) * kWidth + x] = colours[inverted(s.pixel(x, y))];
             }
         }
     }

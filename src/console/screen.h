@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace console {
 
@@ -39,6 +40,10 @@ enum class Colour : std::uint8_t {
     white,
 };
 inline constexpr std::uint8_t number_of(Colour c) { return static_cast<std::uint8_t>(c); }
+// The colour the typing cell shows for colour n: its inverse, 15 - n.
+inline constexpr std::uint8_t inverted(std::uint8_t n) {
+    return static_cast<std::uint8_t>(number_of(Colour::white) - n);
+}
 
 // A graphics-screen cell remembers what was last written into it, so that a
 // device without pixels (the terminal) can show the character instead of the
@@ -71,7 +76,7 @@ struct Screen {
     std::uint8_t fg = number_of(Colour::light_grey);  // text foreground
     std::uint8_t bg = number_of(Colour::black);       // text background on the text screen
     std::uint8_t palette0 = 0;    // EGA palette value (0..63) shown for colour 0 and the border
-    std::optional<CellPos> typing_cell;  // shown inverted while a line is typed (graphics screen)
+    std::optional<CellPos> typing_cell;  // shown inverted() while a line is typed (graphics screen)
     std::uint64_t version = 0;    // bumped on every change; devices present when it moved
 
     std::uint8_t& pixel(int x, int y) { return pixels[static_cast<std::size_t>(y) * kWidth + x]; }
@@ -81,9 +86,25 @@ struct Screen {
     TextCell& text_cell(int row, int col) { return text[index(row, col)]; }
     const TextCell& text_cell(int row, int col) const { return text[index(row, col)]; }
 
+    // The character cell (row, col) shows, in code page 866, on the screen of
+    // the mode set: on the graphics screen the one last written into it, and
+    // a blank where nothing was written.
+    std::uint8_t shown_char(int row, int col) const {
+        const std::uint8_t ch = mode == Mode::graphics ? cell(row, col).ch : text_cell(row, col).ch;
+        return ch == 0 ? ' ' : ch;
+    }
+    // The foreground colour of that cell, on the screen of the mode set.
+    std::uint8_t shown_fg(int row, int col) const {
+        return mode == Mode::graphics ? cell(row, col).fg : text_cell(row, col).fg;
+    }
+
     static std::size_t index(int row, int col) {
         return static_cast<std::size_t>(row - 1) * kColumns + static_cast<std::size_t>(col - 1);
     }
 };
+
+// What the screen shows as text: 25 lines of 80 characters in UTF-8, each
+// ending in '\n'.
+std::string to_string(const Screen& screen);
 
 }  // namespace console

@@ -15,6 +15,7 @@
 
 #include "console/cp866.h"
 #include "devices/audio/sdl_audio.h"
+#include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
 #include "devices/platform/file_identity.h"
 #include "devices/platform/line_reader.h"
@@ -64,6 +65,10 @@ bool write_standard_output(std::string_view text, std::string_view what, bool cl
 // ---- the files of a run, checked before anything is opened for writing -------
 
 using devices::platform::NamedFile;
+using devices::headless::kDumpSuffixes;
+using devices::headless::kLastScreenName;
+using devices::headless::kTextSuffix;
+using devices::headless::kToneLogName;
 
 std::vector<NamedFile> files_of(const Options& options) {
     std::vector<NamedFile> files;
@@ -81,10 +86,12 @@ std::vector<NamedFile> files_of(const Options& options) {
     add("--record", options.record_file, -1, true);
     add("--transcript", options.transcript_file, STDERR_FILENO, true);
     if (!options.dump_dir.empty()) {
-        for (const char* name : {"screen.txt", "screen.colours.txt", "screen.png", "tones.txt"}) {
+        const auto add_dump = [&](const std::string& name) {
             const std::string path = options.dump_dir + "/" + name;
             files.push_back({"the dump " + path, path, -1, true});
-        }
+        };
+        for (const std::string_view suffix : kDumpSuffixes) add_dump(std::string(kLastScreenName) + std::string(suffix));
+        add_dump(std::string(kToneLogName));
     }
     return files;
 }
@@ -112,7 +119,8 @@ std::optional<std::string> named_twice(const std::vector<NamedFile>& files) {
 std::optional<std::string> dump_folder_fault(const std::string& dir) {
     const int reason = devices::platform::folder_fault(dir);
     if (reason == 0) return std::nullopt;
-    return "cannot write " + dir + "/screen.txt: " + std::strerror(reason);
+    return "cannot write " + dir + "/" + std::string(kLastScreenName) + std::string(kTextSuffix) + ": " +
+           std::strerror(reason);
 }
 
 // The key script, read as the run goes; its first line is read here, so
@@ -235,8 +243,8 @@ int run_headless(const Options& options, Session& session, std::unique_ptr<devic
         if (options.dump_dir.empty()) return std::nullopt;
         device.present(con.screen());  // straight to the device: the run is over
         std::string fault;
-        if (!device.dump(options.dump_dir, "screen", fault) ||
-            !write_tone_log(options.dump_dir + "/tones.txt", device, fault)) {
+        if (!device.dump(options.dump_dir, std::string(kLastScreenName), fault) ||
+            !write_tone_log(options.dump_dir + "/" + std::string(kToneLogName), device, fault)) {
             return fault;
         }
         return std::nullopt;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "console/fixed_ring.h"
 #include "devices/audio/sound_library.h"
 #include "devices/platform/say.h"
 #include "devices/platform/system.h"
@@ -102,30 +103,7 @@ struct Tone {
 // real-time callback only moves an index, it never frees memory (as a
 // deque's pop may). A game never has this many tones waiting; were the ring
 // full, a tone would go unheard, its time kept on the clock as ever.
-class ToneRing {
-public:
-    static constexpr std::size_t kCapacity = 1024;
-
-    bool empty() const { return count_ == 0; }
-    // False, with nothing queued, when the ring is full.
-    bool push(const Tone& tone) {
-        if (count_ == kCapacity) return false;
-        slots_[(first_ + count_) % kCapacity] = tone;
-        ++count_;
-        return true;
-    }
-    Tone& front() { return slots_[first_]; }
-    void pop() {
-        first_ = (first_ + 1) % kCapacity;
-        --count_;
-    }
-    void clear() { first_ = count_ = 0; }
-
-private:
-    std::array<Tone, kCapacity> slots_{};
-    std::size_t first_ = 0;
-    std::size_t count_ = 0;
-};
+using ToneRing = console::FixedRing<Tone, 1024>;
 
 }  // namespace
 

@@ -3,13 +3,10 @@
 #include <vector>
 
 #include "aid/reading_aid.h"
-#include "console/cp866.h"
 #include "console/render.h"
 #include "devices/platform/png_writer.h"
 
 namespace devices::headless {
-
-using console::utf8_from_cp866;
 
 using console::Screen;
 using console::Mode;
@@ -18,21 +15,8 @@ using console::kColumns;
 using console::kWidth;
 using console::render;
 using console::frame_height;
-using console::GraphicsCell;
 
-std::string text_dump(const Screen& s) {
-    std::string out;
-    for (int row = 1; row <= kRows; ++row) {
-        std::string bytes;
-        for (int col = 1; col <= kColumns; ++col) {
-            const std::uint8_t ch = s.mode == Mode::graphics ? s.cell(row, col).ch : s.text_cell(row, col).ch;
-            bytes += static_cast<char>(ch == 0 ? ' ' : ch);
-        }
-        out += utf8_from_cp866(bytes);
-        out += '\n';
-    }
-    return out;
-}
+std::string text_dump(const Screen& s) { return console::to_string(s); }
 
 std::string english_dump(const Screen& s) {
     return std::string(kEnglishHeading) + aid::plain_text(aid::read_screen(s).lines);
@@ -43,12 +27,8 @@ std::string colour_dump(const Screen& s) {
     std::string out;
     for (int row = 1; row <= kRows; ++row) {
         for (int col = 1; col <= kColumns; ++col) {
-            if (s.mode == Mode::graphics) {
-                const GraphicsCell& c = s.cell(row, col);
-                out += c.ch == 0 ? '.' : kHex[c.fg & 15];
-            } else {
-                out += kHex[s.text_cell(row, col).fg & 15];
-            }
+            const bool unwritten = s.mode == Mode::graphics && s.cell(row, col).ch == 0;
+            out += unwritten ? '.' : kHex[s.shown_fg(row, col) & 15];
         }
         out += '\n';
     }

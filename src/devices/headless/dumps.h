@@ -2,6 +2,7 @@
 // Dumps of what the console shows: the 80x25 grid as UTF-8 text, each
 // cell's colour, and the picture as a PNG in the standard colours.
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,9 +13,22 @@ namespace devices::headless {
 
 using console::Screen;
 
-// 25 lines of 80 characters, each line ending in '\n'. On the graphics
-// screen a cell shows the character last written into it (a blank where
-// nothing was written).
+// The files of a dump NAME: NAME.txt (the text, and the English when asked),
+// NAME.colours.txt and NAME.png, in that order.
+inline constexpr std::array<std::string_view, 3> kDumpSuffixes = {".txt", ".colours.txt", ".png"};
+inline constexpr std::string_view kTextSuffix = kDumpSuffixes[0];
+inline constexpr std::string_view kColourSuffix = kDumpSuffixes[1];
+inline constexpr std::string_view kPictureSuffix = kDumpSuffixes[2];
+// The longest of them, which bounds a dump name's length.
+inline constexpr std::string_view kLongestDumpSuffix = kColourSuffix;
+
+// What `--dump DIR` writes at the end of a run: the last screen as the dump
+// of this name, and the tones of the run in the tone log.
+inline constexpr std::string_view kLastScreenName = "screen";
+inline constexpr std::string_view kToneLogName = "tones.txt";
+
+// 25 lines of 80 characters, each line ending in '\n': the screen as text
+// (console::to_string), each cell's shown_char.
 std::string text_dump(const Screen& screen);
 
 // The reading aid's section of a text dump: a heading line, then the

@@ -149,8 +149,9 @@ void HeadlessDevice::drain_tones() {
 }
 
 void HeadlessDevice::refuse_dump_over_run_files(const std::string& name) const {
-    for (const char* suffix : kDumpSuffixes) {
-        const devices::platform::NamedFile dump{"the script's dump " + name, options_.dump_dir + "/" + name + suffix};
+    for (const std::string_view suffix : kDumpSuffixes) {
+        const devices::platform::NamedFile dump{"the script's dump " + name,
+                                                options_.dump_dir + "/" + name + std::string(suffix)};
         for (const devices::platform::NamedFile& other : options_.run_files) {
             if (!devices::platform::same_file(dump, other)) continue;
             if (!other.written) {
@@ -172,11 +173,13 @@ bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::
     const std::string colours = colour_dump(*shown_);
     const auto png = png_dump(*shown_);
     if (!png) {
-        error = "cannot write " + base + kDumpSuffixes[2] + ": out of memory";
+        error = "cannot write " + base + std::string(kPictureSuffix) + ": out of memory";
         return false;
     }
     const devices::platform::WholeFile files[] = {
-        {base + kDumpSuffixes[0], text}, {base + kDumpSuffixes[1], colours}, {base + kDumpSuffixes[2], *png}};
+        {base + std::string(kTextSuffix), text},
+        {base + std::string(kColourSuffix), colours},
+        {base + std::string(kPictureSuffix), *png}};
     return devices::platform::write_whole_files(files, error);
 }
 

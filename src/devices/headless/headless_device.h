@@ -13,6 +13,7 @@
 #include "console/device.h"
 #include "console/end.h"
 #include "console/tone_schedule.h"
+#include "devices/headless/dumps.h"
 #include "devices/headless/key_script.h"
 #include "devices/platform/file_identity.h"
 
@@ -68,8 +69,6 @@ public:
     bool script_done() { return script_->head() == nullptr; }
     // How many script events have been used (delivered keys, pauses, dumps).
     std::size_t script_used() const { return used_; }
-    // The files of a dump NAME: NAME.txt, NAME.colours.txt and NAME.png.
-    static constexpr const char* kDumpSuffixes[] = {".txt", ".colours.txt", ".png"};
     // Writes NAME.txt, NAME.colours.txt and NAME.png into `dir` from the screen last shown, all three or none.
     bool dump(const std::string& dir, const std::string& name, std::string& error) const;
 

@@ -9,6 +9,7 @@
 #include "console/name_table.h"
 #include "console/printable.h"
 #include "console/text_file.h"
+#include "devices/headless/dumps.h"
 #include "devices/platform/line_reader.h"
 #include "devices/platform/output_file.h"
 
@@ -45,7 +46,7 @@ std::optional<std::string> lacking_in_cp866(std::string_view utf8) {
 // written beside its place first.
 std::optional<std::string> dump_name_fault(std::string_view name) {
     constexpr std::size_t kLongestName =
-        255 - std::string_view(".colours.txt").size() - devices::platform::kBesideNameExtra;
+        255 - kLongestDumpSuffix.size() - devices::platform::kBesideNameExtra;
     if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.front() == '.' ||
         console::printable(name) != name) {
         return std::string("a dump needs a plain file name");

@@ -45,9 +45,8 @@ void picture_graphics(const Screen& s, const Glyphs& glyphs, Picture& out) {
     if (s.typing_cell) {
         const CellPos at = *s.typing_cell;
         ShownCell& cell = out[picture_index(at.row, at.col)];
-        const int fg = cell == kBlank ? number_of(Colour::black) : cell.fg;
-        const std::uint8_t white = number_of(Colour::white);
-        cell = ShownCell{cell.ch, static_cast<std::uint8_t>(white - fg), white};
+        const std::uint8_t fg = cell == kBlank ? number_of(Colour::black) : cell.fg;
+        cell = ShownCell{cell.ch, inverted(fg), inverted(number_of(Colour::black))};
     }
 }
 

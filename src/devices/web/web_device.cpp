@@ -76,7 +76,6 @@ using console::kWaitForever;
 using console::Screen;
 using console::Key;
 using console::KeyQueue;
-using console::Mode;
 using console::kColumns;
 using console::kWidth;
 using console::kHeight;
@@ -110,10 +109,7 @@ std::optional<Key> key_from_page(int kind, int value) {
 // The characters of row `row` as shown, in code page 866.
 std::string row_text(const Screen& screen, int row) {
     std::string text;
-    for (int col = 1; col <= kColumns; ++col) {
-        const auto ch = screen.mode == Mode::graphics ? screen.cell(row, col).ch : screen.text_cell(row, col).ch;
-        text += static_cast<char>(ch == 0 ? ' ' : ch);
-    }
+    for (int col = 1; col <= kColumns; ++col) text += static_cast<char>(screen.shown_char(row, col));
     return text;
 }
 
