@@ -56,7 +56,8 @@ bool remove_file(const std::string& path);
 int next_byte(std::FILE* file);
 // Whether the open file behind `fd` is a folder.
 bool is_folder(int fd);
-// 0 when `dir` is a folder the program can make files in; otherwise the
+// 0 when `dir` is a folder the program can make files in (as far as the
+// system tells before a write); otherwise the
 // errno value that says why not.
 int folder_fault(const std::string& dir);
 

@@ -127,11 +127,13 @@ bool is_folder(int fd) {
     return _fstat64(fd, &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR;
 }
 
+// A folder's read-only mark means nothing to Windows (the shell sets it on
+// folders it shows its own way, Pictures among them): whether the program
+// may write there is found when it writes.
 int folder_fault(const std::string& dir) {
     const DWORD attributes = GetFileAttributesW(wide(dir).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return ENOENT;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return ENOTDIR;
-    if ((attributes & FILE_ATTRIBUTE_READONLY) != 0) return EACCES;
     return 0;
 }
 
