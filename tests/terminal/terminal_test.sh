@@ -109,6 +109,15 @@ EOF
 
 press() { tmux_ send-keys -t game "$@"; }
 
+# At the name prompt: the name Vasya and the digits 1 2 3 4, each a line.
+register_vasya() {
+    local line
+    for line in Vasya 1 2 3 4; do
+        tmux_ send-keys -t game -l "$line"
+        press Enter
+    done
+}
+
 # The text of $3 characters at line $1, column $2.
 text_at() {
     local line
@@ -409,13 +418,7 @@ scenario_board() {
     expect_texts "the name prompt" 1 1 "С кем же я сегодня играю?"
     typing_cell_white() { [[ $(colours_at 1 49) == 231/231 ]]; }
     retry_for 5 typing_cell_white || fail "the typing cell after the prompt and its blank is $(colours_at 1 49), not white (231/231)"
-    tmux_ send-keys -t game -l "Vasya"
-    press Enter
-    local digit
-    for digit in 1 2 3 4; do
-        tmux_ send-keys -t game -l "$digit"
-        press Enter
-    done
+    register_vasya
     expect_texts "the number taken" 2 1 "Ваше число: 1  2  3  4"
     press Space
     local h=─ top bottom
@@ -654,13 +657,7 @@ scenario_english() {
     press Space
     expect_texts "the level menu again" 10 27 "Выберите уровень игры:"
     press 1
-    tmux_ send-keys -t game -l "Vasya"
-    press Enter
-    local digit
-    for digit in 1 2 3 4; do
-        tmux_ send-keys -t game -l "$digit"
-        press Enter
-    done
+    register_vasya
     press Space
     local h=─ bottom
     bottom="└$(printf "$h%.0s" {1..38})┴$(printf "$h%.0s" {1..39})┘"
