@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 #include <vector>
 
 #include "devices/platform/system.h"
@@ -50,7 +51,7 @@ WindowLoad load_window(const WindowOptions& options) {
             return load;
         }
         const auto open =
-            reinterpret_cast<OpenWindowFunction>(devices::platform::library_function(module, kOpenWindowSymbol));
+            devices::platform::library_function_as<std::remove_pointer_t<OpenWindowFunction>>(module, kOpenWindowSymbol);
         if (!open) {
             load.error = "cannot load the window: " + utf8_of(place) + " has no " + kOpenWindowSymbol;
             return load;

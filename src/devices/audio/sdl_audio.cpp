@@ -53,7 +53,7 @@ constexpr auto kDrainLook = std::chrono::milliseconds(50);
 
 template <typename F>
 bool find(void* library, const char* name, F*& function) {
-    function = reinterpret_cast<F*>(library_function(library, name));
+    function = library_function_as<F>(library, name);
     return function != nullptr;
 }
 

@@ -22,11 +22,8 @@ void silence_pipewire() {
     std::string error;
     void* pipewire = devices::platform::load_library("libpipewire-0.3.so.0", error);
     if (!pipewire) return;
-    using Init = void (*)(int*, char***);
-    using SetLevel = void (*)(int);
-    const auto init = reinterpret_cast<Init>(devices::platform::library_function(pipewire, "pw_init"));
-    const auto set_level =
-        reinterpret_cast<SetLevel>(devices::platform::library_function(pipewire, "pw_log_set_level"));
+    const auto init = devices::platform::library_function_as<void(int*, char***)>(pipewire, "pw_init");
+    const auto set_level = devices::platform::library_function_as<void(int)>(pipewire, "pw_log_set_level");
     if (!init || !set_level) return;
     init(nullptr, nullptr);
     set_level(0);  // SPA_LOG_LEVEL_NONE
@@ -37,9 +34,7 @@ void silence_alsa() {
     std::string error;
     void* alsa = devices::platform::load_library("libasound.so.2", error);
     if (!alsa) return;
-    using SetHandler = int (*)(snd_lib_error_handler_t);
-    if (auto set =
-            reinterpret_cast<SetHandler>(devices::platform::library_function(alsa, "snd_lib_error_set_handler"))) {
+    if (auto set = devices::platform::library_function_as<int(snd_lib_error_handler_t)>(alsa, "snd_lib_error_set_handler")) {
         set(&ignore_alsa_message);
     }
 }

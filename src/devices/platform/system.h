@@ -73,6 +73,11 @@ std::tm local_time(std::time_t when);
 void* load_library(const std::filesystem::path& library, std::string& error);
 // A function of a library load_library() gave; null when it has none.
 void* library_function(void* library, const char* name);
+// The same, as the function type F it has.
+template <typename F>
+F* library_function_as(void* library, const char* name) {
+    return reinterpret_cast<F*>(library_function(library, name));
+}
 // The program's own file, where the system tells it.
 std::optional<std::filesystem::path> program_file();
 

@@ -157,12 +157,9 @@ bool display_available() { return environment_has("DISPLAY") || environment_has(
 const char* preferred_video_drivers() { return environment_has("WAYLAND_DISPLAY") ? "wayland,x11" : "x11"; }
 
 std::string display_fault() {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* x11 = std::getenv("DISPLAY");
-    if (!environment_has("WAYLAND_DISPLAY") && !environment_has("DISPLAY")) {
-        return "no display for the window: DISPLAY and WAYLAND_DISPLAY are not set";
-    }
-    return std::string("cannot open the display ") + (environment_has("WAYLAND_DISPLAY") ? wayland : x11);
+    if (!display_available()) return "no display for the window: DISPLAY and WAYLAND_DISPLAY are not set";
+    return std::string("cannot open the display ") +
+           std::getenv(environment_has("WAYLAND_DISPLAY") ? "WAYLAND_DISPLAY" : "DISPLAY");
 }
 
 }  // namespace devices::platform
