@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "devices/headless/headless_device.h"
 #include "devices/terminal/box_chars.h"
 
 namespace {
 
-using namespace console::literals;
+using namespace text::literals;
 using devices::terminal::box_char;
 
 struct Expected {
@@ -32,7 +32,7 @@ protected:
         const auto box = box_char(screen(), row, col);
         if (!box) return "none";
         std::string out;
-        console::append_utf8(out, box->ch);
+        text::append_utf8(out, box->ch);
         return out;
     }
 
@@ -41,7 +41,7 @@ protected:
             std::string want = "none";
             if (e.ch != 0) {
                 want.clear();
-                console::append_utf8(want, e.ch);
+                text::append_utf8(want, e.ch);
             }
             EXPECT_EQ(shown(e.row, e.col), want) << "row " << e.row << ", column " << e.col;
         }

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/cp866.h"
-#include "console/decimal.h"
+#include "text/cp866.h"
+#include "text/decimal.h"
 #include "console/fixed_ring.h"
 #include "console/line_items.h"
 #include "console/number_format.h"
-#include "console/printable.h"
+#include "text/printable.h"
 #include "console/render.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
@@ -27,9 +27,10 @@
 #include "run/options.h"
 
 using namespace console;
+using namespace text;
 using namespace devices::headless;
 using namespace run;
-using namespace console::literals;
+using namespace text::literals;
 
 namespace {
 

@@ -75,7 +75,7 @@ std::vector<std::string> cp866_literals(const std::string& source) {
             continue;
         }
         if (in_literal_run && !std::isspace(static_cast<unsigned char>(c))) {
-            if (source.compare(i, 6, "_cp866") == 0) found.push_back(console::cp866_from_utf8(joined));
+            if (source.compare(i, 6, "_cp866") == 0) found.push_back(text::cp866_from_utf8(joined));
             joined.clear();
             in_literal_run = false;
         }
@@ -111,9 +111,9 @@ TEST(EnglishTable, HoldsEveryTextOfTheGame) {
     const auto found = literals_of_room("texts");
     // The reader of the source works: it found the texts, escapes and all.
     ASSERT_GE(found.size(), 50u);
-    using namespace console::literals;
+    using namespace text::literals;
     ASSERT_NE(std::find(found.begin(), found.end(), "2.\x43редний"_cp866), found.end());
-    for (const auto& text : found) EXPECT_TRUE(in_table(text)) << "not in the table: " << console::utf8_from_cp866(text);
+    for (const auto& text : found) EXPECT_TRUE(in_table(text)) << "not in the table: " << text::utf8_from_cp866(text);
 }
 
 // The game's texts are written in src/texts/ alone: one written in a screen
@@ -122,7 +122,7 @@ TEST(EnglishTable, NoRoomButTheTextsWritesATextOfTheGame) {
     for (const char* room : {"game", "screens", "aid"}) {
         for (const auto& text : literals_of_room(room)) {
             ADD_FAILURE() << "src/" << room << " writes its own text (name it in texts/game_texts.h): "
-                          << console::utf8_from_cp866(text);
+                          << text::utf8_from_cp866(text);
         }
     }
 }
@@ -130,8 +130,8 @@ TEST(EnglishTable, NoRoomButTheTextsWritesATextOfTheGame) {
 TEST(EnglishTable, EveryTextHasItsOwnEnglish) {
     std::vector<std::string_view> seen;
     for (const auto& t : aid::translated_texts()) {
-        EXPECT_FALSE(t.english.empty()) << console::utf8_from_cp866(t.russian);
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), t.russian), 0) << console::utf8_from_cp866(t.russian);
+        EXPECT_FALSE(t.english.empty()) << text::utf8_from_cp866(t.russian);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), t.russian), 0) << text::utf8_from_cp866(t.russian);
         seen.push_back(t.russian);
     }
     for (const auto& page : aid::pages()) EXPECT_FALSE(page.english.empty());

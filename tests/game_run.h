@@ -8,7 +8,7 @@
 
 #include "console/chance.h"
 #include "console/console.h"
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
 #include "screens/steps.h"
@@ -19,7 +19,7 @@ inline std::string cells_text(const console::Screen& s, int r, int c, std::size_
     for (std::size_t i = 0; i < length; ++i) {
         bytes += static_cast<char>(s.shown_char(r, c + static_cast<int>(i)));
     }
-    return console::utf8_from_cp866(bytes);
+    return text::utf8_from_cp866(bytes);
 }
 
 // A FourDigits from its four values, positions 1 to 4.

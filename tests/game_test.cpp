@@ -43,7 +43,7 @@ KeyScript& losing_turns(KeyScript& keys, int turns, bool player_opens, const cha
 std::string line_of(const FourDigits& f) {
     std::string s;
     for (int k = 1; k <= 4; ++k) s += console::format_number(f[k]);
-    return console::utf8_from_cp866(s);
+    return text::utf8_from_cp866(s);
 }
 
 // What the steps saw as they started.
@@ -77,10 +77,10 @@ std::string blanks(std::size_t n) { return std::string(n, ' '); }
 std::string row_with(std::initializer_list<std::pair<int, std::string>> texts) {
     std::string bytes(80, ' ');
     for (const auto& [col, text] : texts) {
-        const std::string cp = console::cp866_from_utf8(text);
+        const std::string cp = text::cp866_from_utf8(text);
         bytes.replace(static_cast<std::size_t>(col - 1), cp.size(), cp);
     }
-    return console::utf8_from_cp866(bytes);
+    return text::utf8_from_cp866(bytes);
 }
 
 // The boxes' and dividers' pixels.
@@ -211,7 +211,7 @@ TEST(CoinToss, TheCallAgainstTheCoinDecidesWhoOpens) {
         EXPECT_EQ(run.state.coin, c.coin) << c.message;
         EXPECT_EQ(run.state.computer_starts, c.computer_starts) << c.message;
         // Every message covers the question.
-        EXPECT_EQ(run.at(11, 5, 41), c.message + blanks(41 - console::cp866_from_utf8(c.message).size()));
+        EXPECT_EQ(run.at(11, 5, 41), c.message + blanks(41 - text::cp866_from_utf8(c.message).size()));
     }
 }
 

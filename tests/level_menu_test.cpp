@@ -40,7 +40,7 @@ Layout layout_of(const std::vector<Placed>& texts) {
     }
     Layout out;
     for (std::size_t r = 0; r < chars.size(); ++r) {
-        out.text += console::utf8_from_cp866(chars[r]) + '\n';
+        out.text += text::utf8_from_cp866(chars[r]) + '\n';
         out.colours += colours[r] + '\n';
     }
     return out;

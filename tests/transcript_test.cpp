@@ -11,7 +11,7 @@
 
 using console::Key;
 using devices::headless::KeyScript;
-using namespace console::literals;
+using namespace text::literals;
 
 namespace {
 

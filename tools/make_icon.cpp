@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "console/font.h"
 #include "console/render.h"
 #include "devices/platform/png_writer.h"
 
 namespace {
 
-using namespace console::literals;
+using namespace text::literals;
 
 constexpr int kSide = 64;  // the icon's own pixels, before scaling
 constexpr int kMaxScale = 16;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ bool parse(const std::vector<std::uint8_t>& d, Font& font, std::string& error) {
                 }
                 std::size_t at = 0;
                 const std::string_view rest(reinterpret_cast<const char*>(d.data() + i), d.size() - i);
-                const char32_t c = console::decode_utf8(rest, at);
+                const char32_t c = text::decode_utf8(rest, at);
                 i += at;
                 if (!in_sequence) font.glyph_of.emplace(c, g);
             }
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
         << "#include \"console/font.h\"\n\nnamespace console {\n\nconst GlyphTable& glyphs() {\n"
         << "    static constexpr GlyphTable table = {{\n";
     for (int b = 0; b < 256; ++b) {
-        const char32_t c = console::kCp866[static_cast<std::size_t>(b)];
+        const char32_t c = text::kCp866[static_cast<std::size_t>(b)];
         auto it = font.glyph_of.find(c);
         // Bytes below 32 and the no-break space may lack a glyph: they show blank.
         if (it == font.glyph_of.end() && (b < 32 || c == 0x00A0)) it = font.glyph_of.find(U' ');

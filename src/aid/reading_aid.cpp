@@ -11,7 +11,7 @@
 
 #include "aid/english_table.h"
 #include "console/console.h"
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "texts/game_texts.h"
 
 namespace aid {
@@ -259,7 +259,7 @@ std::string tail_after(Grid& g, int r, int from) {
         end = c + 1;
     }
     g.cover(r, from, end);
-    return console::utf8_from_cp866(tail);
+    return text::utf8_from_cp866(tail);
 }
 
 // What the player typed at a line input's prompt: everything after its
@@ -280,7 +280,7 @@ std::string typed_after(Grid& g, int r, int from) {
     }
     typed.erase(typed.find_last_not_of(' ') + 1);
     typed.erase(0, typed.find_first_not_of(' '));
-    return console::utf8_from_cp866(typed);
+    return text::utf8_from_cp866(typed);
 }
 
 // A text that is not a blank nor anything else the game's numbers are made of.

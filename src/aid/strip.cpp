@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "console/font.h"
 #include "console/render.h"
 
@@ -20,7 +20,7 @@ void render_strip(const std::vector<Line>& lines, Shape shape, std::span<std::ui
     }
     const std::size_t shown = std::min(lines.size(), static_cast<std::size_t>(shape.lines));
     for (std::size_t i = 0; i < shown; ++i) {
-        const std::string bytes = console::cp866_from_utf8(lines[i].text);
+        const std::string bytes = text::cp866_from_utf8(lines[i].text);
         const std::uint32_t ink = console::kVgaColours[lines[i].colour & 15];
         const std::size_t width = std::min(bytes.size(), static_cast<std::size_t>(shape.columns));
         for (std::size_t c = 0; c < width; ++c) {

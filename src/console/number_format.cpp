@@ -4,11 +4,15 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "console/decimal.h"
+#include "text/decimal.h"
 
 namespace console {
 
 namespace {
+
+using text::Decimal;
+using text::exact_decimal;
+using text::rounded;
 
 constexpr double kAllDigitsLimit = 1e16;
 constexpr std::size_t kSignificantDigits = 16;

@@ -1,6 +1,6 @@
 #include "console/screen.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 namespace console {
 
@@ -9,7 +9,7 @@ std::string to_string(const Screen& screen) {
     for (int row = 1; row <= kRows; ++row) {
         std::string bytes;
         for (int col = 1; col <= kColumns; ++col) bytes += static_cast<char>(screen.shown_char(row, col));
-        out += utf8_from_cp866(bytes);
+        out += text::utf8_from_cp866(bytes);
         out += '\n';
     }
     return out;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "devices/audio/sdl_audio.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
@@ -217,7 +217,7 @@ run::Outcome play(console::Device& device, Session& session, AtEnd&& at_end) {
 // The faults and the error report go to standard error once the device is closed.
 int report(const run::Outcome& outcome) {
     for (const auto& fault : outcome.faults) say(fault);
-    if (!outcome.end.report.empty()) std::fprintf(stderr, "%s\n", console::utf8_from_cp866(outcome.end.report).c_str());
+    if (!outcome.end.report.empty()) std::fprintf(stderr, "%s\n", text::utf8_from_cp866(outcome.end.report).c_str());
     return outcome.end.status;
 }
 

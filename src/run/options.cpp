@@ -6,13 +6,13 @@
 #include <string_view>
 #include <utility>
 
-#include "console/decimal.h"
-#include "console/printable.h"
+#include "text/decimal.h"
+#include "text/printable.h"
 
 namespace run {
 
 std::optional<double> clock_of(std::string_view text) {
-    const auto seconds = console::double_of(text);
+    const auto seconds = text::double_of(text);
     if (!seconds || !console::is_clock_of_day(*seconds)) return std::nullopt;
     return seconds;
 }
@@ -279,7 +279,7 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error) 
         const auto equals = arg.starts_with("--") ? arg.find('=') : std::string_view::npos;
         const OptionEntry* option = option_named(arg.substr(0, equals));
         if (!option) {
-            error = "unknown option " + console::shortened(arg);
+            error = "unknown option " + text::shortened(arg);
             return std::nullopt;
         }
         // A value given twice would leave one of them unused: refused. A flag or a device twice means it once.

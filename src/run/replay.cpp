@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <utility>
 
-#include "console/decimal.h"
+#include "text/decimal.h"
 #include "console/end.h"
-#include "console/name_table.h"
-#include "console/printable.h"
-#include "console/text_file.h"
+#include "text/name_table.h"
+#include "text/printable.h"
+#include "text/text_file.h"
 #include "run/replay_format.h"
 
 namespace run {
 
-using console::line_fault;
+using text::line_fault;
 
 using console::kInputFaultStatus;
 using console::kPollWait;
@@ -23,12 +23,12 @@ using console::Screen;
 using console::Key;
 using console::KeyQueue;
 using console::Device;
-using console::shortest_text;
+using text::shortest_text;
 using console::ProgramEnd;
 using console::InputFault;
-using console::parse_number;
-using console::take_line;
-using console::quoted_item;
+using text::parse_number;
+using text::take_line;
+using text::quoted_item;
 using console::ScriptEnded;
 
 namespace {
@@ -39,7 +39,7 @@ constexpr int kMaxStatus = 255;
 // point beyond it would keep a headless replay polling for hours.
 constexpr std::int64_t kMaxPoint = 100'000'000;
 
-constexpr console::NameTable<DeviceCall, 5> kCallNames = {{
+constexpr text::NameTable<DeviceCall, 5> kCallNames = {{
     {DeviceCall::keys, "keys"},
     {DeviceCall::pause, "pause"},
     {DeviceCall::clock, "clock"},
@@ -47,7 +47,7 @@ constexpr console::NameTable<DeviceCall, 5> kCallNames = {{
     {DeviceCall::present, "present"},
 }};
 
-std::string_view name_of(DeviceCall call) { return console::name_of(kCallNames, call); }
+std::string_view name_of(DeviceCall call) { return text::name_of(kCallNames, call); }
 
 std::vector<std::string_view> words_of(std::string_view line) {
     std::vector<std::string_view> words;
@@ -117,7 +117,7 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
         return std::nullopt;
     }
     if (command == "stop") {
-        const auto call = count_is(4, 4) ? console::value_named(kCallNames, words[2]) : std::nullopt;
+        const auto call = count_is(4, 4) ? text::value_named(kCallNames, words[2]) : std::nullopt;
         item.status = count_is(4, 4) ? number_or(words, 3, -1) : -1;
         if (item.point < 0 || !call || item.status < 0 || item.status > kMaxStatus) {
             return "'stop' takes a point, a device call (keys, pause, clock, drain, present) and a status";

@@ -24,7 +24,7 @@
 
 #include "console/device.h"
 #include "console/end.h"
-#include "console/text_out.h"
+#include "text/text_out.h"
 #include "run/forwarding_device.h"
 #include "run/stream_out.h"
 
@@ -34,7 +34,7 @@ using console::Screen;
 using console::Key;
 using console::KeyQueue;
 using console::Device;
-using console::TextOut;
+using text::TextOut;
 
 // A replay that the run does not follow: says which line of the file and why.
 struct ReplayMismatch : console::RunFault {

@@ -5,11 +5,11 @@
 #include <ostream>
 #include <string_view>
 
-#include "console/text_out.h"
+#include "text/text_out.h"
 
 namespace run {
 
-using console::TextOut;
+using text::TextOut;
 
 class StreamOut final : public TextOut {
 public:

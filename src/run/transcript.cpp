@@ -1,10 +1,10 @@
 #include "run/transcript.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 namespace run {
 
-using console::utf8_from_cp866;
+using text::utf8_from_cp866;
 
 // Trailing blanks are held back, and lines left blank are not written: the
 // game clears its message line by printing spaces over it, which a reader

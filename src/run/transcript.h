@@ -12,12 +12,12 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/text_out.h"
+#include "text/text_out.h"
 #include "run/stream_out.h"
 
 namespace run {
 
-using console::TextOut;
+using text::TextOut;
 using console::TextListener;
 
 class Transcript final : public TextListener {

@@ -7,11 +7,11 @@
 #include <array>
 #include <string_view>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 namespace texts {
 
-using namespace console::literals;
+using namespace text::literals;
 
 // One text a line, as the screens show them.
 // clang-format off

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "console/key_queue.h"
 #include "devices/terminal/terminal_keys.h"
 
@@ -31,7 +31,7 @@ TEST(TerminalKeys, CharactersAsTheirCodePage866Byte) {
         {OK, L'Q', ch('Q')},
         {OK, L'1', ch('1')},
         {OK, L' ', ch(' ')},
-        {OK, L'Ж', ch(console::cp866_byte(U'Ж'))},
+        {OK, L'Ж', ch(text::cp866_byte(U'Ж'))},
         {OK, L'я', ch(0xEF)},
         {OK, L'ё', ch(0xF1)},
         {OK, L'€', std::nullopt},   // not in code page 866

@@ -57,7 +57,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "console/font.h"
 #include "console/render.h"
 #include "console/screen.h"
@@ -229,7 +229,7 @@ int check_cells(int argc, char** argv) {
             black_elsewhere = true;
         } else if (i + 3 < argc) {
             texts.push_back({std::atoi(argv[i]), std::atoi(argv[i + 1]), std::atoi(argv[i + 2]),
-                             console::cp866_from_utf8(argv[i + 3])});
+                             text::cp866_from_utf8(argv[i + 3])});
             if (texts.back().row < 1 || texts.back().row > capture->height / console::kCellHeight) {
                 std::fprintf(stderr, "row %d is not in the window\n", texts.back().row);
                 return kFailed;
@@ -419,7 +419,7 @@ int await_text(int argc, char** argv) {
     }
     const int x0 = std::atoi(argv[2]), y0 = std::atoi(argv[3]), row = std::atoi(argv[4]), col = std::atoi(argv[5]);
     const std::uint32_t want = console::kVgaColours[static_cast<std::size_t>(std::atoi(argv[6]) & 15)] & kRgbMask;
-    const std::string text = console::cp866_from_utf8(argv[7]);
+    const std::string text = text::cp866_from_utf8(argv[7]);
     const auto& glyph = console::glyphs()[static_cast<unsigned char>(text.empty() ? ' ' : text[0])];
     int ink_x = -1, ink_y = -1;
     for (int y = 0; y < console::kCellHeight && ink_x < 0; ++y) {

@@ -3,26 +3,26 @@
 #include <array>
 #include <utility>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "console/device.h"
 #include "console/end.h"
-#include "console/name_table.h"
-#include "console/printable.h"
-#include "console/text_file.h"
+#include "text/name_table.h"
+#include "text/printable.h"
+#include "text/text_file.h"
 #include "devices/headless/dumps.h"
 #include "devices/platform/line_reader.h"
 #include "devices/platform/output_file.h"
 
 namespace devices::headless {
 
-using console::line_fault;
+using text::line_fault;
 
-using console::is_utf8;
-using console::cp866_from_utf8;
+using text::is_utf8;
+using text::cp866_from_utf8;
 
-using console::parse_number;
-using console::take_line;
-using console::quoted_item;
+using text::parse_number;
+using text::take_line;
+using text::quoted_item;
 using devices::platform::LineReader;
 
 namespace {
@@ -34,7 +34,7 @@ constexpr double kLongestWait = console::kSecondsPerDay;
 std::optional<std::string> lacking_in_cp866(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const std::size_t start = i;
-        if (console::cp866_byte(console::decode_utf8(utf8, i)) < 0) {
+        if (text::cp866_byte(text::decode_utf8(utf8, i)) < 0) {
             return "code page 866 has no " + quoted_item(utf8.substr(start, i - start)) + " to type";
         }
     }
@@ -48,7 +48,7 @@ std::optional<std::string> dump_name_fault(std::string_view name) {
     constexpr std::size_t kLongestName =
         255 - kLongestDumpSuffix.size() - devices::platform::kBesideNameExtra;
     if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.front() == '.' ||
-        console::printable(name) != name) {
+        text::printable(name) != name) {
         return std::string("a dump needs a plain file name");
     }
     if (name.size() > kLongestName) return "a dump's name may be at most " + std::to_string(kLongestName) + " bytes long";
@@ -97,7 +97,7 @@ std::optional<std::string> read_command(std::string_view line, Add&& add) {
 }  // namespace
 
 std::optional<Key> named_key(std::string_view name) {
-    if (const auto key = console::value_named(kNamedKeys, name)) return key;
+    if (const auto key = text::value_named(kNamedKeys, name)) return key;
     if (name.size() >= 2 && name[0] == 'f') {
         const auto n = parse_number<int>(name.substr(1));
         if (n && *n >= 1 && *n <= scan::kFunctionKeys) return Key::extended(scan::function_key(*n));

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "console/key_queue.h"
-#include "console/name_table.h"
+#include "text/name_table.h"
 
 namespace devices::platform {
 class LineReader;
@@ -100,7 +100,7 @@ namespace scan = console::scan;
 
 // The keys a script names by a word, in the order the README and the manual
 // page list them (f1..f12 follow them there).
-inline constexpr console::NameTable<Key, 14> kNamedKeys = {{
+inline constexpr text::NameTable<Key, 14> kNamedKeys = {{
     {Key::character(keys::enter), "enter"},
     {Key::character(keys::escape), "esc"},
     {Key::character(keys::backspace), "backspace"},

@@ -4,13 +4,14 @@
 #include <cstring>
 
 #include "console/end.h"
-#include "console/text_file.h"
+#include "text/text_file.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/system.h"
 
 namespace devices::platform {
 
 using namespace console;
+using namespace text;
 
 LineReader::LineReader(std::FILE* file, std::string name, bool owned)
     : file_(file), name_(std::move(name)), owned_(owned) {
@@ -70,7 +71,7 @@ std::optional<std::string_view> LineReader::next() {
 }
 
 void LineReader::fail(const std::string& why) const {
-    throw InputFault(name_ + ": " + console::line_fault(line_number_, why));
+    throw InputFault(name_ + ": " + text::line_fault(line_number_, why));
 }
 
 }  // namespace devices::platform

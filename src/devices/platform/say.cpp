@@ -2,17 +2,15 @@
 
 #include <cstdio>
 
-#include "console/printable.h"
+#include "text/printable.h"
 #include "devices/platform/system.h"
 
 namespace devices::platform {
 
-using namespace console;
-
 // Messages name what the user gave (files, options): their control
 // characters are written out, never sent to the terminal.
 void say(const std::string& message) {
-    const std::string line = "bulls-cows: " + printable(message);
+    const std::string line = "bulls-cows: " + text::printable(message);
     std::fprintf(stderr, "%s\n", line.c_str());
     show_where_unseen(line);
 }

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "aid/reading_aid.h"
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "console/end.h"
 #include "console/screen.h"
 #include "devices/audio/sdl_audio.h"
@@ -39,6 +39,7 @@
 namespace devices::terminal {
 
 using namespace console;
+using namespace text;
 using namespace devices::platform;
 using namespace devices::audio;
 

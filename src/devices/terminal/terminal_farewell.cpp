@@ -10,12 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "devices/platform/say.h"
 
 namespace devices::terminal {
 
 using namespace console;
+using namespace text;
 using namespace devices::platform;
 
 void leave_text_screen(const Screen& last) {

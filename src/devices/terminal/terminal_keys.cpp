@@ -1,12 +1,13 @@
 #include "devices/terminal/terminal_keys.h"
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 #include "devices/terminal/curses_wide.h"
 
 namespace devices::terminal {
 
 using namespace console;
+using namespace text;
 
 namespace {
 

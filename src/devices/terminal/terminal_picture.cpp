@@ -3,11 +3,12 @@
 #include <cstring>
 #include <cwchar>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 namespace devices::terminal {
 
 using namespace console;
+using namespace text;
 
 Glyphs make_glyphs() {
     Glyphs glyphs{};

@@ -10,12 +10,12 @@
 #include <string_view>
 #include <utility>
 
-#include "console/text_out.h"
+#include "text/text_out.h"
 #include "devices/web/web_device.h"
 
 namespace devices::web {
 
-using console::TextOut;
+using text::TextOut;
 
 class LiveRegion final : public TextOut {
 public:

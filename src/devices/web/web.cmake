@@ -10,8 +10,8 @@
 target_compile_options(aid PRIVATE -fno-exceptions)
 
 bc_library(web devices/web/web_device.cpp)
-target_link_libraries(web PUBLIC console aid)
-bc_room(web devices/web "console;aid;devices/web" "${BC_SDL}|${BC_CURSES}|png\\.h")
+target_link_libraries(web PUBLIC console aid text)
+bc_room(web devices/web "console;aid;devices/web;text" "${BC_SDL}|${BC_CURSES}|png\\.h")
 
 set(BC_SITE_DIR ${PROJECT_BINARY_DIR}/site)
 set(BC_PAGE_FILES index.html page.js english.js page.css manifest.webmanifest)

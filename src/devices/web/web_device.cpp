@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "aid/reading_aid.h"
-#include "console/cp866.h"
+#include "text/cp866.h"
 #include "console/render.h"
 
 // The page's side of every call (page.js, as Module.page). The EM_ASYNC_JS
@@ -68,9 +68,9 @@ EM_ASYNC_JS(void, bc_wait_for_restart, (), { await Module.page.waitForRestart();
 namespace devices::web {
 
 using console::CellPos;
-using console::cp866_byte;
+using text::cp866_byte;
 
-using console::utf8_from_cp866;
+using text::utf8_from_cp866;
 using console::kWaitForever;
 
 using console::Screen;

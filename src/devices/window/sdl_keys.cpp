@@ -5,11 +5,12 @@
 #include <string_view>
 #include <utility>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
 namespace devices::window {
 
 using namespace console;
+using namespace text;
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 // The character of every byte, as shown on the PC's screen (bytes below 32
 // as the PC's graphic symbols; 0 as a blank).
@@ -139,4 +139,4 @@ consteval std::string_view operator""_cp866() {
 }
 }  // namespace literals
 
-}  // namespace console
+}  // namespace text

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <type_traits>
 
-#include "console/decimal.h"
+#include "text/decimal.h"
 
-namespace console {
+namespace text {
 
 // Takes the first line off `text` (without its "\n" or "\r\n").
 inline std::string_view take_line(std::string_view& text) {
@@ -41,4 +41,4 @@ std::optional<T> parse_number(std::string_view text) {
     }
 }
 
-}  // namespace console
+}  // namespace text

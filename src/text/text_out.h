@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace console {
+namespace text {
 
 class TextOut {
 public:
@@ -17,4 +17,4 @@ protected:
     ~TextOut() = default;
 };
 
-}  // namespace console
+}  // namespace text

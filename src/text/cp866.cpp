@@ -1,6 +1,6 @@
-#include "console/cp866.h"
+#include "text/cp866.h"
 
-namespace console {
+namespace text {
 
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -36,4 +36,4 @@ std::string cp866_from_utf8(std::string_view utf8) {
     return out;
 }
 
-}  // namespace console
+}  // namespace text

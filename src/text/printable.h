@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 // The characters an item keeps in a message; the rest becomes "...".
 inline constexpr std::size_t kShownItemLength = 40;
@@ -28,4 +28,4 @@ std::string shortened(std::string_view item);
 // shortened(item) in single quotes: how messages name what they were given.
 std::string quoted_item(std::string_view item);
 
-}  // namespace console
+}  // namespace text

@@ -1,10 +1,10 @@
-#include "console/printable.h"
+#include "text/printable.h"
 
 #include <cstdint>
 
-#include "console/cp866.h"
+#include "text/cp866.h"
 
-namespace console {
+namespace text {
 
 namespace {
 
@@ -65,4 +65,4 @@ std::string quoted_item(std::string_view item) {
     return text;
 }
 
-}  // namespace console
+}  // namespace text

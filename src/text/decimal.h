@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 // A positive value d1.d2d3... x 10^exponent; `digits` starts with a digit
 // other than 0.
@@ -32,4 +32,4 @@ std::string shortest_text(double value);
 // "+", no blanks): the nearest double.
 std::optional<double> double_of(std::string_view text);
 
-}  // namespace console
+}  // namespace text

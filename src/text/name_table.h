@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-namespace console {
+namespace text {
 
 template <typename Value>
 struct Named {
@@ -37,4 +37,4 @@ constexpr std::string_view name_of(const NameTable<Value, N>& table, Value value
     std::abort();  // a value without a name
 }
 
-}  // namespace console
+}  // namespace text

@@ -1,4 +1,4 @@
-#include "console/decimal.h"
+#include "text/decimal.h"
 
 #include <fast_float/fast_float.h>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace console {
+namespace text {
 
 namespace {
 
@@ -174,4 +174,4 @@ std::optional<double> double_of(std::string_view text) {
     return value;
 }
 
-}  // namespace console
+}  // namespace text
