@@ -31,9 +31,12 @@ using Entries = std::vector<std::pair<std::string, int>>;
 Entries scan_codes() {
     Entries codes;
     for (int n = 1; n <= scan::kFunctionKeys; ++n) codes.emplace_back("f" + std::to_string(n), scan::function_key(n));
-    codes.insert(codes.end(), {{"home", scan::home}, {"up", scan::up}, {"page_up", scan::page_up}, {"left", scan::left},
-                               {"right", scan::right}, {"end", scan::end}, {"down", scan::down},
-                               {"page_down", scan::page_down}, {"insert", scan::insert}, {"del", scan::del}});
+    const Entries named = {
+        {"home", scan::home},     {"up", scan::up},   {"page_up", scan::page_up}, {"left", scan::left},
+        {"right", scan::right},   {"end", scan::end}, {"down", scan::down},       {"page_down", scan::page_down},
+        {"insert", scan::insert}, {"del", scan::del},
+    };
+    codes.insert(codes.end(), named.begin(), named.end());
     return codes;
 }
 
@@ -45,15 +48,16 @@ std::string object_of(const Entries& entries) {
 }
 
 std::string key_table() {
-    return "\"use strict\";\n"
-           "// The program's keys, written by write_key_table at build time.\n"
-           "const PAGE_KEYS = {\n"
-           "  kind: " + object_of({{"character", kCharacter}, {"control", kControl}, {"extended", kExtended}}) + ",\n"
-           "  control: " + object_of({{"backspace", keys::backspace}, {"tab", keys::tab}, {"enter", keys::enter},
-                                     {"escape", keys::escape}}) + ",\n"
-           "  scan: " + object_of(scan_codes()) + ",\n"
-           "  waiting: " + std::to_string(console::KeyQueue::kCapacity) + ",\n"
-           "};\n";
+    const Entries kinds = {{"character", kCharacter}, {"control", kControl}, {"extended", kExtended}};
+    const Entries control = {
+        {"backspace", keys::backspace}, {"tab", keys::tab}, {"enter", keys::enter}, {"escape", keys::escape}};
+    std::string table = "\"use strict\";\n// The program's keys, written by write_key_table at build time.\n";
+    table += "const PAGE_KEYS = {\n";
+    table += "  kind: " + object_of(kinds) + ",\n";
+    table += "  control: " + object_of(control) + ",\n";
+    table += "  scan: " + object_of(scan_codes()) + ",\n";
+    table += "  waiting: " + std::to_string(console::KeyQueue::kCapacity) + ",\n";
+    return table + "};\n";
 }
 
 }  // namespace
