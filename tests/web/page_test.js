@@ -57,7 +57,7 @@ const NAMED_KEYS = new Map([
   ["Enter", 13], ["Backspace", 8], ["Escape", 27], ["Tab", 9],
   ["ArrowUp", 38], ["ArrowDown", 40], ["ArrowLeft", 37], ["ArrowRight", 39],
   ["Home", 36], ["End", 35], ["PageUp", 33], ["PageDown", 34], ["Insert", 45], ["Delete", 46],
-  ["F1", 112], ["F2", 113], ["F10", 121],
+  ...[1, 2, 3, 4, 6, 7, 8, 9, 10].map((n) => [`F${n}`, 111 + n]),
 ]);
 
 // One key pressed and released, as the keyboard would send it.
@@ -142,14 +142,48 @@ test("the main menu and the about page are the headless device's pixels", async 
   await page.close();
 });
 
-test("keys without a character do nothing at the main menu", async () => {
+// The keys the page hands the game from here on, each as [kind, value],
+// the kind by its name in the page's key table.
+function noteKeysHanded(page) {
+  return page.evaluate(() => {
+    const kinds = new Map(Object.entries(PAGE_KEYS.kind).map(([name, kind]) => [kind, name]));
+    const take = window.Module.page.takeKeys;
+    window.keysHanded = [];
+    window.Module.page.takeKeys = (room) => {
+      const keys = take(room);
+      window.keysHanded.push(...keys.map((key) => [kinds.get(key.kind), key.value]));
+      return keys;
+    };
+  });
+}
+
+// The browser's keys without a character and the PC's scan codes the game gets for them.
+const SCAN_CODES = [
+  ["ArrowUp", 72], ["ArrowDown", 80], ["ArrowLeft", 75], ["ArrowRight", 77], ["Home", 71], ["End", 79],
+  ["PageUp", 73], ["PageDown", 81], ["Insert", 82], ["Delete", 83],
+  ["F1", 59], ["F2", 60], ["F3", 61], ["F4", 62], ["F6", 64], ["F7", 65], ["F8", 66], ["F9", 67], ["F10", 68],
+];
+
+test("keys without a character reach the game with their scan codes and do nothing at the main menu", async () => {
   const dir = headless("menu-keys", ["dump menu", "key f1", "key down", "key home", "key pgup", "key del", "type 2", "dump about"]);
   const { page, client } = await open();
   await expectScreen(page, `${dir}/menu.png`);
   const before = await pageState(page);
-  const keys = ["F1", "F2", "ArrowDown", "ArrowUp", "Home", "End", "PageUp", "PageDown", "Insert", "Delete", "F10"];
-  for (const key of keys) await press(client, key);
-  await page.waitForFunction((n) => window.bullsCows.keysTaken >= n, {}, before.keysTaken + keys.length);
+  await noteKeysHanded(page);
+  for (const [key] of SCAN_CODES) await press(client, key);
+  await page.click("#screen"); // a tap: the down arrow
+  const handed = await page.waitForFunction((n) => window.keysHanded.length >= n && window.keysHanded, {}, SCAN_CODES.length + 1);
+  assert.deepEqual(await handed.jsonValue(), [...SCAN_CODES.map(([, code]) => ["extended", code]), ["extended", 80]]);
+  // like the PC keyboard buffer, the page keeps 64 keys waiting and drops the rest
+  await settled(page);
+  const taken = (await pageState(page)).keysTaken;
+  await page.evaluate(() => {
+    const game = document.getElementById("game");
+    for (let i = 0; i < 70; i++) game.dispatchEvent(new KeyboardEvent("keydown", { key: "F1", cancelable: true, bubbles: true }));
+  });
+  await page.waitForFunction((n) => window.bullsCows.keysTaken >= n, {}, taken + 64);
+  await settled(page);
+  assert.equal((await pageState(page)).keysTaken, taken + 64);
   assert.equal((await pageState(page)).presents, before.presents, "an extended key changed the screen");
   await expectScreen(page, `${dir}/menu.png`, 0);
   await press(client, "2");
@@ -157,21 +191,27 @@ test("keys without a character do nothing at the main menu", async () => {
   await page.close();
 });
 
-test("the browser keeps its own keys; the game's keys are taken from it", async () => {
+test("the browser keeps its own keys; the game's keys are taken from it and handed over as their codes", async () => {
   const { page } = await open();
+  await noteKeysHanded(page);
+  // what the game gets: a control key's ASCII code, a character's code point, a scan code
   const cases = [
-    { key: "F5", taken: false }, { key: "F11", taken: false }, { key: "F12", taken: false },
-    { key: "r", ctrlKey: true, taken: false }, { key: "l", ctrlKey: true, taken: false },
-    { key: "Tab", taken: false }, { key: "Shift", taken: false },
-    { key: "F1", taken: true }, { key: "ArrowDown", taken: true }, { key: "Backspace", taken: true },
-    { key: "5", taken: true }, { key: "ж", taken: true },
+    { key: "F5" }, { key: "F11" }, { key: "F12" }, { key: "r", ctrlKey: true }, { key: "l", ctrlKey: true },
+    { key: "Tab" }, { key: "Shift" },
+    { key: "F1", handed: ["extended", 59] }, { key: "ArrowDown", handed: ["extended", 80] },
+    { key: "Backspace", handed: ["control", 8] }, { key: "Enter", handed: ["control", 13] },
+    { key: "Escape", handed: ["control", 27] }, { key: "5", handed: ["character", 0x35] },
+    { key: "ж", handed: ["character", 0x436] },
   ];
   const seen = await page.evaluate((list) => list.map(({ key, ctrlKey }) => {
     const event = new KeyboardEvent("keydown", { key, ctrlKey: Boolean(ctrlKey), cancelable: true, bubbles: true });
     document.getElementById("game").dispatchEvent(event);
     return event.defaultPrevented;
   }), cases);
-  cases.forEach((c, i) => assert.equal(seen[i], c.taken, `${c.ctrlKey ? "Ctrl+" : ""}${c.key}`));
+  cases.forEach((c, i) => assert.equal(seen[i], Boolean(c.handed), `${c.ctrlKey ? "Ctrl+" : ""}${c.key}`));
+  const handed = cases.filter((c) => c.handed).map((c) => c.handed);
+  const got = await page.waitForFunction((n) => window.keysHanded.length >= n && window.keysHanded, {}, handed.length);
+  assert.deepEqual(await got.jsonValue(), handed);
   // Enter and Space on a control are the control's
   const onButton = await page.evaluate(() => ["Enter", " ", "5"].map((key) => {
     const event = new KeyboardEvent("keydown", { key, cancelable: true, bubbles: true });

@@ -10,7 +10,7 @@
   const WIDTH = 640;
   const HEIGHT = 480;
   // Like the PC keyboard buffer, keys beyond this many waiting are dropped.
-  const KEYS_WAITING = 64;
+  const KEYS_WAITING = PAGE_KEYS.waiting;
   // The square wave's loudness: the full swing is painful in headphones.
   const TONE_GAIN = 0.15;
   // The audio output is let go after this long without a tone, so that a
@@ -27,19 +27,23 @@
   const SMALLEST_SHARE = 2 / 3;
 
   // Keys as the device reads them: a character (its code point), a control
-  // key (its ASCII code), or a key without a character (its scan code).
-  const KIND = { character: 0, control: 1, extended: 2 };
-  const CONTROL_KEYS = new Map([["Enter", 13], ["Backspace", 8], ["Escape", 27]]);
+  // key (its ASCII code), or a key without a character (its scan code); the
+  // numbers are the program's, from the key table at the head of this
+  // script (written at build time), under the browser's names of the keys.
+  const KIND = PAGE_KEYS.kind;
+  const { control, scan } = PAGE_KEYS;
+  const CONTROL_KEYS = new Map([["Enter", control.enter], ["Backspace", control.backspace], ["Escape", control.escape]]);
   // F5 (reload), F11 (full screen) and F12 (developer tools) stay the
   // browser's: the game ignores extended keys at its menus and prompts.
   const EXTENDED_KEYS = new Map([
-    ["ArrowUp", 72], ["ArrowDown", 80], ["ArrowLeft", 75], ["ArrowRight", 77],
-    ["Home", 71], ["End", 79], ["PageUp", 73], ["PageDown", 81], ["Insert", 82], ["Delete", 83],
-    ["F1", 59], ["F2", 60], ["F3", 61], ["F4", 62], ["F6", 64], ["F7", 65], ["F8", 66], ["F9", 67], ["F10", 68],
+    ["ArrowUp", scan.up], ["ArrowDown", scan.down], ["ArrowLeft", scan.left], ["ArrowRight", scan.right],
+    ["Home", scan.home], ["End", scan.end], ["PageUp", scan.page_up], ["PageDown", scan.page_down],
+    ["Insert", scan.insert], ["Delete", scan.del],
+    ...[1, 2, 3, 4, 6, 7, 8, 9, 10].map((n) => [`F${n}`, scan[`f${n}`]]),
   ]);
   // A tap on the picture: a key without a character (the down arrow), which
   // the menus and line input pass by and a wait for any key takes.
-  const TAP_KEY = { kind: KIND.extended, value: 80 };
+  const TAP_KEY = { kind: KIND.extended, value: scan.down };
 
   const byId = (id) => document.getElementById(id);
   const pageBox = byId("page");

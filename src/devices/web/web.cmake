@@ -46,6 +46,23 @@ set_source_files_properties(console/console.cpp console/render.cpp devices/web/w
 # emscripten's EM_JS declarations are written with a ';' after them (added
 # to the options above, which would otherwise replace it).
 set_property(SOURCE devices/web/web_device.cpp APPEND PROPERTY COMPILE_OPTIONS -Wno-extra-semi)
+# The page's key table, written from the program's own constants by
+# write_key_table and put at the head of page.js, which reads the key kinds,
+# the keys' codes and the queue's length from it. The tool is built by
+# emscripten and run by node: the program's own compiler and headers, no
+# second build to keep in step. A table written at build time rather than
+# handed over by the .wasm at start-up: the keys pressed while the program
+# loads are known to the page too.
+find_program(BC_NODE NAMES node nodejs REQUIRED)
+add_executable(write_key_table devices/web/write_key_table.cpp)
+target_link_libraries(write_key_table PRIVATE console bc_warnings bc_assertions)
+# (its .wasm inside its .js: the loader would fetch a file by its path, which node refuses)
+target_link_options(write_key_table PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sSINGLE_FILE=1)
+set(BC_KEY_TABLE ${PROJECT_BINARY_DIR}/key_table.js)
+add_custom_command(OUTPUT ${BC_KEY_TABLE}
+  COMMAND ${BC_NODE} $<TARGET_FILE:write_key_table> ${BC_KEY_TABLE}
+  DEPENDS write_key_table COMMENT "Writing the page's key table" VERBATIM)
+
 # The page's own files, copied beside the program whenever they change; its
 # scripts go out minified by terser (local names shortened, comments and
 # blanks dropped: a third of their compressed size), the sources here stay
@@ -56,14 +73,17 @@ if(NOT BC_TERSER)
 endif()
 set(site_files "")
 foreach(file IN LISTS BC_PAGE_FILES)
-  set(source ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/${file})
+  set(sources ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/${file})
+  if(file STREQUAL "page.js")
+    list(PREPEND sources ${BC_KEY_TABLE})
+  endif()
   if(file MATCHES "\\.js$")
     set(make_file ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
-                  ${BC_TERSER} ${source} --compress --mangle --output ${BC_SITE_DIR}/${file})
+                  ${BC_TERSER} ${sources} --compress --mangle --output ${BC_SITE_DIR}/${file})
   else()
-    set(make_file ${CMAKE_COMMAND} -E copy ${source} ${BC_SITE_DIR}/${file})
+    set(make_file ${CMAKE_COMMAND} -E copy ${sources} ${BC_SITE_DIR}/${file})
   endif()
-  add_custom_command(OUTPUT ${BC_SITE_DIR}/${file} COMMAND ${make_file} DEPENDS ${source} VERBATIM)
+  add_custom_command(OUTPUT ${BC_SITE_DIR}/${file} COMMAND ${make_file} DEPENDS ${sources} VERBATIM)
   list(APPEND site_files ${BC_SITE_DIR}/${file})
 endforeach()
 add_custom_target(page_files ALL DEPENDS ${site_files})
@@ -71,6 +91,7 @@ add_custom_target(page_files ALL DEPENDS ${site_files})
 # The icons, drawn by tools/make_icon on the build machine (make web).
 set(BC_WEB_ICONS "" CACHE PATH "The page's icons made by tools/make_icon on the build machine (make web)")
 set(BC_ICON_FILES icon-64.png icon-192.png icon-512.png icon-maskable-512.png)
+set(icon_files "")
 foreach(file IN LISTS BC_ICON_FILES)
   if(NOT EXISTS ${BC_WEB_ICONS}/${file})
     message(FATAL_ERROR "no ${file} in BC_WEB_ICONS (${BC_WEB_ICONS}): build the page with make web")
@@ -78,9 +99,10 @@ foreach(file IN LISTS BC_ICON_FILES)
   add_custom_command(OUTPUT ${BC_SITE_DIR}/${file}
     COMMAND ${CMAKE_COMMAND} -E copy ${BC_WEB_ICONS}/${file} ${BC_SITE_DIR}/${file}
     DEPENDS ${BC_WEB_ICONS}/${file} VERBATIM)
-  list(APPEND site_files ${BC_SITE_DIR}/${file})
+  list(APPEND icon_files ${BC_SITE_DIR}/${file})
 endforeach()
-add_custom_target(page_icons ALL DEPENDS ${site_files})
+add_custom_target(page_icons ALL DEPENDS ${icon_files})
+list(APPEND site_files ${icon_files})
 
 # The offline worker, named after the hash of every file it keeps: made
 # again whenever one of them changes.
@@ -93,6 +115,8 @@ add_custom_command(OUTPUT ${BC_SITE_DIR}/sw.js
           ${CMAKE_CURRENT_SOURCE_DIR}/devices/web/make_worker.cmake
   VERBATIM)
 add_custom_target(page_worker ALL DEPENDS ${BC_SITE_DIR}/sw.js)
+# the files it names made by their own targets first, once
+add_dependencies(page_worker page_files page_icons)
 
 # FILE.gz and FILE.br beside every file of the site, made once the rest of
 # it is built (a target that writes other files into it belongs among the

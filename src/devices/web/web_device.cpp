@@ -12,6 +12,7 @@
 #include "aid/reading_aid.h"
 #include "text/cp866.h"
 #include "console/render.h"
+#include "devices/web/page_keys.h"
 
 // The page's side of every call (page.js, as Module.page). The EM_ASYNC_JS
 // ones hand control back to the browser until their promise settles.
@@ -85,9 +86,6 @@ using console::frame_height;
 
 namespace {
 
-// What the page's key queue holds: a character (its Unicode code point), a
-// control key (its ASCII code) or a key without a character (its scan code).
-enum KeyKind : int { kCharacter = 0, kControl = 1, kExtended = 2 };
 constexpr int kKeysPerTake = 16;
 // Line input takes the printable ASCII characters alone, as it always did:
 // a letter beyond them (a Cyrillic one) gets the page's note.
