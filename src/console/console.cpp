@@ -286,7 +286,7 @@ std::string Console::read_line(std::string_view prompt) {
         if (!key) continue;
         const int scrolls_before = scrolls_;
         if (key->ch == keys::enter) break;
-        if (key->ch >= 32 && key->ch <= 126) {
+        if (keys::is_typed(key->ch)) {
             if (line.size() < kMaxLineLength) {
                 line += static_cast<char>(key->ch);
                 typed_at.push_back(screen_.cursor);

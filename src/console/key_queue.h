@@ -44,7 +44,11 @@ constexpr std::uint8_t function_key(int n) {
 
 namespace keys {
 inline constexpr std::uint8_t backspace = 8, tab = 9, enter = 13, escape = 27;
-}
+// Line input takes the printable ASCII characters alone, these and those between.
+inline constexpr std::uint8_t first_typed = ' ', last_typed = '~';
+
+constexpr bool is_typed(std::uint8_t ch) { return ch >= first_typed && ch <= last_typed; }
+}  // namespace keys
 
 // The keys waiting, in a fixed ring like the PC keyboard buffer: a key that
 // arrives while it is full is dropped.

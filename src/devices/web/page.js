@@ -338,7 +338,6 @@
   // Line input takes Latin letters alone: a phone's Cyrillic keyboard would
   // seem broken without a word. Said once until another key comes.
   const LATIN_ONLY = "Только латинские буквы";
-  const LAST_ASCII = 126;
   function noteLatinOnly() {
     if (statusLine.textContent === LATIN_ONLY) return;
     say(LATIN_ONLY);
@@ -347,7 +346,7 @@
 
   function pushKey(key, at) {
     if (state.ended) return;
-    if (statusLine.textContent === LATIN_ONLY && !(key.kind === KIND.character && key.value > LAST_ASCII)) say("");
+    if (statusLine.textContent === LATIN_ONLY && !(key.kind === KIND.character && key.value > PAGE_KEYS.typed.last)) say("");
     startAudio();
     if (keys.length < KEYS_WAITING) keys.push({ ...key, at });
     if (wake) wake();

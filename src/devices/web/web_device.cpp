@@ -87,9 +87,6 @@ using console::frame_height;
 namespace {
 
 constexpr int kKeysPerTake = 16;
-// Line input takes the printable ASCII characters alone, as it always did:
-// a letter beyond them (a Cyrillic one) gets the page's note.
-constexpr int kLastAscii = 126;
 
 std::optional<Key> key_from_page(int kind, int value) {
     switch (kind) {
@@ -185,7 +182,10 @@ bool WebDevice::take_keys(KeyQueue& keys) {
         if (room <= 0) return got;
         const int count = bc_take_keys(taken.data(), room);
         for (int i = 0; i < count; ++i) {
-            if (typing_at_ && taken[2 * i] == kCharacter && taken[2 * i + 1] > kLastAscii) bc_note_latin_only();
+            if (typing_at_ && taken[2 * i] == kCharacter && taken[2 * i + 1] > console::keys::last_typed) {
+                // A letter beyond what line input takes (a Cyrillic one) gets the page's note.
+                bc_note_latin_only();
+            }
             if (const auto key = key_from_page(taken[2 * i], taken[2 * i + 1])) got = keys.push(*key) || got;
         }
         if (count < room) return got;

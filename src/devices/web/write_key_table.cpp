@@ -51,11 +51,14 @@ std::string key_table() {
     const Entries kinds = {{"character", kCharacter}, {"control", kControl}, {"extended", kExtended}};
     const Entries control = {
         {"backspace", keys::backspace}, {"tab", keys::tab}, {"enter", keys::enter}, {"escape", keys::escape}};
+    // The last character line input takes: beyond it the page says Latin letters only.
+    const Entries typed = {{"last", keys::last_typed}};
     std::string table = "\"use strict\";\n// The program's keys, written by write_key_table at build time.\n";
     table += "const PAGE_KEYS = {\n";
     table += "  kind: " + object_of(kinds) + ",\n";
     table += "  control: " + object_of(control) + ",\n";
     table += "  scan: " + object_of(scan_codes()) + ",\n";
+    table += "  typed: " + object_of(typed) + ",\n";
     table += "  waiting: " + std::to_string(console::KeyQueue::kCapacity) + ",\n";
     return table + "};\n";
 }
