@@ -39,16 +39,6 @@ constexpr int kMaxStatus = 255;
 // point beyond it would keep a headless replay polling for hours.
 constexpr std::int64_t kMaxPoint = 100'000'000;
 
-constexpr console::NameTable<DeviceCall, 5> kCallNames = {{
-    {DeviceCall::keys, "keys"},
-    {DeviceCall::pause, "pause"},
-    {DeviceCall::clock, "clock"},
-    {DeviceCall::drain, "drain"},
-    {DeviceCall::present, "present"},
-}};
-
-std::string_view name_of(DeviceCall call) { return console::name_of(kCallNames, call); }
-
 std::vector<std::string_view> words_of(std::string_view line) {
     std::vector<std::string_view> words;
     while (!line.empty()) {
@@ -85,54 +75,65 @@ T number_or(const std::vector<std::string_view>& words, std::size_t index, T non
     return index < words.size() ? parse_number<T>(words[index]).value_or(none) : none;
 }
 
+// The device calls a stop may name, as its message lists them: "keys, pause, ...".
+std::string call_names() {
+    std::string names;
+    for (const auto& call : kCallNames) names.append(names.empty() ? "" : ", ").append(call.name);
+    return names;
+}
+
 // Reads the words of one item line into `item`; says what is wrong otherwise.
 std::optional<std::string> read_item(const std::vector<std::string_view>& words, ReplayItem& item) {
-    const std::string_view command = words[0];
-    const auto count_is = [&](std::size_t least, std::size_t most) {
-        return words.size() >= least && words.size() <= most;
-    };
+    const ReplayForm* form = form_named(words[0]);
+    if (!form) return "unknown item " + quoted_item(words[0]);
+    const std::size_t fields = words.size() - 1;
+    const bool counted = fields >= form->least() && fields <= form->most();
+    const std::string name = quoted_item(form->name);
     item.point = number_or<std::int64_t>(words, 1, -1);
-    if (command == "key" || command == "ext") {
-        const bool with_character = command == "key";
-        const int least = with_character ? 1 : 0;
-        const int byte = count_is(3, 3) ? number_or(words, 2, -1) : -1;
-        if (item.point < 1 || byte < least || byte > 255) {
-            return quoted_item(command) + " takes a keys call (1 or more) and a byte (" + std::to_string(least) +
-                   " to 255)";
+    switch (form->word) {
+        case ReplayWord::key:
+        case ReplayWord::ext: {
+            const bool with_character = form->word == ReplayWord::key;
+            const int least = with_character ? 1 : 0;
+            const int byte = counted ? number_or(words, 2, -1) : -1;
+            if (item.point < 1 || byte < least || byte > 255) {
+                return name + " takes a keys call (1 or more) and a byte (" + std::to_string(least) + " to 255)";
+            }
+            item.kind = ReplayItem::Kind::key;
+            const auto b = static_cast<std::uint8_t>(byte);
+            item.key = with_character ? Key::character(b) : Key::extended(b);
+            return std::nullopt;
         }
-        item.kind = ReplayItem::Kind::key;
-        const auto b = static_cast<std::uint8_t>(byte);
-        item.key = with_character ? Key::character(b) : Key::extended(b);
-        return std::nullopt;
-    }
-    if (command == "clock") {
-        const auto seconds = count_is(3, 4) ? parse_number<double>(words[2]) : std::nullopt;
-        item.times = words.size() == 4 ? number_or<std::int64_t>(words, 3, 0) : 1;
-        if (item.point < 0 || !seconds || !console::is_clock_of_day(*seconds) || item.times < 1) {
-            return "'clock' takes a point, the seconds since midnight (" + std::string(console::kClockOfDayRange) +
-                   ") and a count of readings (1 or more)";
+        case ReplayWord::clock: {
+            const auto seconds = counted ? parse_number<double>(words[2]) : std::nullopt;
+            item.times = fields == form->most() ? number_or<std::int64_t>(words, 3, 0) : 1;
+            if (item.point < 0 || !seconds || !console::is_clock_of_day(*seconds) || item.times < 1) {
+                return name + " takes a point, the seconds since midnight (" + std::string(console::kClockOfDayRange) +
+                       ") and a count of readings (1 or more)";
+            }
+            item.kind = ReplayItem::Kind::clock;
+            item.seconds = *seconds;
+            return std::nullopt;
         }
-        item.kind = ReplayItem::Kind::clock;
-        item.seconds = *seconds;
-        return std::nullopt;
-    }
-    if (command == "stop") {
-        const auto call = count_is(4, 4) ? console::value_named(kCallNames, words[2]) : std::nullopt;
-        item.status = count_is(4, 4) ? number_or(words, 3, -1) : -1;
-        if (item.point < 0 || !call || item.status < 0 || item.status > kMaxStatus) {
-            return "'stop' takes a point, a device call (keys, pause, clock, drain, present) and a status";
+        case ReplayWord::stop: {
+            const auto call = counted ? console::value_named(kCallNames, words[2]) : std::nullopt;
+            item.status = counted ? number_or(words, 3, -1) : -1;
+            if (item.point < 0 || !call || item.status < 0 || item.status > kMaxStatus) {
+                return name + " takes a point, a device call (" + call_names() + ") and a status";
+            }
+            item.kind = ReplayItem::Kind::stop;
+            item.call = *call;
+            return std::nullopt;
         }
-        item.kind = ReplayItem::Kind::stop;
-        item.call = *call;
-        return std::nullopt;
+        case ReplayWord::end:
+            item.status = counted ? number_or(words, 2, -1) : -1;
+            if (item.point < 0 || item.status < 0 || item.status > kMaxStatus) {
+                return name + " takes a point and a status (0 to 255)";
+            }
+            item.kind = ReplayItem::Kind::end;
+            return std::nullopt;
     }
-    if (command == "end") {
-        item.status = count_is(3, 3) ? number_or(words, 2, -1) : -1;
-        if (item.point < 0 || item.status < 0 || item.status > kMaxStatus) return "'end' takes a point and a status (0 to 255)";
-        item.kind = ReplayItem::Kind::end;
-        return std::nullopt;
-    }
-    return "unknown item " + quoted_item(command);
+    std::abort();  // not a word
 }
 
 bool is_last(const ReplayItem& item) {
@@ -215,7 +216,7 @@ void write_recording_header(std::ostream& out) {
     out << kReplayHeader << "\n#";
     std::string_view separator = " ";
     for (const ReplayForm& item : kReplayForms) {
-        out << separator << item.form;
+        out << separator << item.form();
         separator = " | ";
     }
     out << "\n# POINT: how many times the game had asked for keys\n";
@@ -248,21 +249,32 @@ auto RecordingDevice::guarded(DeviceCall call, F&& f) {
 void RecordingDevice::write_stop(DeviceCall call, int status) {
     if (finished_) return;
     write_pending_clock();
-    write_line("stop " + std::to_string(point_) + ' ' + std::string(name_of(call)) + ' ' + std::to_string(status));
+    write_item(ReplayWord::stop, {std::to_string(point_), std::string(name_of(call)), std::to_string(status)});
     out_.flush();
     finished_ = true;
 }
 
 void RecordingDevice::write_pending_clock() {
     if (!pending_clock_) return;
-    std::string line = "clock " + std::to_string(pending_clock_->point) + ' ' + shortest_text(pending_clock_->seconds);
-    if (pending_clock_->times > 1) line += ' ' + std::to_string(pending_clock_->times);
-    write_line(line);
+    const std::string point = std::to_string(pending_clock_->point);
+    const std::string seconds = shortest_text(pending_clock_->seconds);
+    if (pending_clock_->times > 1) {
+        write_item(ReplayWord::clock, {point, seconds, std::to_string(pending_clock_->times)});
+    } else {
+        write_item(ReplayWord::clock, {point, seconds});
+    }
     pending_clock_.reset();
 }
 
-void RecordingDevice::write_line(const std::string& line) {
-    out_.write(line);
+// A line of the table's form for `word`, which must take as many fields.
+void RecordingDevice::write_item(ReplayWord word, std::initializer_list<std::string> fields) {
+    const ReplayForm& form = form_of(word);
+    if (fields.size() < form.least() || fields.size() > form.most()) std::abort();  // not a line the reader takes
+    out_.write(form.name);
+    for (const std::string& field : fields) {
+        out_.write(" ");
+        out_.write(field);
+    }
     out_.write("\n");
 }
 
@@ -280,8 +292,8 @@ void RecordingDevice::pump_keys(KeyQueue& keys, double max_wait) {
     for (std::size_t i = 0; i < before; ++i) arrived.pop();
     while (!arrived.empty()) {
         const Key key = arrived.pop();
-        write_line((key.is_extended() ? "ext " : "key ") + std::to_string(point_) + ' ' +
-                   std::to_string(int{key.is_extended() ? key.scan : key.ch}));
+        write_item(key.is_extended() ? ReplayWord::ext : ReplayWord::key,
+                   {std::to_string(point_), std::to_string(int{key.is_extended() ? key.scan : key.ch})});
     }
     out_.flush();  // keys come at a typist's pace; a crash keeps them
 }
@@ -317,7 +329,7 @@ void RecordingDevice::drain_tones() {
 void RecordingDevice::finish(int status) {
     if (finished_) return;
     write_pending_clock();
-    write_line("end " + std::to_string(point_) + ' ' + std::to_string(status));
+    write_item(ReplayWord::end, {std::to_string(point_), std::to_string(status)});
     out_.flush();
     finished_ = true;
 }

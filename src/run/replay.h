@@ -15,6 +15,7 @@
 // The file format: run/replay_format.h.
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -26,6 +27,7 @@
 #include "console/end.h"
 #include "console/text_out.h"
 #include "run/forwarding_device.h"
+#include "run/replay_format.h"
 #include "run/stream_out.h"
 
 namespace run {
@@ -40,9 +42,6 @@ using console::TextOut;
 struct ReplayMismatch : console::RunFault {
     using console::RunFault::RunFault;
 };
-
-// The device calls at which a device may end the run.
-enum class DeviceCall { keys, pause, clock, drain, present };
 
 struct ReplayItem {
     enum class Kind { key, clock, stop, end };
@@ -129,7 +128,7 @@ private:
     auto guarded(DeviceCall call, F&& f);
     void write_stop(DeviceCall call, int status);
     void write_pending_clock();
-    void write_line(const std::string& line);
+    void write_item(ReplayWord word, std::initializer_list<std::string> fields);
 
     std::optional<StreamOut> stream_;  // the stream given, when one was
     TextOut& out_;
