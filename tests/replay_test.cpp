@@ -11,7 +11,8 @@
 
 #include "game_run.h"
 #include "console/end.h"
-#include "run/replay.h"
+#include "run/recorder.h"
+#include "run/replayer.h"
 #include "run/replay_file.h"
 #include "run/transcript.h"
 
