@@ -1,4 +1,17 @@
 #pragma once
+// Recording and replaying a run. Given the keys at the moments it took them
+// and the clock readings it made, the game plays the same way every time:
+// the same secret, the same computer guesses, the same screens and ending.
+// Two device decorators do it: RecordingDevice (run/recorder.h) writes what
+// the device it wraps delivered; ReplayDevice (run/replayer.h) gives it
+// back, and leaves showing, pausing and sounding to the device it wraps, so
+// a run recorded on one device replays on any other. Reading a recording:
+// run/replay_reader.h.
+//
+// The point of the run is the number of times the console has asked the
+// device for keys so far (its pump_keys calls, which follow the game's own
+// polling and so are the same on every replay of it).
+//
 // The recording's file format, in one place: its first line and the words
 // and fields of each item. The reader parses by this table, the recorder
 // writes its lines and its comment lines by it, and a test holds the
