@@ -11,6 +11,7 @@
 
 #include "game_run.h"
 #include "console/end.h"
+#include "console/text_out.h"
 #include "run/recorder.h"
 #include "run/replayer.h"
 #include "run/replay_file.h"
@@ -87,7 +88,7 @@ std::size_t frame_hash(const console::Screen& s) {
 Played play(console::Device& top, devices::headless::HeadlessDevice& shown, const std::function<void(int)>& at_end = {}) {
     Played played;
     shown.on_present = [&](const console::Screen& s) { played.frames.push_back(frame_hash(s)); };
-    std::ostringstream text;
+    console::StringOut text;
     run::Transcript transcript(text);
     console::Console con(top);
     con.set_listener(&transcript);
@@ -97,7 +98,7 @@ Played play(console::Device& top, devices::headless::HeadlessDevice& shown, cons
     }
     if (at_end) at_end(played.end.status);
     transcript.finish();
-    played.transcript = text.str();
+    played.transcript = text.text();
     played.last_screen = console::to_string(con.screen());
     return played;
 }
@@ -107,12 +108,12 @@ std::string record(KeyScript keys, double start_clock, Played* played = nullptr)
     devices::headless::HeadlessOptions options;
     options.start_clock = start_clock;
     devices::headless::HeadlessDevice device(std::move(keys), options);
-    std::ostringstream file;
+    console::StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(device, file);
     const Played p = play(recorder, device, [&](int status) { recorder.finish(status); });
     if (played) *played = p;
-    return file.str();
+    return file.text();
 }
 
 Played replay(const std::string& recording, double start_clock = 3 * 3600.0) {
@@ -163,11 +164,11 @@ std::string record_reading_again(KeyScript keys, double start_clock, Played* pla
     options.start_clock = start_clock;
     devices::headless::HeadlessDevice device(std::move(keys), options);
     ReadsAgain again(device);
-    std::ostringstream file;
+    console::StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(again, file);
     *played = play(recorder, device, [&](int status) { recorder.finish(status); });
-    return file.str();
+    return file.text();
 }
 
 // Counts the readings the game makes.
@@ -324,11 +325,11 @@ TEST(Replay, EveryClockReadingReadsBackExactly) {
     devices::headless::HeadlessOptions options;
     options.start_clock = 12 * 3600.0 + 0.3;
     ClockLog device(script_of("win.keys"), options);
-    std::ostringstream file;
+    console::StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(device, file);
     play(recorder, device, [&](int status) { recorder.finish(status); });
-    const ReplayScript recording = replay_of(file.str());
+    const ReplayScript recording = replay_of(file.text());
     std::vector<double> read_back;
     for (const run::ReplayItem& item : recording.items()) {
         if (item.kind == run::ReplayItem::Kind::clock) read_back.insert(read_back.end(), item.times, item.seconds);
@@ -352,14 +353,14 @@ private:
 
 TEST(Replay, ARunEndedByTheDeviceReplaysToTheSameStop) {
     ClosedAfter device(KeyScript{}.type("2"), 40);
-    std::ostringstream file;
+    console::StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(device, file);
     const Played original = play(recorder, device, [&](int status) { recorder.finish(status); });
     EXPECT_EQ(original.end.status, 130);
-    EXPECT_NE(file.str().find("\nstop 40 keys 130\n"), std::string::npos) << file.str();
-    EXPECT_EQ(file.str().find("\nend "), std::string::npos);
-    expect_same_run(original, replay(file.str()));
+    EXPECT_NE(file.text().find("\nstop 40 keys 130\n"), std::string::npos) << file.text();
+    EXPECT_EQ(file.text().find("\nend "), std::string::npos);
+    expect_same_run(original, replay(file.text()));
 
     // A replay whose own watching device is closed is not a fault of the recording.
     ClosedAfter watcher(KeyScript{}, 3);

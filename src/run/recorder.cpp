@@ -1,7 +1,6 @@
 #include "run/recorder.h"
 
 #include <cstdlib>
-#include <ostream>
 
 #include "console/decimal.h"
 #include "console/end.h"
@@ -15,14 +14,16 @@ using console::ProgramEnd;
 using console::ScriptEnded;
 using console::shortest_text;
 
-void write_recording_header(std::ostream& out) {
-    out << kReplayHeader << "\n#";
+void write_recording_header(TextOut& out) {
+    std::string header(kReplayHeader);
+    header += "\n#";
     std::string_view separator = " ";
     for (const ReplayForm& item : kReplayForms) {
-        out << separator << item.form();
+        header.append(separator).append(item.form());
         separator = " | ";
     }
-    out << "\n# POINT: how many times the game had asked for keys\n";
+    header += "\n# POINT: how many times the game had asked for keys\n";
+    out.write(header);
     out.flush();
 }
 

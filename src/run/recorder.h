@@ -4,12 +4,10 @@
 
 #include <initializer_list>
 #include <optional>
-#include <ostream>
 #include <string>
 
 #include "console/device.h"
 #include "console/text_out.h"
-#include "run/stream_out.h"
 #include "run/forwarding_device.h"
 #include "run/replay_reader.h"
 
@@ -22,14 +20,12 @@ using console::TextOut;
 
 // Writes the first lines of a recording (the file format's line and a
 // reminder of the items), before the run starts.
-void write_recording_header(std::ostream& out);
+void write_recording_header(TextOut& out);
 
 class RecordingDevice : public ForwardingDevice {
 public:
     // Writes every item as it happens into `out`, which holds the header already.
     RecordingDevice(Device& inner, TextOut& out) : ForwardingDevice(inner), out_(out) {}
-    RecordingDevice(Device& inner, std::ostream& out)
-        : ForwardingDevice(inner), stream_(std::in_place, out), out_(*stream_) {}
 
     void present(const Screen& screen) override;
     void pump_keys(KeyQueue& keys, double max_wait) override;
@@ -52,7 +48,6 @@ private:
     void write_pending_clock();
     void write_item(ReplayWord word, std::initializer_list<std::string> fields);
 
-    std::optional<StreamOut> stream_;  // the stream given, when one was
     TextOut& out_;
     std::int64_t point_ = 0;
     bool finished_ = false;
