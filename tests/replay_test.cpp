@@ -414,6 +414,7 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
         {edited(good, "key 32 120", "key 32"), "line 6: 'key' takes a keys call"},
         {edited(good, "key 32 120", "key 32 256"), "line 6: 'key' takes a keys call"},
         {edited(good, "key 32 120", "key 32 0"), "line 6: 'key' takes a keys call"},
+        {edited(good, "key 32 120", "key 32 120 7"), "line 6: 'key' takes a keys call"},
         {edited(good, "ext 40 59", "ext 40 x"), "line 8: 'ext' takes a keys call"},
         {edited(good, "key 32 120", "key 5 120"), "line 6: the point 5 comes after the point 12"},
         {edited(good, last_line, "end 100000001 0"), "line 11: the point 100000001 lies beyond the longest run"},
@@ -429,6 +430,9 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
         {"bulls-cows repl", "line 1: cut short"},
         {edited(good, "ext 40 59", "ext 32 59"), "line 8: a key must come before the other items of its keys call"},
         {edited(good, last_line, "end 89 256"), "line 11: 'end' takes a point and a status"},
+        {edited(good, last_line, "end 89 0 0"), "line 11: 'end' takes a point and a status"},
+        {edited(good, last_line, "stop 89 keys 0 0"),
+         "line 11: 'stop' takes a point, a device call (keys, pause, clock, drain, present) and a status"},
         {edited(good, last_line, "stop 89 window 0"), "line 11: 'stop' takes a point, a device call"},
         {edited(good, last_line, "quit 89"), "line 11: unknown item 'quit'"},
     };

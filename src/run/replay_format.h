@@ -66,7 +66,8 @@ struct ReplayForm {
 inline constexpr std::array<ReplayForm, 5> kReplayForms = {{
     {ReplayWord::key, "key", {"POINT", "BYTE"},
      "a key with a character (a code page 866 byte, 1..255) arrived in keys call POINT"},
-    {ReplayWord::ext, "ext", {"POINT", "SCAN"}, "a key without a character (its scan code, 0..255) arrived in keys call POINT"},
+    {ReplayWord::ext, "ext", {"POINT", "SCAN"},
+     "a key without a character (its scan code, 0..255) arrived in keys call POINT"},
     {ReplayWord::clock, "clock", {"POINT", "SECONDS", "[TIMES]"},
      "the clock read SECONDS since midnight, TIMES readings in a row (1 when left out), after POINT keys calls"},
     {ReplayWord::stop, "stop", {"POINT", "CALL", "STATUS"},
