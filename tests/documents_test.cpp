@@ -65,7 +65,7 @@ std::vector<std::string> entry_heads(const std::vector<std::string>& section) {
 
 TEST(Documents, RecordingFormsAreTheReadmesAndTheManuals) {
     std::set<std::string> forms;
-    for (const auto& item : run::kReplayForms) forms.insert(std::string(item.form));
+    for (const auto& item : run::kReplayForms) forms.insert(item.form());
 
     std::set<std::string> readme;  // the first cells of the README's table of lines
     const std::regex row(R"(^\| `([^`]+)` \|)");

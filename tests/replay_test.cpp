@@ -11,7 +11,9 @@
 
 #include "game_run.h"
 #include "console/end.h"
-#include "run/replay.h"
+#include "text/text_out.h"
+#include "run/recorder.h"
+#include "run/replayer.h"
 #include "run/replay_file.h"
 #include "run/transcript.h"
 
@@ -86,7 +88,7 @@ std::size_t frame_hash(const console::Screen& s) {
 Played play(console::Device& top, devices::headless::HeadlessDevice& shown, const std::function<void(int)>& at_end = {}) {
     Played played;
     shown.on_present = [&](const console::Screen& s) { played.frames.push_back(frame_hash(s)); };
-    std::ostringstream text;
+    text::StringOut text;
     run::Transcript transcript(text);
     console::Console con(top);
     con.set_listener(&transcript);
@@ -96,7 +98,7 @@ Played play(console::Device& top, devices::headless::HeadlessDevice& shown, cons
     }
     if (at_end) at_end(played.end.status);
     transcript.finish();
-    played.transcript = text.str();
+    played.transcript = text.text();
     played.last_screen = console::to_string(con.screen());
     return played;
 }
@@ -106,12 +108,12 @@ std::string record(KeyScript keys, double start_clock, Played* played = nullptr)
     devices::headless::HeadlessOptions options;
     options.start_clock = start_clock;
     devices::headless::HeadlessDevice device(std::move(keys), options);
-    std::ostringstream file;
+    text::StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(device, file);
     const Played p = play(recorder, device, [&](int status) { recorder.finish(status); });
     if (played) *played = p;
-    return file.str();
+    return file.text();
 }
 
 Played replay(const std::string& recording, double start_clock = 3 * 3600.0) {
@@ -162,11 +164,11 @@ std::string record_reading_again(KeyScript keys, double start_clock, Played* pla
     options.start_clock = start_clock;
     devices::headless::HeadlessDevice device(std::move(keys), options);
     ReadsAgain again(device);
-    std::ostringstream file;
+    text::StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(again, file);
     *played = play(recorder, device, [&](int status) { recorder.finish(status); });
-    return file.str();
+    return file.text();
 }
 
 // Counts the readings the game makes.
@@ -323,11 +325,11 @@ TEST(Replay, EveryClockReadingReadsBackExactly) {
     devices::headless::HeadlessOptions options;
     options.start_clock = 12 * 3600.0 + 0.3;
     ClockLog device(script_of("win.keys"), options);
-    std::ostringstream file;
+    text::StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(device, file);
     play(recorder, device, [&](int status) { recorder.finish(status); });
-    const ReplayScript recording = replay_of(file.str());
+    const ReplayScript recording = replay_of(file.text());
     std::vector<double> read_back;
     for (const run::ReplayItem& item : recording.items()) {
         if (item.kind == run::ReplayItem::Kind::clock) read_back.insert(read_back.end(), item.times, item.seconds);
@@ -351,14 +353,14 @@ private:
 
 TEST(Replay, ARunEndedByTheDeviceReplaysToTheSameStop) {
     ClosedAfter device(KeyScript{}.type("2"), 40);
-    std::ostringstream file;
+    text::StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(device, file);
     const Played original = play(recorder, device, [&](int status) { recorder.finish(status); });
     EXPECT_EQ(original.end.status, 130);
-    EXPECT_NE(file.str().find("\nstop 40 keys 130\n"), std::string::npos) << file.str();
-    EXPECT_EQ(file.str().find("\nend "), std::string::npos);
-    expect_same_run(original, replay(file.str()));
+    EXPECT_NE(file.text().find("\nstop 40 keys 130\n"), std::string::npos) << file.text();
+    EXPECT_EQ(file.text().find("\nend "), std::string::npos);
+    expect_same_run(original, replay(file.text()));
 
     // A replay whose own watching device is closed is not a fault of the recording.
     ClosedAfter watcher(KeyScript{}, 3);
@@ -412,6 +414,7 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
         {edited(good, "key 32 120", "key 32"), "line 6: 'key' takes a keys call"},
         {edited(good, "key 32 120", "key 32 256"), "line 6: 'key' takes a keys call"},
         {edited(good, "key 32 120", "key 32 0"), "line 6: 'key' takes a keys call"},
+        {edited(good, "key 32 120", "key 32 120 7"), "line 6: 'key' takes a keys call"},
         {edited(good, "ext 40 59", "ext 40 x"), "line 8: 'ext' takes a keys call"},
         {edited(good, "key 32 120", "key 5 120"), "line 6: the point 5 comes after the point 12"},
         {edited(good, last_line, "end 100000001 0"), "line 11: the point 100000001 lies beyond the longest run"},
@@ -427,6 +430,9 @@ TEST(Replay, ADamagedFileIsRefusedWithItsLine) {
         {"bulls-cows repl", "line 1: cut short"},
         {edited(good, "ext 40 59", "ext 32 59"), "line 8: a key must come before the other items of its keys call"},
         {edited(good, last_line, "end 89 256"), "line 11: 'end' takes a point and a status"},
+        {edited(good, last_line, "end 89 0 0"), "line 11: 'end' takes a point and a status"},
+        {edited(good, last_line, "stop 89 keys 0 0"),
+         "line 11: 'stop' takes a point, a device call (keys, pause, clock, drain, present) and a status"},
         {edited(good, last_line, "stop 89 window 0"), "line 11: 'stop' takes a point, a device call"},
         {edited(good, last_line, "quit 89"), "line 11: unknown item 'quit'"},
     };

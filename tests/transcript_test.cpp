@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game_run.h"
+#include "text/text_out.h"
 #include "run/transcript.h"
 
 using console::Key;
@@ -24,20 +25,20 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // Runs the game on `keys` with a transcript and gives its lines.
 std::vector<std::string> transcript_of(KeyScript keys) {
-    std::ostringstream out;
+    text::StringOut out;
     {
         run::Transcript transcript(out);
         GameRun run(std::move(keys));
         run.con.set_listener(&transcript);
         run.run();
     }
-    return lines_of(out.str());
+    return lines_of(out.text());
 }
 
 }  // namespace
 
 TEST(Transcript, WritesEachEndedLineAsUtf8WithoutTrailingOrBlankLines) {
-    std::ostringstream out;
+    text::StringOut out;
     run::Transcript transcript(out);
     transcript.text("Ваше число:"_cp866);
     transcript.text(" 1  2 ");
@@ -51,11 +52,11 @@ TEST(Transcript, WritesEachEndedLineAsUtf8WithoutTrailingOrBlankLines) {
     transcript.text("Error");  // the error report ends the run without ending its line
     transcript.finish();
     transcript.finish();
-    EXPECT_EQ(out.str(), "Ваше число: 1  2 ?\n Об Игре.\nError\n");
+    EXPECT_EQ(out.text(), "Ваше число: 1  2 ?\n Об Игре.\nError\n");
 }
 
 TEST(Transcript, WritesEachTextAsItIsPrintedHoldingBackOnlyTrailingBlanks) {
-    std::ostringstream out;
+    text::StringOut out;
     run::Transcript transcript(out);
     const auto text = [&](std::string_view t) { transcript.text(t); };
     const auto line_end = [&](std::string_view) { transcript.line_end(); };
@@ -75,7 +76,7 @@ TEST(Transcript, WritesEachTextAsItIsPrintedHoldingBackOnlyTrailingBlanks) {
     };
     for (const auto& s : steps) {
         s.step(s.arg);
-        EXPECT_EQ(out.str(), s.file) << "after '" << s.arg << "'";
+        EXPECT_EQ(out.text(), s.file) << "after '" << s.arg << "'";
     }
 }
 
@@ -83,12 +84,12 @@ namespace {
 
 // What the file holds when the game has waited for the key after `keys` until the run stopped.
 std::string transcript_while_waiting(KeyScript keys) {
-    std::ostringstream out;
+    text::StringOut out;
     run::Transcript transcript(out);
     GameRun run(std::move(keys));
     run.con.set_listener(&transcript);
     run.run();
-    return out.str();
+    return out.text();
 }
 
 }  // namespace

@@ -26,7 +26,6 @@
 #include "run/options.h"
 #include "run/play.h"
 #include "run/replay_file.h"
-#include "run/stream_out.h"
 #include "run/terminal_choice.h"
 #include "run/window_loader.h"
 
@@ -153,7 +152,6 @@ std::unique_ptr<devices::headless::ScriptSource> open_script(const std::string& 
 struct Session {
     run::RunSetup setup;
     std::unique_ptr<devices::platform::OutputFile> record_file;
-    std::optional<run::StreamOut> record_out;
     std::optional<run::Recorder> recorder;
     std::unique_ptr<devices::platform::OutputFile> transcript_file;
     std::unique_ptr<run::Transcript> transcript;
@@ -173,12 +171,12 @@ bool read_replay(const Options& options, Session& session, std::string& error) {
 bool open_outputs(const Options& options, Session& session, std::string& error) {
     if (!options.record_file.empty()) {
         session.record_file = std::make_unique<devices::platform::OutputFile>(options.record_file);
-        run::write_recording_header(session.record_file->stream());
+        run::write_recording_header(*session.record_file);
         if (!session.record_file->ok()) {
             error = session.record_file->error();
             return false;
         }
-        session.setup.record = &session.recorder.emplace(session.record_out.emplace(session.record_file->stream()));
+        session.setup.record = &session.recorder.emplace(*session.record_file);
     }
     if (!options.transcript_file.empty()) {
         session.transcript_file = options.transcript_file == kStandardStream
@@ -188,7 +186,7 @@ bool open_outputs(const Options& options, Session& session, std::string& error) 
             error = session.transcript_file->error();
             return false;
         }
-        session.transcript = std::make_unique<run::Transcript>(session.transcript_file->stream());
+        session.transcript = std::make_unique<run::Transcript>(*session.transcript_file);
         session.setup.transcript = session.transcript.get();
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "run/replayer.h"
 #include "screens/steps.h"
 
 namespace run {

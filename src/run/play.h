@@ -11,7 +11,8 @@
 
 #include "console/console.h"
 #include "console/end.h"
-#include "run/replay.h"
+#include "run/recorder.h"
+#include "run/replay_reader.h"
 #include "run/transcript.h"
 
 namespace run {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "run/replay.h"
+#include "run/replay_reader.h"
 
 namespace devices::platform {
 class LineReader;

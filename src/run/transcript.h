@@ -6,14 +6,11 @@
 // there while the game waits for its answer; the typed line follows on the
 // prompt's line once Enter ends it.
 
-#include <optional>
-#include <ostream>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "text/text_out.h"
-#include "run/stream_out.h"
 
 namespace run {
 
@@ -23,7 +20,6 @@ using console::TextListener;
 class Transcript final : public TextListener {
 public:
     explicit Transcript(TextOut& out) : out_(out) {}
-    explicit Transcript(std::ostream& out) : stream_(std::in_place, out), out_(*stream_) {}
     ~Transcript() { finish(); }
     Transcript(const Transcript&) = delete;
     Transcript& operator=(const Transcript&) = delete;
@@ -34,7 +30,6 @@ public:
     void finish() { line_end(); }
 
 private:
-    std::optional<StreamOut> stream_;  // the stream given, when one was
     TextOut& out_;
     std::string blanks_;         // trailing blanks of the open line, written only if more text follows
     bool line_written_ = false;  // the open line has text in the file

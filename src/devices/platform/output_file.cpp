@@ -33,21 +33,18 @@ OutputFile::~OutputFile() {
 
 void OutputFile::fail(int reason) {
     if (reason_ == 0) reason_ = reason;
-    stream_.setstate(std::ios::badbit);
 }
 
-bool OutputFile::write(std::string_view bytes) {
-    if (!ok() || !file_) return false;
+void OutputFile::write(std::string_view bytes) {
+    if (!ok() || !file_) return;
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) fail(last_error());
-    return ok();
 }
 
-bool OutputFile::flush() {
-    if (!ok() || !file_) return false;
+void OutputFile::flush() {
+    if (!ok() || !file_) return;
     errno = 0;
     if (std::fflush(file_) != 0) fail(last_error());
-    return ok();
 }
 
 bool OutputFile::close() {
@@ -68,16 +65,6 @@ void OutputFile::discard() {
 }
 
 std::string OutputFile::reason() const { return unfit_.empty() ? std::strerror(reason_) : unfit_; }
-
-OutputFile::Buffer::int_type OutputFile::Buffer::overflow(int_type ch) {
-    if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
-    const char c = traits_type::to_char_type(ch);
-    return file_.write({&c, 1}) ? ch : traits_type::eof();
-}
-
-std::streamsize OutputFile::Buffer::xsputn(const char* bytes, std::streamsize count) {
-    return file_.write({bytes, static_cast<std::size_t>(count)}) ? count : 0;
-}
 
 namespace {
 
@@ -109,7 +96,8 @@ Placing placing_of(const std::string& path) {
 // Writes `bytes` at `path` (made new when `opening` asks), to its close.
 bool write_to(const std::string& path, std::string_view bytes, OutputFile::Opening opening, std::string& reason) {
     OutputFile file(path, opening);
-    if (file.write(bytes) && file.close()) return true;
+    file.write(bytes);
+    if (file.close()) return true;
     reason = file.reason();
     file.discard();
     return false;

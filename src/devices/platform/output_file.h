@@ -1,21 +1,22 @@
 #pragma once
 // Files the program writes (dumps, tone logs, transcripts, recordings),
 // checked through to their close: the first failed write, flush or close is
-// kept with its reason, so that the run can say it in one line.
+// kept with its reason, so that the run can say it in one line. A file is a
+// TextOut, which the transcript and the recorder write into.
 
 #include <cstdio>
 #include <memory>
 #include <optional>
-#include <ostream>
 #include <span>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "text/text_out.h"
+
 namespace devices::platform {
 
-class OutputFile {
+class OutputFile final : public text::TextOut {
 public:
     enum class Opening {
         replace,   // a file that is there is emptied
@@ -29,10 +30,11 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Each returns false once anything failed; what follows a failure is not written.
-    bool write(std::string_view bytes);
-    bool flush();
-    // Flushes and closes the file (a stream given open is only flushed).
+    // What follows a failure is not written; ok() says whether any came.
+    void write(std::string_view bytes) override;
+    void flush() override;
+    // Flushes and closes the file (a stream given open is only flushed);
+    // false once anything failed.
     bool close();
 
     // Closes the file, and removes it when this run made it: a failed write
@@ -44,33 +46,16 @@ public:
     std::string error() const { return "cannot write " + path_ + ": " + reason(); }
     // REASON alone.
     std::string reason() const;
-    // A stream that writes through this file; it goes bad with the file.
-    std::ostream& stream() { return stream_; }
     // Keeps `reason` (an errno value) unless a failure is kept already.
     void fail(int reason);
 
 private:
-    class Buffer : public std::streambuf {
-    public:
-        explicit Buffer(OutputFile& file) : file_(file) {}
-
-    protected:
-        int_type overflow(int_type ch) override;
-        std::streamsize xsputn(const char* bytes, std::streamsize count) override;
-        int sync() override { return file_.flush() ? 0 : -1; }
-
-    private:
-        OutputFile& file_;
-    };
-
     std::string path_;
     std::FILE* file_ = nullptr;
     bool owned_ = true;     // opened here, closed here
     bool created_ = false;  // made here: it was not there before
     int reason_ = 0;
     std::string unfit_;  // the reason for a place that takes no output
-    Buffer buffer_{*this};
-    std::ostream stream_{&buffer_};
 };
 
 // How many bytes longer than its place's name the name a file is written
