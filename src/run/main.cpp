@@ -17,6 +17,7 @@
 #include "run/play.h"
 #include "run/prepare.h"
 #include "run/run_session.h"
+#include "run/terminal_choice.h"
 
 namespace {
 
@@ -40,14 +41,15 @@ int run_program(int argc, char** argv) {
     // into a pipe nobody reads fails (said by its writer) rather than killing the program.
     devices::platform::watch_quit_signals();
     std::string error;
+    const run::BuildDevices build{.terminal = !run::terminal_missing()};
     const auto options = run::parse_options(argc, argv, error);
     if (!options) {
         say(error);
-        std::fputs(run::synopsis().c_str(), stderr);
+        std::fputs(run::synopsis(build).c_str(), stderr);
         std::fputs("Try 'bulls-cows --help' for more.\n", stderr);
         return run::kUsageStatus;
     }
-    if (options->help) return write_standard_output(run::help_text(), "help", output_closed) ? 0 : run::kFailureStatus;
+    if (options->help) return write_standard_output(run::help_text(build), "help", output_closed) ? 0 : run::kFailureStatus;
     if (options->version) {
         return write_standard_output("bulls-cows " BC_VERSION "\n", "version", output_closed) ? 0
                                                                                             : run::kFailureStatus;
