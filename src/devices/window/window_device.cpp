@@ -93,6 +93,8 @@ private:
     int wait_timeout(std::optional<SteadyTime> deadline) const;
     void sleep_for_events(int timeout_ms);
     bool handle_event(const SDL_Event& event, KeyQueue& keys);
+    // The window closed: the run ends with 0 (a lost display ends it otherwise).
+    [[noreturn]] void quit();
     bool take_queued_events(KeyQueue& keys);
     void handle_window_events();
 
@@ -346,11 +348,16 @@ int WindowDevice::wait_timeout(std::optional<SteadyTime> deadline) const {
     return milliseconds_until(earliest(deadline, earliest(title_reset_, tones_.next_event())));
 }
 
+void WindowDevice::quit() {
+    end_if_display_lost(window_.get());
+    throw ProgramEnd{0, {}};
+}
+
 // Returns whether the event brought a key. Keys that find the keyboard
 // queue full are dropped, as the PC keyboard drops them.
 bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
     switch (event.type) {
-        case SDL_QUIT: throw ProgramEnd{0, {}};
+        case SDL_QUIT: quit();
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 draw();
@@ -423,7 +430,7 @@ bool WindowDevice::take_queued_events(KeyQueue& keys) {
 void WindowDevice::handle_window_events() {
     SDL_PumpEvents();
     SDL_Event event;
-    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw ProgramEnd{0, {}};
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) quit();
     bool redraw = false;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
         redraw = redraw || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
