@@ -29,8 +29,8 @@ namespace {
 constexpr int kDisplayLostStatus = 1;
 
 // Ends the run whose connection to `server` broke, in one line; the
-// recording gets its last line.
-[[noreturn]] void end_display_lost(const char* server) {
+// recording gets its last line. (SDL for Windows has neither display.)
+[[noreturn, maybe_unused]] void end_display_lost(const char* server) {
     say(std::string("the connection to the ") + server + " was lost");
     give_last_words(kDisplayLostStatus);
     devices::audio::end_if_sound_holds(kDisplayLostStatus);
