@@ -106,6 +106,9 @@ refusals() {
         local name=${entry%%|*}
         # shellcheck disable=SC2086  # the arguments are words
         run_both "$name" ${entry#*|}
+        # The usage after a refused option lists the devices each build has.
+        sed -i 's/^usage: bulls-cows \[--window | --terminal | --headless\]/usage: bulls-cows [--window | --headless]/' \
+            "$work/$name.linux/stderr"
         same_as_linux "$name"
         [[ $(cat "$work/$name.windows/status") != 0 ]] || fail "$name: not refused"
     done
