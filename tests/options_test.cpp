@@ -121,3 +121,18 @@ TEST(Options, TheUsageIsTheHelpsFirstLine) {
         EXPECT_NE(help.find(lines), std::string::npos) << lines;
     }
 }
+
+// A build without a terminal lists neither it nor what only the terminal
+// reads; the options beside them stay.
+TEST(Options, TheHelpListsOnlyTheDevicesBuilt) {
+    const run::BuildDevices no_terminal{.terminal = false};
+    EXPECT_EQ(synopsis(no_terminal), "usage: bulls-cows [--window | --headless] [options]\n");
+    const std::string help = help_text(no_terminal);
+    EXPECT_TRUE(help.starts_with(synopsis(no_terminal)));
+    for (const char* option : {"--terminal", "--colours"}) {
+        EXPECT_EQ(help.find(std::string("  ") + option + " "), std::string::npos) << option;
+    }
+    for (const char* option : {"--fullscreen", "--mute", "--english", "--headless", "--clock", "--record"}) {
+        EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
+    }
+}

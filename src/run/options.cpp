@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "text/decimal.h"
 #include "text/printable.h"
@@ -224,6 +225,22 @@ bool consistent(const Options& o, const Given& given, std::string& error) {
 
 // ---- the help ---------------------------------------------------------------------
 
+// The options of kOptions in the order the help lists them, less those of a
+// device the build lacks and those under it.
+std::vector<const OptionEntry*> options_built(const BuildDevices& build) {
+    std::vector<const OptionEntry*> built;
+    bool has = true;
+    for (const OptionEntry& e : kOptions) {
+        if (e.device != Options::Display::automatic) {
+            has = e.device != Options::Display::terminal || build.terminal;
+        } else if (e.depth == 0) {
+            has = true;
+        }
+        if (has) built.push_back(&e);
+    }
+    return built;
+}
+
 constexpr std::string_view kAbout =
     "Bulls and cows (Быки и коровы): a 1998 DOS number-guessing game in Russian.\n"
     "\n"
@@ -252,21 +269,21 @@ std::string help_of(const OptionEntry& e) {
 
 }  // namespace
 
-std::string synopsis() {
+std::string synopsis(const BuildDevices& build) {
     std::string line = "usage: bulls-cows [";
     const char* between = "";
-    for (const OptionEntry& e : kOptions) {
-        if (e.device == Options::Display::automatic) continue;
-        line.append(between).append(e.name);
+    for (const OptionEntry* e : options_built(build)) {
+        if (e->device == Options::Display::automatic) continue;
+        line.append(between).append(e->name);
         between = " | ";
     }
     return line.append("] [options]\n");
 }
 
-std::string help_text() {
-    std::string text = synopsis();
+std::string help_text(const BuildDevices& build) {
+    std::string text = synopsis(build);
     text.append(kAbout);
-    for (const OptionEntry& e : kOptions) text.append(help_of(e));
+    for (const OptionEntry* e : options_built(build)) text.append(help_of(*e));
     return text.append(kSeeAlso);
 }
 

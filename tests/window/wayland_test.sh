@@ -5,8 +5,8 @@
 # main menu (Weston's own screenshot, checked pixel for pixel against the
 # headless device's menu, centred on the output as the kiosk shell places
 # it), takes a key (the about page, checked the same way) and ends cleanly
-# on SIGTERM; with the compositor killed under it, it ends and its
-# recording replays to the same end.
+# on SIGTERM; with the compositor killed under it, it ends as with its X
+# server gone (one line, status 1), and its recording replays to the same end.
 #
 #   wayland_test.sh GAME WINDOW_CHECK
 #
@@ -102,15 +102,20 @@ expect_end
 ((status == 128 + 15)) || fail "SIGTERM gave status $status"
 expect_quiet_log
 
-# The compositor gone: the run ends, and its recording replays to the same end.
+# The compositor gone: the run ends as with its X server gone (one line,
+# status 1), and its recording replays to the same end.
 start_game --record "$work/gone.rec"
 retry_for 10 output_shows "$work/headless/screen.png" || fail "the main menu is not shown in Weston again"
 kill -KILL "$weston_pid"
 weston_pid=""
 expect_end
-tail -n 1 "$work/gone.rec" | grep -Eqx "(stop [0-9]+ [a-z]+|end [0-9]+) $status" ||
-    fail "the compositor gone (status $status): the recording ends '$(tail -n 1 "$work/gone.rec")'"
+((status == 1)) || fail "the compositor gone gave status $status"
+said=$(grep -v -e '^CRITICAL: ' -e '^Couldn.t open plugin directory' -e '^No plugins found' "$work/game.log" || true)
+[[ $said == "bulls-cows: the connection to the Wayland compositor was lost" ]] || fail "the game said: $said"
+tail -n 1 "$work/gone.rec" | grep -qx 'stop [0-9]* [a-z]* 1' ||
+    fail "the compositor gone: the recording ends '$(tail -n 1 "$work/gone.rec")'"
 replayed=0
 "$game" --headless --replay "$work/gone.rec" 2>"$work/replay.err" || replayed=$?
-((replayed == status)) || fail "the recording replays with $replayed, the run ended with $status: $(cat "$work/replay.err")"
+((replayed == 1)) && [[ ! -s $work/replay.err ]] ||
+    fail "the recording replays with $replayed: $(cat "$work/replay.err")"
 echo "wayland window test: ok"

@@ -7,7 +7,8 @@
 #       replays   every golden recording replayed headless: dumps, transcript
 #                 and status the same as the native build's and the golden files
 #       refusals  the same files refused with the same lines and statuses; a
-#                 Cyrillic file name works; --terminal says there is none
+#                 Cyrillic file name works; --terminal says there is none,
+#                 and the help lists no terminal
 #       window    the window through wine on a virtual X server: the main menu
 #                 and a board pixel-equal to the headless pictures, a
 #                 screenshot, a clean end on closing, the countdown's tones
@@ -105,6 +106,9 @@ refusals() {
         local name=${entry%%|*}
         # shellcheck disable=SC2086  # the arguments are words
         run_both "$name" ${entry#*|}
+        # The usage after a refused option lists the devices each build has.
+        sed -i 's/^usage: bulls-cows \[--window | --terminal | --headless\]/usage: bulls-cows [--window | --headless]/' \
+            "$work/$name.linux/stderr"
         same_as_linux "$name"
         [[ $(cat "$work/$name.windows/status") != 0 ]] || fail "$name: not refused"
     done
@@ -124,6 +128,10 @@ refusals() {
     [[ $status == 2 ]] || fail "--terminal ended with status $status, not 2"
     [[ $(cat "$work/terminal.err") == "bulls-cows: this build plays in a window or headless (--headless): it has no --terminal" ]] ||
         fail "--terminal said: $(cat "$work/terminal.err")"
+    # Nor does its help list it, or what only the terminal reads.
+    "$wine" "$exe" --help >"$work/help.out" || fail "--help failed"
+    ! grep -Eq -e '--terminal|--colours' "$work/help.out" || fail "the help lists the terminal: $(head -n 1 "$work/help.out")"
+    grep -q -e '--headless' "$work/help.out" || fail "the help lacks --headless"
 }
 
 window() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "devices/window/latency_log.h"
 #include "devices/window/sdl_keys.h"
 #include "devices/window/sdl_video.h"
+#include "devices/window/window_drawer.h"
 #include "devices/window/window_scaler.h"
 #include "devices/window/window_screenshot.h"
 #include "devices/window/window_system.h"
@@ -47,21 +49,7 @@ constexpr double kTitleNoteSeconds = 2.0;
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-    void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-
-// Whether the surface keeps its pixels as the frame does (0x..RRGGBB in 32
-// bits), so that the scaler can write them unchanged.
-bool holds_frame_pixels(const SDL_Surface& surface) {
-    const SDL_PixelFormat& f = *surface.format;
-    return f.BytesPerPixel == 4 && f.Rmask == 0x00FF0000 && f.Gmask == 0x0000FF00 && f.Bmask == 0x000000FF;
-}
-
-PixelRows pixel_rows(SDL_Surface& surface) { return {static_cast<std::uint8_t*>(surface.pixels), surface.pitch}; }
-
-SDL_Rect sdl_rect(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
 
 class WindowDevice final : public Window {
 public:
@@ -84,16 +72,13 @@ public:
 
 private:
     bool open_window(const WindowOptions& options, std::string& error);
-    bool open_renderer(std::string& error);
-    // The frame (and the surface and texture over it) at its size.
+    // The frame (and what the drawer keeps of it) at its size.
     bool make_frame(std::string& error);
     // The strip put where `strip` says, the last screen drawn again.
     void lay_out(const StripPlace& strip);
     void draw();
     // Only frame rows [first, last) changed since the last draw.
     void draw_rows(int first, int last);
-    void draw_on_surface(int first, int last);
-    void draw_with_renderer();
     // The frame's rows for this screen: the picture alone, or with the
     // reading aid the 640x480 picture (the text screen in its middle) and
     // the strip below or beside it. Returns the rows.
@@ -108,10 +93,13 @@ private:
     int wait_timeout(std::optional<SteadyTime> deadline) const;
     void sleep_for_events(int timeout_ms);
     bool handle_event(const SDL_Event& event, KeyQueue& keys);
+    // The window closed: the run ends with 0 (a lost display ends it otherwise).
+    [[noreturn]] void quit();
     bool take_queued_events(KeyQueue& keys);
     void handle_window_events();
 
     int frame_pitch() const { return frame_width_ * static_cast<int>(sizeof(std::uint32_t)); }
+    FrameView frame_view() const { return {frame_.data(), frame_width_, full_height_, frame_height_, surround_}; }
     std::span<std::uint32_t> frame_rows(int from, int to) {
         return std::span(frame_.data() + static_cast<std::ptrdiff_t>(from) * frame_width_,
                          static_cast<std::size_t>(to - from) * static_cast<std::size_t>(frame_width_));
@@ -135,17 +123,13 @@ private:
     bool own_fullscreen_ = false;
     bool fullscreen_ = false;
     int windowed_scale_ = 1;
-    // Only where the window has no pixels of its own for the CPU (SDL's
-    // Wayland driver): the picture goes through SDL's renderer instead.
-    std::unique_ptr<SDL_Renderer, WindowDeleter> renderer_;
-    std::unique_ptr<SDL_Texture, WindowDeleter> texture_;
+    // How the frame reaches the display, chosen as the window opens.
+    std::unique_ptr<Drawer> drawer_;
     std::vector<std::uint32_t> frame_;
     // The frame as the window shows it, to find the rows a new one changes.
     std::vector<std::uint32_t> shown_;
     // The game's picture, rendered before it goes into a frame with a strip.
     std::vector<std::uint32_t> picture_;
-    // The frame as a surface, for SDL's blits where the scaler cannot write.
-    std::unique_ptr<SDL_Surface, WindowDeleter> frame_surface_;
     int frame_height_ = kTextAreaHeight;
     // The game's own screen within the frame (what a screenshot saves).
     int picture_top_ = 0;
@@ -191,7 +175,11 @@ bool WindowDevice::open_window(const WindowOptions& options, std::string& error)
     if (english_) frame_height_ = full_height_;
     if (options.fullscreen) set_fullscreen(true);
     SDL_ShowWindow(window_.get());
-    if (!SDL_GetWindowSurface(window_.get()) && !open_renderer(error)) return false;
+    drawer_ = choose_drawer(window_.get(), frame_view());
+    if (!drawer_) {
+        error = std::string("cannot open the window: ") + SDL_GetError();
+        return false;
+    }
     draw();
     return true;
 }
@@ -200,20 +188,9 @@ bool WindowDevice::make_frame(std::string& error) {
     const std::size_t pixels = static_cast<std::size_t>(frame_width_) * static_cast<std::size_t>(full_height_);
     frame_.assign(pixels, kBlackPixel);
     shown_.assign(pixels, kBlackPixel);
-    frame_surface_.reset(SDL_CreateRGBSurfaceWithFormatFrom(frame_.data(), frame_width_, full_height_, 32,
-                                                            frame_pitch(), SDL_PIXELFORMAT_ARGB8888));
-    if (renderer_) {
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         frame_width_, full_height_));
-    }
-    if (!frame_surface_ || (renderer_ && !texture_)) {
+    if (drawer_ && !drawer_->frame_made(frame_view())) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
-    }
-    SDL_SetSurfaceBlendMode(frame_surface_.get(), SDL_BLENDMODE_NONE);
-    if (texture_) {
-        SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-        SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
     }
     return true;
 }
@@ -233,23 +210,6 @@ void WindowDevice::lay_out(const StripPlace& strip) {
         return;
     }
     if (last_) render_frame(*last_);
-    if (texture_) SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), frame_pitch());
-}
-
-bool WindowDevice::open_renderer(std::string& error) {
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, 0));
-    if (renderer_) {
-        texture_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                         frame_width_, full_height_));
-    }
-    if (!texture_) {
-        error = std::string("cannot open the window: ") + SDL_GetError();
-        return false;
-    }
-    SDL_SetTextureScaleMode(texture_.get(), SDL_ScaleModeNearest);
-    SDL_SetTextureBlendMode(texture_.get(), SDL_BLENDMODE_NONE);
-    SDL_UpdateTexture(texture_.get(), nullptr, frame_.data(), frame_pitch());
-    return true;
 }
 
 // Only the rows that changed go to the display (a typed key changes one
@@ -263,10 +223,6 @@ void WindowDevice::present(const Screen& screen) {
     const bool whole = height != frame_height_ || surround != surround_;
     frame_height_ = height;
     surround_ = surround;
-    if (texture_) {
-        const SDL_Rect area{0, 0, frame_width_, frame_height_};
-        SDL_UpdateTexture(texture_.get(), &area, frame_.data(), frame_pitch());
-    }
     const auto row_changed = [&](int y) {
         const auto offset = static_cast<std::ptrdiff_t>(y) * frame_width_;
         const auto bytes = static_cast<std::size_t>(frame_pitch());
@@ -315,56 +271,7 @@ void WindowDevice::draw_rows(int first, int last) {
     std::copy(frame_.begin() + static_cast<std::ptrdiff_t>(first) * frame_width_,
               frame_.begin() + static_cast<std::ptrdiff_t>(last) * frame_width_,
               shown_.begin() + static_cast<std::ptrdiff_t>(first) * frame_width_);
-    if (renderer_) {
-        draw_with_renderer();
-    } else {
-        draw_on_surface(first, last);
-    }
-}
-
-// The window's surface is asked for each time: SDL makes a new one when the
-// window's size changed (and then the whole of it is drawn).
-void WindowDevice::draw_on_surface(int first, int last) {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-    if (!surface) return;
-    const Placement at = place(surface->w, surface->h, frame_height_, full_height_, frame_width_);
-    const SDL_Rect t = sdl_rect(at.target);
-    const bool inside = inside_output(at.target, surface->w, surface->h);
-    const bool whole = first == 0 && last == frame_height_;
-    if (!whole && inside && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
-        const std::uint32_t* rows = frame_.data() + static_cast<std::ptrdiff_t>(first) * frame_width_;
-        blit_scaled(rows, last - first, at.scale, pixel_rows(*surface), t.x, t.y + first * at.scale, frame_width_);
-        const SDL_Rect changed{t.x, t.y + first * at.scale, t.w, (last - first) * at.scale};
-        SDL_UpdateWindowSurfaceRects(window_.get(), &changed, 1);
-        return;
-    }
-    const Uint32 surround = SDL_MapRGB(surface->format, red_of(surround_), green_of(surround_), blue_of(surround_));
-    const SDL_Rect around[] = {{0, 0, surface->w, t.y},
-                               {0, t.y + t.h, surface->w, surface->h - t.y - t.h},
-                               {0, t.y, t.x, t.h},
-                               {t.x + t.w, t.y, surface->w - t.x - t.w, t.h}};
-    SDL_FillRects(surface, around, 4, surround);
-    if (inside && holds_frame_pixels(*surface) && !SDL_MUSTLOCK(surface)) {
-        blit_scaled(frame_.data(), frame_height_, at.scale, pixel_rows(*surface), t.x, t.y, frame_width_);
-    } else {
-        // A window smaller than the screen shows its middle; SDL clips.
-        SDL_Rect source{0, 0, frame_width_, frame_height_};
-        SDL_Rect target = t;
-        SDL_BlitScaled(frame_surface_.get(), &source, surface, &target);
-    }
-    SDL_UpdateWindowSurface(window_.get());
-}
-
-void WindowDevice::draw_with_renderer() {
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
-    const Placement at = place(w, h, frame_height_, full_height_, frame_width_);
-    const SDL_Rect source{0, 0, frame_width_, frame_height_};
-    SDL_SetRenderDrawColor(renderer_.get(), red_of(surround_), green_of(surround_), blue_of(surround_), 255);
-    SDL_RenderClear(renderer_.get());
-    const SDL_Rect target = sdl_rect(at.target);
-    SDL_RenderCopy(renderer_.get(), texture_.get(), &source, &target);
-    SDL_RenderPresent(renderer_.get());
+    drawer_->draw(frame_view(), first, last);
 }
 
 // Fullscreen covers the window's display; the picture stands in its middle
@@ -441,11 +348,16 @@ int WindowDevice::wait_timeout(std::optional<SteadyTime> deadline) const {
     return milliseconds_until(earliest(deadline, earliest(title_reset_, tones_.next_event())));
 }
 
+void WindowDevice::quit() {
+    end_if_display_lost(window_.get());
+    throw ProgramEnd{0, {}};
+}
+
 // Returns whether the event brought a key. Keys that find the keyboard
 // queue full are dropped, as the PC keyboard drops them.
 bool WindowDevice::handle_event(const SDL_Event& event, KeyQueue& keys) {
     switch (event.type) {
-        case SDL_QUIT: throw ProgramEnd{0, {}};
+        case SDL_QUIT: quit();
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 draw();
@@ -518,7 +430,7 @@ bool WindowDevice::take_queued_events(KeyQueue& keys) {
 void WindowDevice::handle_window_events() {
     SDL_PumpEvents();
     SDL_Event event;
-    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw ProgramEnd{0, {}};
+    if (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) quit();
     bool redraw = false;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
         redraw = redraw || event.window.event == SDL_WINDOWEVENT_EXPOSED ||

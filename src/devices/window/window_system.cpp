@@ -11,6 +11,7 @@
 #include "devices/audio/sdl_audio.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/say.h"
+#include "devices/platform/system.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
@@ -21,24 +22,56 @@ namespace devices::window {
 
 using namespace devices::platform;
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 namespace {
 
-// The status of a run whose X server went away, as of one without a display.
+// The status of a run whose X server or Wayland compositor went away, as of
+// one without a display.
 constexpr int kDisplayLostStatus = 1;
 
-// Xlib ends the process when the connection to its server breaks, after a
-// message of its own; the game says it in its own line instead. Xlib exits
-// when this returns, so it does not.
-extern "C" int on_display_lost(Display*) {
-    say("the connection to the X server was lost");
+// Ends the run whose connection to `server` broke, in one line; the
+// recording gets its last line. (SDL for Windows has neither display.)
+[[noreturn, maybe_unused]] void end_display_lost(const char* server) {
+    say(std::string("the connection to the ") + server + " was lost");
     give_last_words(kDisplayLostStatus);
     devices::audio::end_if_sound_holds(kDisplayLostStatus);
     std::exit(kDisplayLostStatus);
 }
 
-}  // namespace
+#if defined(SDL_VIDEO_DRIVER_X11)
+// Xlib ends the process when the connection to its server breaks, after a
+// message of its own; the game says it in its own line instead. Xlib exits
+// when this returns, so it does not.
+extern "C" int on_display_lost(Display*) { end_display_lost("X server"); }
 #endif
+
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+// Whether the window's connection to its Wayland compositor broke: its
+// display then holds the error (libwayland-client, which SDL has loaded).
+bool compositor_lost(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return false;
+    std::string error;
+    void* wayland = load_library("libwayland-client.so.0", error);
+    const auto display_error = wayland ? library_function_as<int(wl_display*)>(wayland, "wl_display_get_error") : nullptr;
+    if (!display_error) {
+        say("cannot tell whether the Wayland compositor is still there: " +
+            (wayland ? std::string("libwayland-client has no wl_display_get_error") : error));
+        return false;
+    }
+    return display_error(info.info.wl.display) != 0;
+}
+#endif
+
+}  // namespace
+
+void end_if_display_lost(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_WAYLAND)
+    if (compositor_lost(window)) end_display_lost("Wayland compositor");
+#else
+    (void)window;
+#endif
+}
 
 X11Events::X11Events(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)

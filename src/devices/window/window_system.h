@@ -58,6 +58,12 @@ std::optional<bool> alt_of_system_key_event(const SDL_Event& event);
 // SDL's. Nothing under any other video driver.
 void set_legacy_title(SDL_Window* window, const char* utf8);
 
+// SDL tells a broken connection to the Wayland compositor as a quit
+// (SDL_QUIT), as if the window were closed: called at a quit, ends the run
+// of such a window as a lost X server does (status 1, said in one line).
+// Returns at any other quit, and under any other video driver.
+void end_if_display_lost(SDL_Window* window);
+
 // Whether a window manager looks after the window's fullscreen state: false
 // only on an X server without one, where SDL's fullscreen leaves the window
 // where it was, at its old size.
