@@ -1,7 +1,7 @@
 # shellcheck shell=bash disable=SC2034,SC2154  # variables shared with the sourcing script
 # Pieces of the measurement scripts: the game to measure, the CPU time it
-# takes and how often it wakes. Sourced by bench/*.sh after tests/window/lib.sh
-# or tests/terminal/lib.sh.
+# takes and how often it wakes. Sourced by bench/*.sh after tests/devices/window/lib.sh
+# or tests/devices/terminal/lib.sh.
 
 # Says what went wrong, after the script's name, and stops.
 fail() {

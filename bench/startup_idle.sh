@@ -22,10 +22,10 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=../tests/window/lib.sh
-source "$here/tests/window/lib.sh"
-# shellcheck source=../tests/terminal/lib.sh
-source "$here/tests/terminal/lib.sh"
+# shellcheck source=../tests/devices/window/lib.sh
+source "$here/tests/devices/window/lib.sh"
+# shellcheck source=../tests/devices/terminal/lib.sh
+source "$here/tests/devices/terminal/lib.sh"
 # shellcheck source=lib.sh
 source "$here/bench/lib.sh"
 
@@ -43,8 +43,8 @@ socket="bc-bench-start-$$"
 trap 'stop_game; stop_tmux; stop_x; remove_work' EXIT
 
 choose_game "${1:-}"
-check=$(dirname "$game")/tests/window/window_check
-[[ -x $check ]] || check=$here/build-debug/tests/window/window_check
+check=$(dirname "$game")/tests/devices/window/window_check
+[[ -x $check ]] || check=$here/build-debug/tests/devices/window/window_check
 [[ -x $check ]] || fail "no window_check (build the tests: make test)"
 bench_dir=${BC_BENCH_DIR:-$(dirname "$0")/../build-bench/bench}  # where make bench builds window_bench
 

@@ -11,8 +11,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=../tests/terminal/lib.sh
-source "$here/tests/terminal/lib.sh"
+# shellcheck source=../tests/devices/terminal/lib.sh
+source "$here/tests/devices/terminal/lib.sh"
 # shellcheck source=lib.sh
 source "$here/bench/lib.sh"
 

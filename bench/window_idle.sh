@@ -13,8 +13,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-# shellcheck source=../tests/window/lib.sh
-source "$here/tests/window/lib.sh"
+# shellcheck source=../tests/devices/window/lib.sh
+source "$here/tests/devices/window/lib.sh"
 # shellcheck source=lib.sh
 source "$here/bench/lib.sh"
 

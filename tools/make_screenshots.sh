@@ -9,7 +9,7 @@
 #
 #   tools/make_screenshots.sh [GAME [WINDOW_CHECK]]
 #     GAME: the program (default build/bulls-cows); WINDOW_CHECK: e.g.
-#     build-debug/tests/window/window_check
+#     build-debug/tests/devices/window/window_check
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -79,8 +79,8 @@ fail() {
     echo "make_screenshots: $*" >&2
     exit 1
 }
-# shellcheck source=../tests/window/lib.sh
-source "$root/tests/window/lib.sh"
+# shellcheck source=../tests/devices/window/lib.sh
+source "$root/tests/devices/window/lib.sh"
 trap 'stop_game; stop_x; rm -rf "$work"' EXIT
 start_x
 export SDL_AUDIODRIVER=dummy

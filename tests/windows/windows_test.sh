@@ -26,8 +26,8 @@ wine="$here/wine.sh"
 exe="$build/bulls-cows.exe"
 linux="$native/bulls-cows"
 
-# shellcheck source=../lib.sh
-source "$source_dir/tests/lib.sh"
+# shellcheck source=../support/lib.sh
+source "$source_dir/tests/support/lib.sh"
 make_work bc-windows
 trap 'remove_work' EXIT
 
@@ -135,7 +135,7 @@ refusals() {
 }
 
 window() {
-    check="$native/tests/window/window_check"
+    check="$native/tests/devices/window/window_check"
     # The program and its libraries in a folder with a Cyrillic name: the
     # module and SDL are found beside the program, whatever its path.
     local folder="$work/Быки и коровы"
@@ -146,8 +146,8 @@ window() {
     # The window tests' own steps, with the Windows program as the game.
     printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$exe" >"$game"
     chmod +x "$game"
-    # shellcheck source=../window/lib.sh
-    source "$source_dir/tests/window/lib.sh"
+    # shellcheck source=../devices/window/lib.sh
+    source "$source_dir/tests/devices/window/lib.sh"
     trap 'stop_game; stop_x; remove_work' EXIT
     fail() {
         echo "FAIL: $*" >&2

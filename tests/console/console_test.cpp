@@ -495,6 +495,8 @@ TEST_F(InputTest, TypedLineIsEchoedAndEdited) {
         {KeyScript{}.type("abc").key(Key::character(keys::escape)).type("z"), "z", "P? z"},
         {KeyScript{}.type("a").key(Key::character(keys::backspace), 3).type("b"), "b", "P? b"},
         {KeyScript{}.type("аб1вг"), "1", "P? 1"},  // Cyrillic letters are not taken
+        // The ends of what is typed: from the space to the tilde, not the control codes around them.
+        {KeyScript{}.type("!").key(Key::character(31)).key(Key::character(127)).type("~"), "!~", "P? !~"},
         {KeyScript{}.type("x").key(Key::extended(scan::f1)).key(Key::character(keys::tab)).key(Key::extended(scan::up)), "x", "P? x"},
     };
     for (const auto& c : cases) {

@@ -1,12 +1,12 @@
 # shellcheck shell=bash disable=SC2034,SC2154  # variables shared with the sourcing script
 # Pieces of the scripts that run the game in a real terminal emulator: a
 # private tmux server (socket $socket, settings in $work/tmux.conf) whose
-# session "game" is an 80 x 30 pane. Sourced by tests/terminal/terminal_test.sh,
-# tests/window/end_paths_test.sh and bench/terminal_*.sh; they set $work
+# session "game" is an 80 x 30 pane. Sourced by tests/devices/terminal/terminal_test.sh,
+# tests/devices/window/end_paths_test.sh and bench/terminal_*.sh; they set $work
 # (make_work) and $socket, and define fail.
 
-# shellcheck source=../lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+# shellcheck source=../../support/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/lib.sh"
 
 retry_rate=20
 # The pane's texts are read and typed as UTF-8.

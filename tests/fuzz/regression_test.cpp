@@ -16,15 +16,15 @@
 #include "console/line_items.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
-#include "fuzz/checks.h"
-#include "fuzz/exact_decimal.h"
+#include "checks.h"
+#include "exact_decimal.h"
 
 using namespace console;
 using namespace devices::headless;
 
 namespace {
 
-const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "fuzz" / "corpus";
+const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "corpus";
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

@@ -286,6 +286,21 @@ TEST(EnglishAid, ShowsTheCountdownTheFarewellAndTheErrorReport) {
 // What the line input put on the screen is the player's, whatever it says:
 // a name typed as the console's error report stays a name, and values the
 // fit rule moved to the next row stay in "Your number" and the score line.
+// A text of the game is read wherever it stands on its row, up to the last column.
+TEST(EnglishAid, ReadsATextUpToTheRowsLastColumn) {
+    const std::string_view prompt = texts::kReplyPrompt;
+    const int length = static_cast<int>(prompt.size());
+    for (const int col : {1, 40, console::kColumns + 1 - length}) {
+        devices::headless::HeadlessDevice device{KeyScript{}};
+        console::Console con(device);
+        con.set_cursor(11, col);
+        con.print_text(prompt);
+        const aid::Reading reading = aid::read_screen(con.screen());
+        EXPECT_EQ(reading.untranslated, 0) << "at column " << col;
+        EXPECT_TRUE(aid::plain_text(reading.lines).starts_with("Well,and what did I get right???")) << "at column " << col;
+    }
+}
+
 TEST(EnglishAid, ReadsTypedTextAndMovedValuesAsThePlayers) {
     const std::string report_name = "Error 6  at pgm-ctr: 3";
     EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").type(report_name)),

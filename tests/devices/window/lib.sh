@@ -4,8 +4,8 @@
 # window tests and bench/window_idle.sh; they set $work (make_work), $check
 # (window_check, for the captures) and $game_pid, and define fail.
 
-# shellcheck source=../lib.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+# shellcheck source=../../support/lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/lib.sh"
 
 xvfb_pid=""
 game_pid=""

@@ -404,16 +404,21 @@ TEST(FourDigits, WaitingForTheNextTickGivesWhatReadingThroughItGave) {
 // Draws the repair checks cannot end soon (a huge reply: seeds that move
 // once a minute) are settled after ten seconds by the clock, also those
 // that start in the last ten seconds of the day and go on past midnight.
+// With a reply of 1e9 the checks end soon after midnight of themselves; with
+// 2e9 they are still redrawing there, and only counting the ten seconds
+// across midnight settles them.
 TEST(FourDigits, SlowDrawsAreSettledAfterTenSecondsAcrossMidnightToo) {
     constexpr double kTenSecondsOfReadings = 10 / 0.001;
-    int across_midnight = 0;
-    for (double start = console::kSecondsPerDay - 10; start < console::kSecondsPerDay; start += 0.25) {
-        MillisecondClock clock(start);
-        Drawn d{};
-        ASSERT_NO_THROW(d = draw_on(clock, Variant::guess, digits(0, 1, 2, 3), 1e9f)) << start;
-        EXPECT_LE(d.readings, kTenSecondsOfReadings + 100) << start;
-        EXPECT_EQ(fault_of(d.result, digits(0, 1, 2, 3)), "") << start << ": " << shown(d.result);
-        across_midnight += clock.now() > console::kSecondsPerDay;
+    for (const float reply : {1e9f, 2e9f}) {
+        int across_midnight = 0;
+        for (double start = console::kSecondsPerDay - 10; start < console::kSecondsPerDay; start += 0.25) {
+            MillisecondClock clock(start);
+            Drawn d{};
+            ASSERT_NO_THROW(d = draw_on(clock, Variant::guess, digits(0, 1, 2, 3), reply)) << reply << " " << start;
+            EXPECT_LE(d.readings, kTenSecondsOfReadings + 100) << reply << " " << start;
+            EXPECT_EQ(fault_of(d.result, digits(0, 1, 2, 3)), "") << start << ": " << shown(d.result);
+            across_midnight += clock.now() > console::kSecondsPerDay;
+        }
+        EXPECT_GT(across_midnight, 10) << reply;
     }
-    EXPECT_GT(across_midnight, 10);
 }

@@ -16,8 +16,8 @@ deb="$build/bulls-cows_${version}_$(dpkg --print-architecture).deb"
 metainfo="$source_dir/data/org.example.bulls_cows.metainfo.xml"
 entry="$source_dir/data/bulls-cows.desktop"
 
-# shellcheck source=window/lib.sh
-source "$(dirname "$0")/window/lib.sh"
+# shellcheck source=../devices/window/lib.sh
+source "$(dirname "$0")/../devices/window/lib.sh"
 make_work bc-deb
 trap 'stop_game; stop_x; remove_work' EXIT
 

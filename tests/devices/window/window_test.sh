@@ -19,7 +19,7 @@
 #                the device holds the tones, before it is given up
 #     server-gone the X server killed under the game: its own one line, status 1
 #     server-gone-draw
-#                the same while the computer draws its number, within 50 ms
+#                the same while the computer draws its guess, within 50 ms
 #     screenshot the screenshot keys: a PNG of the screen in the game's folder,
 #                a note in the title, nothing for the game
 #     fullscreen --fullscreen and Alt+Enter on a 1600x1200 screen without a
@@ -174,26 +174,36 @@ scenario_server-gone() {
     ((replayed == 1)) && [[ ! -s $work/replay.err ]] || fail "the recording replays with $replayed: $(cat "$work/replay.err")"
 }
 
-# The X server killed while the computer draws its own number, a step that
-# reads the clock over and over: with the player's number 9 8 1 0 it often
-# goes on for its 10 s limit before the board shows (a try whose board
-# shows at once is ended and another made, three at most; the last kills
-# the server at the board whatever it found).
+# The X server killed while the computer draws its guess, a step that reads
+# the clock over and over. Replies of 2e9 to its guesses move the draw's
+# seeds once in minutes: against the player's number 0 1 2 3 about half of
+# its draws go on for their 10 s limit, depending on the clock. The game is
+# played turn by turn (guesses of 9 9 9 9) until a draw has not ended a
+# second after the player's guess; the server is killed in that draw.
 scenario_server-gone-draw() {
-    local try
-    for try in 1 2 3; do
-        digits="9 8 1 0" play_to_board
-        sleep 0.5
-        capture_shows 11 5 11 "Орел или решка?" || break
-        ((try < 3)) || break
-        kill -TERM "$game_pid"
-        expect_end
+    local reply_prompt=(11 5 11 "Ну,и что же я угадал???") guess_prompt=(11 5 11 "Введите первую цифру:")
+    digits="0 1 2 3" play_to_toss
+    press 1 space
+    a_prompt_shows() { capture_shows "${guess_prompt[@]}" || capture_shows "${reply_prompt[@]}"; }
+    local turn drawing=0 digit
+    for turn in 1 2 3 4 5 6 7; do
+        retry_for 5 a_prompt_shows || fail "no prompt at turn $turn"
+        if capture_shows "${reply_prompt[@]}"; then
+            xdotool type --delay 20 "2e9"
+            press Return
+            expect_screen "the guess prompt at turn $turn" "${guess_prompt[@]}"
+        fi
+        for digit in 9 9 9 9; do press "$digit" Return; done
+        sleep 1
+        capture_shows "${reply_prompt[@]}" || { drawing=1 && break; }
     done
+    ((drawing)) || fail "every draw of the computer's ended within a second"
+    echo "killed in the draw of turn $turn"
     local killed=${EPOCHREALTIME/./} tries=500
     kill -KILL "$xvfb_pid"
     while kill -0 "$game_pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.002; done
     local took=$(((${EPOCHREALTIME/./} - killed) / 1000))
-    ((took <= 50)) || fail "the game still ran $took ms after its X server went, in the computer's draw (try $try)"
+    ((took <= 50)) || fail "the game still ran $took ms after its X server went, in the computer's draw (turn $turn)"
     expect_end
     ((status == 1)) || fail "the X server gone in the computer's draw gave status $status"
     [[ $(cat "$work/game.log") == "bulls-cows: the connection to the X server was lost" ]] ||

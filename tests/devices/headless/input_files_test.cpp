@@ -82,6 +82,7 @@ TEST(KeyScriptFile, AFaultIsFoundAtItsLineAfterTheEventsBeforeIt) {
         {"key \x1b]0;title\x07\n", 0, "line 1: unknown key '\\e]0;title\\x07'"},
         {"key " + std::string(100, 'q') + "\n", 0, "line 1: unknown key '" + std::string(40, 'q') + "...'"},
         {"key esc 100001\n", 0, "line 1: bad repeat count"},
+        {"key esc 100000\nkey esc 0\n", 100000, "line 2: bad repeat count"},  // the most repeats, and the least
         {"wait 1\nwait -1\n", 1, "line 2: bad number of seconds"},
         {"dump ../up\n", 0, "line 1: a dump needs a plain file name"},
         {"dump a\x1b" "b\n", 0, "line 1: a dump needs a plain file name"},

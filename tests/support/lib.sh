@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # Shell pieces every window and terminal harness shares; sourced by
-# tests/window/lib.sh and tests/terminal/lib.sh. The script that sources them
+# tests/devices/window/lib.sh and tests/devices/terminal/lib.sh. The script that sources them
 # defines fail MESSAGE (say what failed, exit 1).
 
 # Tries per second of retry_for. A look at a terminal pane is cheap and may be
-# tried more often (tests/terminal/lib.sh sets 20).
+# tried more often (tests/devices/terminal/lib.sh sets 20).
 : "${retry_rate:=10}"
 
 # Repeats a command every 1/$retry_rate s until it succeeds, at most $1
