@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "text/cp866.h"
 #include "console/font.h"
 #include "console/render.h"
 #include "devices/platform/png_writer.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -54,7 +54,8 @@ public:
         std::vector<std::uint32_t> out(static_cast<std::size_t>(side) * side);
         for (int y = 0; y < side; ++y) {
             for (int x = 0; x < side; ++x) {
-                out[static_cast<std::size_t>(y) * side + x] = console::kVgaColours[colour(x / scale - margin, y / scale - margin)];
+                out[static_cast<std::size_t>(y) * side + x] =
+                    console::kVgaColours[colour(x / scale - margin, y / scale - margin)];
             }
         }
         return out;

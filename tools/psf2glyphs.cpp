@@ -79,8 +79,10 @@ bool parse(const std::vector<std::uint8_t>& d, Font& font, std::string& error) {
                 const char32_t c = d[i] | d[i + 1] << 8;
                 i += 2;
                 if (c == 0xFFFF) break;
-                if (c == 0xFFFE) in_sequence = true;
-                else if (!in_sequence) font.glyph_of.emplace(c, g);
+                if (c == 0xFFFE)
+                    in_sequence = true;
+                else if (!in_sequence)
+                    font.glyph_of.emplace(c, g);
             }
         }
     }

@@ -38,8 +38,8 @@ constexpr std::array kTexts = {
     Text{texts::kPageOneHeading, "A few instructions..."},
     Text{texts::kSignOff, "YOUR STUPID COMPUTER.", "Any key: back to the level menu."},
     // Registration.
-    Text{texts::kNamePrompt, "Who am I playing with today? Type your name (your own!):",
-         "Type your name, then Enter.", true},
+    Text{texts::kNamePrompt, "Who am I playing with today? Type your name (your own!):", "Type your name, then Enter.",
+         true},
     Text{texts::kNumberHeading, "And now,please,tell me Your number:"},
     Text{texts::kFirstDigitPrompt, "First digit:", kOwnDigit, true},
     Text{texts::kSecondDigitPrompt, "Second digit:", kOwnDigit, true},

@@ -365,8 +365,8 @@ int count_untranslated(const Grid& g) {
 }
 
 std::size_t characters(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
+    return static_cast<std::size_t>(std::count_if(
+        utf8.begin(), utf8.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; }));
 }
 
 // Breaks a paragraph into lines of at most `width` characters, at blanks
@@ -424,8 +424,8 @@ void add_notes(const Grid& g, const std::vector<Item>& items, std::vector<Item>&
     for (int r = *label + kListBelowLabel; r < kRows; ++r) {
         for (int c = 0; c < kColumns / 2; ++c) computer_list |= !is_blank(g.at(r, c)) && !g.covered(r, c);
     }
-    const bool scored = std::any_of(items.begin(), items.end(),
-                                    [](const Item& item) { return item.english.starts_with(kLastGuess); });
+    const bool scored =
+        std::any_of(items.begin(), items.end(), [](const Item& item) { return item.english.starts_with(kLastGuess); });
     const std::uint8_t grey = number_of(console::Colour::light_grey);
     const auto add = [&](int below, std::string_view text) {
         notes.push_back({kRows + below, 0, std::string(text), grey, false, {}});

@@ -19,7 +19,7 @@ inline constexpr int kLineWidth = console::kColumns;
 inline constexpr int kMostLines = 14;
 
 struct Line {
-    std::string text;    // UTF-8, at most kLineWidth characters
+    std::string text;     // UTF-8, at most kLineWidth characters
     std::uint8_t colour;  // the colour the game shows the text it translates in
     // What the game waits on now (the prompt, the message a key leaves, the
     // error report) and the hint of what a key does there: a device short

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "text/cp866.h"
 #include "console/font.h"
 #include "console/render.h"
+#include "text/cp866.h"
 
 namespace aid {
 

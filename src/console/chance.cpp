@@ -30,8 +30,9 @@ bool fits_float(double x) {
 }
 
 std::uint32_t float_bits(double x) {
-    const float f = fits_float(x) ? static_cast<float>(x)
-                                  : std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(x > 0 ? 1 : -1));
+    const float f = fits_float(x)
+                        ? static_cast<float>(x)
+                        : std::copysign(std::numeric_limits<float>::infinity(), static_cast<float>(x > 0 ? 1 : -1));
     std::uint32_t bits = 0;
     static_assert(sizeof bits == sizeof f);
     std::memcpy(&bits, &f, sizeof bits);  // not std::bit_cast, which not every standard library has yet

@@ -127,7 +127,9 @@ void Console::scroll() {
     } else {
         // Rows 2..24 move up; row 24 becomes blanks; row 25 stays.
         auto& text = screen_.text;
-        const auto row_begin = [&](int row) { return text.begin() + static_cast<std::ptrdiff_t>(Screen::index(row, 1)); };
+        const auto row_begin = [&](int row) {
+            return text.begin() + static_cast<std::ptrdiff_t>(Screen::index(row, 1));
+        };
         std::move(row_begin(2), row_begin(kScrollRow + 1), row_begin(1));
         std::fill(row_begin(kScrollRow), row_begin(kScrollRow + 1), TextCell{' ', screen_.fg, screen_.bg});
     }
@@ -192,7 +194,8 @@ void Console::set_screen_mode(Mode mode) {
 void Console::plot(long long x, long long y, std::uint8_t colour) {
     if (x < 0 || x >= kWidth || y < 0 || y >= kHeight) return;
     screen_.pixel(static_cast<int>(x), static_cast<int>(y)) = colour;
-    if (y < kTextAreaHeight) screen_.cell(static_cast<int>(y) / kCellHeight + 1, static_cast<int>(x) / kCellWidth + 1).lines = true;
+    if (y < kTextAreaHeight)
+        screen_.cell(static_cast<int>(y) / kCellHeight + 1, static_cast<int>(x) / kCellWidth + 1).lines = true;
 }
 
 void Console::draw_line(double x1, double y1, double x2, double y2, int colour) {
@@ -352,7 +355,8 @@ void Console::error_report(int code) {
     // The words, the code and the step, written as the numbers and texts
     // they are; the report that ends the run is the same text.
     const std::array<std::string, 4> pieces = {std::string(kErrorWord), format_number(static_cast<float>(code)),
-                                               std::string(kErrorPlaceWords), format_number(static_cast<float>(place_))};
+                                               std::string(kErrorPlaceWords),
+                                               format_number(static_cast<float>(place_))};
     std::string report;
     for (const std::string& piece : pieces) {
         print_text(piece);

@@ -48,7 +48,8 @@ void render_text(const Screen& s, std::span<std::uint32_t> out, PixelOrder order
     for (int row = 1; row <= kRows; ++row) {
         for (int col = 1; col <= kColumns; ++col) {
             const TextCell& cell = s.text_cell(row, col);
-            std::uint32_t* at = &out[static_cast<std::size_t>((row - 1) * kCellHeight) * kWidth + (col - 1) * kCellWidth];
+            std::uint32_t* at =
+                &out[static_cast<std::size_t>((row - 1) * kCellHeight) * kWidth + (col - 1) * kCellWidth];
             blit_glyph<std::uint32_t>(cell.ch, at, kWidth, colours[cell.fg & 15], colours[cell.bg & 15]);
         }
     }

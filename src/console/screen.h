@@ -75,9 +75,9 @@ struct Screen {
     CellPos cursor{};
     std::uint8_t fg = number_of(Colour::light_grey);  // text foreground
     std::uint8_t bg = number_of(Colour::black);       // text background on the text screen
-    std::uint8_t palette0 = 0;    // EGA palette value (0..63) shown for colour 0 and the border
-    std::optional<CellPos> typing_cell;  // shown inverted() while a line is typed (graphics screen)
-    std::uint64_t version = 0;    // bumped on every change; devices present when it moved
+    std::uint8_t palette0 = 0;                        // EGA palette value (0..63) shown for colour 0 and the border
+    std::optional<CellPos> typing_cell;               // shown inverted() while a line is typed (graphics screen)
+    std::uint64_t version = 0;                        // bumped on every change; devices present when it moved
 
     std::uint8_t& pixel(int x, int y) { return pixels[static_cast<std::size_t>(y) * kWidth + x]; }
     std::uint8_t pixel(int x, int y) const { return pixels[static_cast<std::size_t>(y) * kWidth + x]; }

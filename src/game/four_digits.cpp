@@ -135,8 +135,8 @@ using Ranges = ByPosition<Range>;
 Range range_of_x(double x_low, double x_high) {
     Range r{std::nearbyint(x_low), std::nearbyint(x_high), false};
     // False for NaN too, and for numbers too large to count through.
-    r.bounded = r.high - r.low <= kWidestRange && std::fabs(r.low) < kWholeFloatsEnd &&
-                std::fabs(r.high) < kWholeFloatsEnd;
+    r.bounded =
+        r.high - r.low <= kWidestRange && std::fabs(r.low) < kWholeFloatsEnd && std::fabs(r.high) < kWholeFloatsEnd;
     return r;
 }
 
@@ -368,8 +368,7 @@ FourDigits settle_from(FourDigits p, const ByPosition<Draw>& draws, int start, c
 // from the latest position at which values within b - 1 to b + 1 can still
 // differ; when none can (digits such as 0, 0.1, 0.2, 0.3 give only -1, 0
 // and 1), the repeated ones take the nearest free whole numbers.
-FourDigits settle(const FourDigits& p, const ByPosition<Draw>& draws, int first,
-                  const Ranges& nominal) {
+FourDigits settle(const FourDigits& p, const ByPosition<Draw>& draws, int first, const Ranges& nominal) {
     int start = first;
     while (start > 1 && !can_differ(p, start, nominal)) --start;
     if (start > 1) return settle_from(p, draws, start, &nominal);

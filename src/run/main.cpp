@@ -49,10 +49,10 @@ int run_program(int argc, char** argv) {
         std::fputs("Try 'bulls-cows --help' for more.\n", stderr);
         return run::kUsageStatus;
     }
-    if (options->help) return write_standard_output(run::help_text(build), "help", output_closed) ? 0 : run::kFailureStatus;
+    if (options->help)
+        return write_standard_output(run::help_text(build), "help", output_closed) ? 0 : run::kFailureStatus;
     if (options->version) {
-        return write_standard_output("bulls-cows " BC_VERSION "\n", "version", output_closed) ? 0
-                                                                                            : run::kFailureStatus;
+        return write_standard_output("bulls-cows " BC_VERSION "\n", "version", output_closed) ? 0 : run::kFailureStatus;
     }
     run::Session session;
     if (const auto refused = run::prepare_run(*options, closed, session)) return *refused;

@@ -129,8 +129,8 @@ constexpr OptionEntry kOptions[] = {
 // Each option does one thing, and shows a value in the help just when it takes one.
 constexpr bool one_action_each() {
     for (const OptionEntry& e : kOptions) {
-        const int actions = (e.device != Options::Display::automatic) + (e.flag != nullptr) + (e.text != nullptr) +
-                            (e.read != nullptr);
+        const int actions =
+            (e.device != Options::Display::automatic) + (e.flag != nullptr) + (e.text != nullptr) + (e.read != nullptr);
         if (actions != 1 || takes_value(e) == e.value_name.empty()) return false;
     }
     return true;
@@ -211,7 +211,8 @@ bool consistent(const Options& o, const Given& given, std::string& error) {
                headless_option && o.display != Display::headless) {
         error = std::string(*headless_option) + " works only with --headless";
     } else {
-        for (const auto& [device, place] : {std::pair{Display::window, "the window"}, {Display::terminal, "the terminal"}}) {
+        for (const auto& [device, place] :
+             {std::pair{Display::window, "the window"}, {Display::terminal, "the terminal"}}) {
             const auto option = first_given_under(device, given);
             if (option && o.display != device && o.display != Display::automatic) {
                 error = std::string(*option) + " works only in " + place + ", not with " + option_of(o.display);
@@ -257,11 +258,15 @@ std::string help_of(const OptionEntry& e) {
     std::string lines(2 + 2 * static_cast<std::size_t>(e.depth), ' ');
     lines.append(e.name);
     if (!e.value_name.empty()) lines.append(" ").append(e.value_name);
-    if (lines.size() + 2 > kHelpColumn) lines.append("\n").append(kHelpColumn, ' ');
-    else lines.append(kHelpColumn - lines.size(), ' ');
+    if (lines.size() + 2 > kHelpColumn)
+        lines.append("\n").append(kHelpColumn, ' ');
+    else
+        lines.append(kHelpColumn - lines.size(), ' ');
     for (const char c : e.help) {
-        if (c == '\n') lines.append("\n").append(kHelpColumn, ' ');
-        else lines.push_back(c);
+        if (c == '\n')
+            lines.append("\n").append(kHelpColumn, ' ');
+        else
+            lines.push_back(c);
     }
     if (!e.alias.empty()) lines.append(" (also ").append(e.alias).append(")");
     return lines.append("\n");

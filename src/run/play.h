@@ -24,9 +24,9 @@ using console::Console;
 // What a run reads and writes beside the screen.
 struct RunSetup {
     std::unique_ptr<ReplaySource> replay;  // the recording the run follows, if any
-    std::string replay_name;             // where it came from, for the messages
-    RunRecorder* record = nullptr;       // what records the run (its header written), if anything
-    Transcript* transcript = nullptr;    // the transcript it writes, if any
+    std::string replay_name;               // where it came from, for the messages
+    RunRecorder* record = nullptr;         // what records the run (its header written), if anything
+    Transcript* transcript = nullptr;      // the transcript it writes, if any
 };
 
 struct Outcome {

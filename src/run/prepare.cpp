@@ -191,7 +191,8 @@ std::vector<NamedFile> files_of(const Options& options) {
             const std::string path = options.dump_dir + "/" + name;
             files.push_back({"the dump " + path, path, -1, true});
         };
-        for (const std::string_view suffix : kDumpSuffixes) add_dump(std::string(kLastScreenName) + std::string(suffix));
+        for (const std::string_view suffix : kDumpSuffixes)
+            add_dump(std::string(kLastScreenName) + std::string(suffix));
         add_dump(std::string(kToneLogName));
     }
     return files;

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "text/decimal.h"
 #include "console/end.h"
 #include "run/replay_format.h"
+#include "text/decimal.h"
 
 namespace run {
 

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "console/device.h"
-#include "text/text_out.h"
 #include "run/forwarding_device.h"
 #include "run/replay_reader.h"
+#include "text/text_out.h"
 
 namespace run {
 
@@ -51,7 +51,7 @@ private:
     TextOut& out_;
     std::int64_t point_ = 0;
     bool finished_ = false;
-    std::optional<DeviceCall> in_call_;  // the device call under way, if any
+    std::optional<DeviceCall> in_call_;        // the device call under way, if any
     std::optional<ReplayItem> pending_clock_;  // repeated readings are written as one line
 };
 

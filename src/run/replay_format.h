@@ -64,16 +64,26 @@ struct ReplayForm {
 };
 
 inline constexpr std::array<ReplayForm, 5> kReplayForms = {{
-    {ReplayWord::key, "key", {"POINT", "BYTE"},
+    {ReplayWord::key,
+     "key",
+     {"POINT", "BYTE"},
      "a key with a character (a code page 866 byte, 1..255) arrived in keys call POINT"},
-    {ReplayWord::ext, "ext", {"POINT", "SCAN"},
+    {ReplayWord::ext,
+     "ext",
+     {"POINT", "SCAN"},
      "a key without a character (its scan code, 0..255) arrived in keys call POINT"},
-    {ReplayWord::clock, "clock", {"POINT", "SECONDS", "[TIMES]"},
+    {ReplayWord::clock,
+     "clock",
+     {"POINT", "SECONDS", "[TIMES]"},
      "the clock read SECONDS since midnight, TIMES readings in a row (1 when left out), after POINT keys calls"},
-    {ReplayWord::stop, "stop", {"POINT", "CALL", "STATUS"},
+    {ReplayWord::stop,
+     "stop",
+     {"POINT", "CALL", "STATUS"},
      "the device ended the run (window closed, quit signal, key script used up) in its CALL (keys, pause, "
      "clock, drain, present) after POINT keys calls, with exit STATUS"},
-    {ReplayWord::end, "end", {"POINT", "STATUS"},
+    {ReplayWord::end,
+     "end",
+     {"POINT", "STATUS"},
      "the game ended itself (farewell or error report) after POINT keys calls with STATUS"},
 }};
 

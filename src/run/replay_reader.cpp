@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "text/decimal.h"
 #include "console/device.h"
 #include "console/end.h"
+#include "run/replay_format.h"
+#include "text/decimal.h"
 #include "text/name_table.h"
 #include "text/printable.h"
 #include "text/text_file.h"
-#include "run/replay_format.h"
 
 namespace run {
 
@@ -160,9 +160,7 @@ void ReplayLines::finish() const {
     }
 }
 
-void ReplayLines::fail(const std::string& why) const {
-    throw InputFault(line_fault(line_number_, why));
-}
+void ReplayLines::fail(const std::string& why) const { throw InputFault(line_fault(line_number_, why)); }
 
 std::optional<ReplayScript> ReplayScript::parse(std::string_view text, std::string& error) {
     ReplayScript script;

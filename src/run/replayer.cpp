@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "console/end.h"
-#include "text/text_file.h"
 #include "run/replay_format.h"
+#include "text/text_file.h"
 
 namespace run {
 
@@ -20,15 +20,12 @@ namespace {
 std::string describe(const ReplayItem& item) {
     const std::string after = " after " + std::to_string(item.point) + " keys calls";
     switch (item.kind) {
-        case ReplayItem::Kind::key:
-            return "a key in keys call " + std::to_string(item.point);
-        case ReplayItem::Kind::clock:
-            return "a clock reading" + after;
+        case ReplayItem::Kind::key: return "a key in keys call " + std::to_string(item.point);
+        case ReplayItem::Kind::clock: return "a clock reading" + after;
         case ReplayItem::Kind::stop:
             return "the device ending the run in its " + std::string(name_of(item.call)) + " call with status " +
                    std::to_string(item.status) + after;
-        case ReplayItem::Kind::end:
-            return "the end of the run with status " + std::to_string(item.status) + after;
+        case ReplayItem::Kind::end: return "the end of the run with status " + std::to_string(item.status) + after;
     }
     std::abort();  // not a kind
 }

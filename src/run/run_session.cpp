@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "text/cp866.h"
 #include "devices/audio/sdl_audio.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
@@ -21,6 +20,7 @@
 #include "devices/platform/system.h"
 #include "run/terminal_choice.h"
 #include "run/window_loader.h"
+#include "text/cp866.h"
 
 namespace run {
 
@@ -32,7 +32,8 @@ using devices::headless::kToneLogName;
 
 // Closes a file the run wrote; says in `faults` when any of it did not
 // reach the file, and removes a recording cut short that the run made.
-void close_output(std::unique_ptr<devices::platform::OutputFile>& file, std::vector<std::string>& faults, bool keep_cut) {
+void close_output(std::unique_ptr<devices::platform::OutputFile>& file, std::vector<std::string>& faults,
+                  bool keep_cut) {
     if (!file || file->close()) return;
     faults.push_back(file->error());
     if (!keep_cut) file->discard();
@@ -142,8 +143,7 @@ int run_interactive(const Options& options, Session& session) {
     if (opened.window && !outcome.end.report.empty()) opened.window->hold_until_key();
     // The sound code that knows of threads a stalled device holds: the
     // window module's own copy, or the program's.
-    const auto end_if_sound_holds =
-        opened.window ? opened.window->sound_end() : &devices::audio::end_if_sound_holds;
+    const auto end_if_sound_holds = opened.window ? opened.window->sound_end() : &devices::audio::end_if_sound_holds;
     opened.device.reset();
     const int status = report(outcome);
     end_if_sound_holds(status);

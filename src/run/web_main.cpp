@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "text/cp866.h"
 #include "devices/web/live_region.h"
 #include "devices/web/web_device.h"
 #include "run/options.h"
 #include "run/play.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -73,7 +73,8 @@ int main() {
     for (;;) {
         const auto outcome = run_once(device, std::move(recording));
         recording.reset();
-        devices::web::page::show_end(outcome.end.status, text::utf8_from_cp866(outcome.end.report), joined(outcome.faults));
+        devices::web::page::show_end(outcome.end.status, text::utf8_from_cp866(outcome.end.report),
+                                     joined(outcome.faults));
         devices::web::page::wait_for_restart();
     }
 }

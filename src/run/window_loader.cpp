@@ -50,8 +50,8 @@ WindowLoad load_window(const WindowOptions& options) {
             load.error = "cannot load the window: " + load.error;
             return load;
         }
-        const auto open =
-            devices::platform::library_function_as<std::remove_pointer_t<OpenWindowFunction>>(module, kOpenWindowSymbol);
+        const auto open = devices::platform::library_function_as<std::remove_pointer_t<OpenWindowFunction>>(
+            module, kOpenWindowSymbol);
         if (!open) {
             load.error = "cannot load the window: " + utf8_of(place) + " has no " + kOpenWindowSymbol;
             return load;

@@ -44,8 +44,6 @@ Step player_turn(GameState& g, Console& con) {
     return Step::turn_control;
 }
 
-Step win_ending(GameState&, Console& con) {
-    return show_ending(con, texts::kWinMessage);
-}
+Step win_ending(GameState&, Console& con) { return show_ending(con, texts::kWinMessage); }
 
 }  // namespace screens

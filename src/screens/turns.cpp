@@ -20,9 +20,7 @@ void write_computer_line(const GameState& g, Console& con, const FourDigits& dig
 
 }  // namespace
 
-Step start_turns(GameState& g, Console&) {
-    return g.computer_starts == 1 ? Step::opening_guess : Step::player_turn;
-}
+Step start_turns(GameState& g, Console&) { return g.computer_starts == 1 ? Step::opening_guess : Step::player_turn; }
 
 // 1, the coin, the player's first digit and the secret's first digit plus
 // 1, always where the computer's list begins: its first guess is written
@@ -47,9 +45,7 @@ Step reply_prompt(GameState& g, Console& con) {
     return Step::player_turn;
 }
 
-Step turn_control(GameState& g, Console&) {
-    return g.turns_left != 0 ? Step::computer_turn : Step::final_reveal;
-}
+Step turn_control(GameState& g, Console&) { return g.turns_left != 0 ? Step::computer_turn : Step::final_reveal; }
 
 Step computer_turn(GameState& g, Console& con) {
     g.computer_guess = game::draw_four_digits(game::Variant::guess, g, con);
@@ -64,8 +60,6 @@ Step final_reveal(GameState& g, Console& con) {
     return Step::loss_ending;
 }
 
-Step loss_ending(GameState&, Console& con) {
-    return show_ending(con, texts::kLossMessage);
-}
+Step loss_ending(GameState&, Console& con) { return show_ending(con, texts::kLossMessage); }
 
 }  // namespace screens

@@ -54,7 +54,8 @@ std::string digits_of(const Limbs& n) {
     for (auto limb = n.rbegin(); limb != n.rend(); ++limb) {
         std::string nine(kLimbDigits, '0');
         std::uint32_t v = *limb;
-        for (auto digit = nine.rbegin(); digit != nine.rend(); ++digit, v /= 10) *digit = static_cast<char>('0' + v % 10);
+        for (auto digit = nine.rbegin(); digit != nine.rend(); ++digit, v /= 10)
+            *digit = static_cast<char>('0' + v % 10);
         text += nine;
     }
     return text.substr(text.find_first_not_of('0'));

@@ -121,8 +121,8 @@ TEST(EnglishTable, HoldsEveryTextOfTheGame) {
 TEST(EnglishTable, NoRoomButTheTextsWritesATextOfTheGame) {
     for (const char* room : {"game", "screens", "aid"}) {
         for (const auto& text : literals_of_room(room)) {
-            ADD_FAILURE() << "src/" << room << " writes its own text (name it in texts/game_texts.h): "
-                          << text::utf8_from_cp866(text);
+            ADD_FAILURE() << "src/" << room
+                          << " writes its own text (name it in texts/game_texts.h): " << text::utf8_from_cp866(text);
         }
     }
 }
@@ -277,10 +277,10 @@ TEST(EnglishAid, ShowsTheCountdownTheFarewellAndTheErrorReport) {
     farewell.run();
     EXPECT_EQ(aid::plain_text(aid::read_screen(farewell.con.screen()).lines),
               "Brumzel.Lumo.1998\nAny key: leave the game.\n");
-    EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").line("Vasya").line("1e39")),
-              (Lines{"And now,please,tell me Your number:   First digit: 1e39",
-                     "Error 6 at program counter 7: an overflow, a number too big for the game.",
-                     "The game has ended."}));
+    EXPECT_EQ(
+        english_after(KeyScript{}.type("1").type("1").line("Vasya").line("1e39")),
+        (Lines{"And now,please,tell me Your number:   First digit: 1e39",
+               "Error 6 at program counter 7: an overflow, a number too big for the game.", "The game has ended."}));
 }
 
 // What the line input put on the screen is the player's, whatever it says:
@@ -297,7 +297,8 @@ TEST(EnglishAid, ReadsATextUpToTheRowsLastColumn) {
         con.print_text(prompt);
         const aid::Reading reading = aid::read_screen(con.screen());
         EXPECT_EQ(reading.untranslated, 0) << "at column " << col;
-        EXPECT_TRUE(aid::plain_text(reading.lines).starts_with("Well,and what did I get right???")) << "at column " << col;
+        EXPECT_TRUE(aid::plain_text(reading.lines).starts_with("Well,and what did I get right???"))
+            << "at column " << col;
     }
 }
 
@@ -307,7 +308,13 @@ TEST(EnglishAid, ReadsTypedTextAndMovedValuesAsThePlayers) {
               (Lines{"Who am I playing with today? Type your name (your own!): " + report_name,
                      "Type your name, then Enter."}));
     KeyScript huge;
-    huge.type("1").type("1").line("Vasya").line("123456789012345678").line("1e30").line("-1.234567e-20").line("3.3333333");
+    huge.type("1")
+        .type("1")
+        .line("Vasya")
+        .line("123456789012345678")
+        .line("1e30")
+        .line("-1.234567e-20")
+        .line("3.3333333");
     const Lines echo = english_after(huge);
     ASSERT_GE(echo.size(), 3u);
     EXPECT_EQ(echo[1] + " " + echo[2],
@@ -396,8 +403,8 @@ TEST(EnglishAid, LeavesNoRussianUntranslatedOnAnyScreen) {
         keys.type(" ").type("3").wait(10).type(" ");
         GameRun run(keys);
         // The about page goes back to the start, which reads the clock again.
-        run.device.script_clock({kStartReading, kStartReading, kSecretReading, kSecretReading, kSecretReading, kSecretReading,
-                                 coin_reading(heads)});
+        run.device.script_clock({kStartReading, kStartReading, kSecretReading, kSecretReading, kSecretReading,
+                                 kSecretReading, coin_reading(heads)});
         std::vector<screens::Step> steps;
         run.device.on_present = [&](const console::Screen& screen) {
             const auto reading = aid::read_screen(screen);
@@ -406,8 +413,8 @@ TEST(EnglishAid, LeavesNoRussianUntranslatedOnAnyScreen) {
         };
         run.run([&](screens::Step step) { steps.push_back(step); });
         EXPECT_TRUE(run.end) << "the run did not reach the farewell";
-        for (const auto step : {screens::Step::about_page, screens::Step::instruction_pages, screens::Step::opening_guess,
-                                screens::Step::loss_ending, screens::Step::farewell}) {
+        for (const auto step : {screens::Step::about_page, screens::Step::instruction_pages,
+                                screens::Step::opening_guess, screens::Step::loss_ending, screens::Step::farewell}) {
             if (step == screens::Step::opening_guess && !heads) continue;
             EXPECT_NE(std::find(steps.begin(), steps.end(), step), steps.end()) << static_cast<int>(step);
         }

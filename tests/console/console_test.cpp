@@ -14,17 +14,17 @@
 #include <vector>
 
 #include "console/console.h"
-#include "text/cp866.h"
-#include "text/decimal.h"
 #include "console/fixed_ring.h"
 #include "console/line_items.h"
 #include "console/number_format.h"
-#include "text/printable.h"
 #include "console/render.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
 #include "game_run.h"
 #include "run/options.h"
+#include "text/cp866.h"
+#include "text/decimal.h"
+#include "text/printable.h"
 
 using namespace console;
 using namespace text;
@@ -42,7 +42,9 @@ struct ConsoleTest : ::testing::Test {
     CellPos cursor() const { return con.screen().cursor; }
     char cell(int row, int col) const { return static_cast<char>(con.screen().cell(row, col).ch); }
     // Row r of the text dump, without its line end.
-    std::string row(int r) const { return console::to_string(con.screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
+    std::string row(int r) const {
+        return console::to_string(con.screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80);
+    }
     template <typename F>
     ProgramEnd ending_of(F&& f) {
         try {
@@ -77,7 +79,7 @@ TEST(NumberFormat, ExactDigitsOfTheStoredFloat) {
         {0.05f, " 5.000000074505806E-002 "},
         {0.0625f, " 6.25E-002 "},
         {16777216, " 16777216 "},
-        {1e15f, " 999999986991104 "},  // the float nearest 10^15 is below it
+        {1e15f, " 999999986991104 "},   // the float nearest 10^15 is below it
         {2e15f, " 1999999973982208 "},  // whole values from 10^15 to 10^16: still all digits
         {0x1p53f, " 9007199254740992 "},
         {9999999e9f, " 9999999198822400 "},
@@ -97,8 +99,21 @@ TEST(NumberFormat, ExactDigitsOfTheStoredFloat) {
 
 // Replays record clock readings (whole ticks, 1/18.2 s) and read them back.
 TEST(Decimal, ShortestTextIsWhatToCharsWritesAndReadsBack) {
-    std::vector<double> values = {0.5, 0.1, 1.0 / 3, 100, 1e15, 1e16, 1e22, 1e23, 123456789, 1234567.125, 5e-324,
-                                  2.2250738585072014e-308, std::numeric_limits<double>::max(), 0.000123, 43200};
+    std::vector<double> values = {0.5,
+                                  0.1,
+                                  1.0 / 3,
+                                  100,
+                                  1e15,
+                                  1e16,
+                                  1e22,
+                                  1e23,
+                                  123456789,
+                                  1234567.125,
+                                  5e-324,
+                                  2.2250738585072014e-308,
+                                  std::numeric_limits<double>::max(),
+                                  0.000123,
+                                  43200};
     for (int tick = 0; tick < 1573040; tick += 997) values.push_back(tick * 65536.0 / 1193180.0);
     std::mt19937_64 bits(7);
     while (values.size() < 6000) {
@@ -182,17 +197,40 @@ TEST(LineItems, NumberIsTheLongestNumberAtTheStartRoundedOnceToAFloat) {
         const char* line;
         float value;
     } cases[] = {
-        {"", 0},           {"abc", 0},      {" 7", 7},           {"12abc", 12},      {"1,2", 1},
-        {".5", 0.5},       {"1E2", 100},    {"-3", -3},          {"- 3", 0},         {"+4", 4},
-        {"2.50", 2.5},     {"1d3", 1000},   {"1e+2x", 100},      {"1e", 1},          {"5.", 5},
-        {".", 0},          {"1 2", 1},      {"-.25E-1", -0.025f},
+        {"", 0},
+        {"abc", 0},
+        {" 7", 7},
+        {"12abc", 12},
+        {"1,2", 1},
+        {".5", 0.5},
+        {"1E2", 100},
+        {"-3", -3},
+        {"- 3", 0},
+        {"+4", 4},
+        {"2.50", 2.5},
+        {"1d3", 1000},
+        {"1e+2x", 100},
+        {"1e", 1},
+        {"5.", 5},
+        {".", 0},
+        {"1 2", 1},
+        {"-.25E-1", -0.025f},
         // A quoted item is read as text_item reads it: from inside the quotes.
-        {"\"5\"", 5},      {" \"-2.5,x\"", -2.5f}, {"\" 7\"4", 7},    {"\"\"5", 0},       {"\"", 0},
+        {"\"5\"", 5},
+        {" \"-2.5,x\"", -2.5f},
+        {"\" 7\"4", 7},
+        {"\"\"5", 0},
+        {"\"", 0},
         {"123456789012345678", 123456789012345678.0f},
-        {"1234567890123456789", 0},  // more than 18 digits
+        {"1234567890123456789", 0},     // more than 18 digits
         {"0000000000000000000001", 1},  // leading zeros are no digits of the value
-        {"1e306", inf},    {"1e307", 0},    {"-1e306", -inf},    {"1e-306", 0},      {"1e-307", 0},
-        {"1e39", inf},     {"3.4028235e38", std::numeric_limits<float>::max()},
+        {"1e306", inf},
+        {"1e307", 0},
+        {"-1e306", -inf},
+        {"1e-306", 0},
+        {"1e-307", 0},
+        {"1e39", inf},
+        {"3.4028235e38", std::numeric_limits<float>::max()},
         {"1.4e-45", std::numeric_limits<float>::denorm_min()},
         // Straight from the digits to the float: through a double first,
         // this lands on the tie 1 + 2^-24 and goes to 1.
@@ -208,12 +246,26 @@ TEST(LineItems, AZeroKeepsTheSignItIsTypedWith) {
         const char* line;
         bool minus;
     } cases[] = {
-        {"0", false},      {"-0", true},      {"-0.0", true},     {"-00abc", true},  {"-1e-50", true},
-        {"-.0E+5", true},  {"-0e999999", true}, {"-1e-46", true},   {"+0", false},     {"0e-9", false},
-        {"1e-50", false},  {" \"-0\"", true}, {"-000000000000000000000", true},
+        {"0", false},
+        {"-0", true},
+        {"-0.0", true},
+        {"-00abc", true},
+        {"-1e-50", true},
+        {"-.0E+5", true},
+        {"-0e999999", true},
+        {"-1e-46", true},
+        {"+0", false},
+        {"0e-9", false},
+        {"1e-50", false},
+        {" \"-0\"", true},
+        {"-000000000000000000000", true},
         // No number at all, or one the game does not read: plus zero.
-        {"-", false},      {"- 0", false},    {"-.", false},      {"-abc", false},
-        {"-1234567890123456789", false},     {"-1e-400", false},
+        {"-", false},
+        {"- 0", false},
+        {"-.", false},
+        {"-abc", false},
+        {"-1234567890123456789", false},
+        {"-1e-400", false},
     };
     for (const auto& c : cases) {
         const float value = number_item(c.line);
@@ -227,11 +279,8 @@ TEST(LineItems, TextIsTheFirstItem) {
         const char* line;
         const char* text;
     } cases[] = {
-        {"  ab, cd", "ab"},
-        {"ab  ", "ab  "},
-        {"", ""},
-        {",x", ""},
-        {"\"a,b\"c,d", "a,b"},  // a quoted item keeps its commas; the quotes are not part of it
+        {"  ab, cd", "ab"}, {"ab  ", "ab  "},      {"", ""},
+        {",x", ""},         {"\"a,b\"c,d", "a,b"},  // a quoted item keeps its commas; the quotes are not part of it
         {"\"open", "open"},
     };
     for (const auto& c : cases) EXPECT_EQ(text_item(c.line), c.text) << '"' << c.line << '"';
@@ -245,14 +294,14 @@ TEST(Printable, ControlCharactersAndStrayBytesAreWrittenOut) {
     } cases[] = {
         {"plain: Вася ж € 😀", "plain: Вася ж € 😀", true},
         {"\x1b]0;title\x07", "\\e]0;title\\x07", true},  // would set the terminal's title
-        {"a\x1b[2Jb", "a\\e[2Jb", true},                    // would clear the screen
+        {"a\x1b[2Jb", "a\\e[2Jb", true},                 // would clear the screen
         {"tab\tnew\nline\rdel\x7f", "tab\\x09new\\x0aline\\x0ddel\\x7f", true},
-        {"csi \xc2\x9b", "csi \\u009b", true},              // the one-byte CSI of C1
+        {"csi \xc2\x9b", "csi \\u009b", true},  // the one-byte CSI of C1
         {"caf\xe9", "caf\\xe9", false},
-        {"\xd0", "\\xd0", false},                              // cut within a character
-        {"\xc0\xaf", "\\xc0\\xaf", false},                   // an overlong '/'
-        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf", false},          // the same in three bytes
-        {"\xed\xa0\x80", "\\xed\\xa0\\x80", false},        // a surrogate
+        {"\xd0", "\\xd0", false},                             // cut within a character
+        {"\xc0\xaf", "\\xc0\\xaf", false},                    // an overlong '/'
+        {"\xe0\x80\xaf", "\\xe0\\x80\\xaf", false},           // the same in three bytes
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80", false},           // a surrogate
         {"\xf4\x90\x80\x80", "\\xf4\\x90\\x80\\x80", false},  // beyond U+10FFFF
         {std::string("nul\0", 4), "nul\\x00", true},
     };
@@ -297,7 +346,8 @@ TEST_F(ConsoleTest, NextZoneWritesBlanksToTheNextZone) {
         int from;
         CellPos to;
         int blanks;
-    } cases[] = {{26, {2, 29}, 3}, {29, {2, 43}, 14}, {1, {2, 15}, 14}, {56, {2, 57}, 1}, {57, {3, 1}, 0}, {80, {3, 1}, 0}};
+    } cases[] = {{26, {2, 29}, 3}, {29, {2, 43}, 14}, {1, {2, 15}, 14},
+                 {56, {2, 57}, 1}, {57, {3, 1}, 0},   {80, {3, 1}, 0}};
     for (const auto& c : cases) {
         con.clear_screen();
         con.set_cursor(2, 1);
@@ -305,7 +355,8 @@ TEST_F(ConsoleTest, NextZoneWritesBlanksToTheNextZone) {
         con.set_cursor(2, c.from);
         con.next_zone();
         EXPECT_EQ(cursor(), c.to) << c.from;
-        EXPECT_EQ(row(2), std::string(c.from - 1, '#') + std::string(c.blanks, ' ') + std::string(80 - c.from + 1 - c.blanks, '#'))
+        EXPECT_EQ(row(2), std::string(c.from - 1, '#') + std::string(c.blanks, ' ') +
+                              std::string(80 - c.from + 1 - c.blanks, '#'))
             << c.from;
     }
 }
@@ -423,7 +474,8 @@ TEST_F(ConsoleTest, LinesAreDrawnInColourFifteenAtExactPixels) {
     EXPECT_EQ(s.pixel(7, 3), 0);
 
     con.draw_line(10, 10, 14, 12, 4);  // a shallow diagonal, both ends included
-    for (const auto& [x, y] : {std::pair{10, 10}, {11, 11}, {12, 11}, {13, 12}, {14, 12}}) EXPECT_EQ(s.pixel(x, y), 4) << x;
+    for (const auto& [x, y] : {std::pair{10, 10}, {11, 11}, {12, 11}, {13, 12}, {14, 12}})
+        EXPECT_EQ(s.pixel(x, y), 4) << x;
     EXPECT_EQ(s.pixel(11, 10), 0);
 
     con.draw_line(-1000, 479, 100000, 479);  // clipped
@@ -434,7 +486,8 @@ TEST_F(ConsoleTest, LinesAreDrawnInColourFifteenAtExactPixels) {
 TEST_F(ConsoleTest, BoxIsFourLinesThroughCornersInEitherOrder) {
     con.draw_box(634, 0, 0, 50);
     const auto& s = con.screen();
-    for (const auto& [x, y] : {std::pair{0, 0}, {634, 0}, {0, 50}, {634, 50}, {317, 0}, {317, 50}, {0, 25}, {634, 25}}) {
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {634, 0}, {0, 50}, {634, 50}, {317, 0}, {317, 50}, {0, 25}, {634, 25}}) {
         EXPECT_EQ(s.pixel(x, y), 15) << x << ',' << y;
     }
     EXPECT_EQ(s.pixel(635, 0), 0);
@@ -455,7 +508,7 @@ TEST(Chance, FixedSequencesAndTheLastValue) {
     b.random_next();
     const double last = b.random_next();
     b.reseed(123.0);
-    EXPECT_EQ(b.random_arg(0), last);  // reseeding keeps the last value
+    EXPECT_EQ(b.random_arg(0), last);               // reseeding keeps the last value
     EXPECT_EQ(b.random_arg(-5), a.random_arg(-5));  // a negative argument reseeds from it
 }
 
@@ -476,7 +529,9 @@ struct InputTest : ::testing::Test {
         con->set_cursor(row, col);
         return {con->input_text("P"), con.get()};
     }
-    std::string row(int r) const { return console::to_string(con->screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80); }
+    std::string row(int r) const {
+        return console::to_string(con->screen()).substr(static_cast<std::size_t>(r - 1) * 81, 80);
+    }
     std::unique_ptr<HeadlessDevice> device;
     std::unique_ptr<Console> con;
 };
@@ -497,7 +552,8 @@ TEST_F(InputTest, TypedLineIsEchoedAndEdited) {
         {KeyScript{}.type("аб1вг"), "1", "P? 1"},  // Cyrillic letters are not taken
         // The ends of what is typed: from the space to the tilde, not the control codes around them.
         {KeyScript{}.type("!").key(Key::character(31)).key(Key::character(127)).type("~"), "!~", "P? !~"},
-        {KeyScript{}.type("x").key(Key::extended(scan::f1)).key(Key::character(keys::tab)).key(Key::extended(scan::up)), "x", "P? x"},
+        {KeyScript{}.type("x").key(Key::extended(scan::f1)).key(Key::character(keys::tab)).key(Key::extended(scan::up)),
+         "x", "P? x"},
     };
     for (const auto& c : cases) {
         const auto [item, typed_on] = type_line(c.keys);
@@ -696,7 +752,7 @@ TEST(Clock, TheWaitForTheNextTickEndsWhereTheReadingChanges) {
         EXPECT_GT(tick_clock(now + wait), reading) << now;
     }
     EXPECT_EQ(seconds_until_tick_after(tick_clock(300.0), 300.0 + tick), 0);  // a tick later already
-    EXPECT_EQ(seconds_until_tick_after(tick_clock(86399.99), 0.01), 0);      // past midnight
+    EXPECT_EQ(seconds_until_tick_after(tick_clock(86399.99), 0.01), 0);       // past midnight
 }
 
 TEST(Cp866, LiteralsAreCodePage866Bytes) {

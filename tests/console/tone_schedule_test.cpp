@@ -11,7 +11,7 @@ using Schedule = console::ToneSchedule<double, double>;
 
 TEST(ToneSchedule, EachToneStartsWhenTheLastEnds) {
     Schedule tones;
-    EXPECT_EQ(tones.queue(10.0, 0.5), 10.0);  // in silence: at once
+    EXPECT_EQ(tones.queue(10.0, 0.5), 10.0);   // in silence: at once
     EXPECT_EQ(tones.queue(10.0, 0.25), 10.5);  // behind the first
     EXPECT_EQ(tones.queue(10.2, 1.0), 10.75);
     EXPECT_EQ(tones.last_end(), 11.75);

@@ -49,18 +49,52 @@ const std::string kReportFive = "Error 5  at pgm-ctr: 0 ";
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kEdgeValues[] = {
-    std::numeric_limits<double>::quiet_NaN(), kInf, -kInf, 1e300, -1e300, 0x1p40, -0x1p40, 0x1p63, -0x1p63,
-    0.5, 1.5, 2.5, -0.5, 0.49999999999999994, 24.5, 25.5, 80.5, 79.5, 399.5, 479.5, 639.5, 640, 480, -1, 0,
+    std::numeric_limits<double>::quiet_NaN(),
+    kInf,
+    -kInf,
+    1e300,
+    -1e300,
+    0x1p40,
+    -0x1p40,
+    0x1p63,
+    -0x1p63,
+    0.5,
+    1.5,
+    2.5,
+    -0.5,
+    0.49999999999999994,
+    24.5,
+    25.5,
+    80.5,
+    79.5,
+    399.5,
+    479.5,
+    639.5,
+    640,
+    480,
+    -1,
+    0,
 };
 
 enum class Call : std::uint8_t {
-    clear_screen, set_cursor, set_colour, print_text, print_number, next_zone, end_line,
-    draw_line, draw_box, set_screen_mode, input_text, input_number, count
+    clear_screen,
+    set_cursor,
+    set_colour,
+    print_text,
+    print_number,
+    next_zone,
+    end_line,
+    draw_line,
+    draw_box,
+    set_screen_mode,
+    input_text,
+    input_number,
+    count
 };
 
 constexpr const char* kCallNames[] = {
-    "clear_screen", "set_cursor", "set_colour", "print_text", "print_number", "next_zone", "end_line",
-    "draw_line", "draw_box", "set_screen_mode", "input_text", "input_number",
+    "clear_screen", "set_cursor", "set_colour", "print_text",      "print_number", "next_zone",
+    "end_line",     "draw_line",  "draw_box",   "set_screen_mode", "input_text",   "input_number",
 };
 static_assert(std::size(kCallNames) == static_cast<std::size_t>(Call::count));
 
@@ -71,8 +105,8 @@ struct Step {
     int background = 0;
     int mode = 0;
     float number = 0;
-    std::string text;            // printed text or prompt
-    std::vector<Key> keys;       // typed before the Enter that ends the line
+    std::string text;       // printed text or prompt
+    std::vector<Key> keys;  // typed before the Enter that ends the line
 };
 
 class Bytes {
@@ -123,19 +157,13 @@ Step decode_step(Bytes& in) {
     Step s;
     s.call = static_cast<Call>(in.byte() % static_cast<int>(Call::count));
     switch (s.call) {
-        case Call::set_cursor:
-            s.at = {number(in, kCellSpan), number(in, kCellSpan)};
-            break;
+        case Call::set_cursor: s.at = {number(in, kCellSpan), number(in, kCellSpan)}; break;
         case Call::set_colour:
             s.colour = in.raw<std::int32_t>();
             s.background = in.raw<std::int32_t>();
             break;
-        case Call::print_text:
-            s.text = in.text();
-            break;
-        case Call::print_number:
-            s.number = in.raw<float>();
-            break;
+        case Call::print_text: s.text = in.text(); break;
+        case Call::print_number: s.number = in.raw<float>(); break;
         case Call::draw_line:
         case Call::draw_box:
             for (auto& v : s.at) v = number(in, kPixelSpan);
@@ -151,8 +179,7 @@ Step decode_step(Bytes& in) {
             s.text = in.text();
             s.keys = keys(in);
             break;
-        default:
-            break;
+        default: break;
     }
     return s;
 }
@@ -246,9 +273,7 @@ private:
                 return true;
             case Call::set_cursor: return set_cursor(s.at[0], s.at[1]);
             case Call::set_colour: con_->set_colour(s.colour, s.background); return true;
-            case Call::print_text:
-                expect_written(s.text, true, [&] { con_->print_text(s.text); });
-                return true;
+            case Call::print_text: expect_written(s.text, true, [&] { con_->print_text(s.text); }); return true;
             case Call::print_number:
                 expect_written(console::format_number(s.number), true, [&] { con_->print_number(s.number); });
                 return true;
@@ -271,7 +296,8 @@ private:
 
     void check_cursor() const {
         const CellPos c = screen().cursor;
-        require(c.row >= 1 && c.row <= console::kRows && c.col >= 1 && c.col <= console::kColumns, "cursor off the grid");
+        require(c.row >= 1 && c.row <= console::kRows && c.col >= 1 && c.col <= console::kColumns,
+                "cursor off the grid");
         if (c != model_.cursor) throw CheckFailed("cursor at " + shown(c) + " instead of " + shown(model_.cursor));
         require(!screen().typing_cell, "the typing cell is still shown");
         require((screen().mode == console::Mode::graphics) == model_.graphics, "wrong screen shown");
@@ -283,7 +309,8 @@ private:
             call();
         } catch (const console::ProgramEnd& end) {
             if (end.status == console::kErrorIllegalCall && end.report == kReportFive) return;
-            throw CheckFailed(what + " ended with status " + std::to_string(end.status) + ", report \"" + end.report + "\"");
+            throw CheckFailed(what + " ended with status " + std::to_string(end.status) + ", report \"" + end.report +
+                              "\"");
         }
         throw CheckFailed(what + " did not end the program");
     }
@@ -403,7 +430,8 @@ private:
         model_.end_line();
 
         if (s.call == Call::input_text) {
-            require(con_->input_text(s.text) == console::text_item(line), "input_text did not return the typed line's item");
+            require(con_->input_text(s.text) == console::text_item(line),
+                    "input_text did not return the typed line's item");
         } else {
             const float value = con_->input_number(s.text);
             require(std::bit_cast<std::uint32_t>(value) == std::bit_cast<std::uint32_t>(console::number_item(line)),
@@ -435,10 +463,11 @@ void check_console(Input input) {
     ConsoleRun run(steps);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         bool going = true;
-        in_context([&] { going = run.step(steps[i]); }, [&] {
-            return "call " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + " (" +
-                   kCallNames[static_cast<int>(steps[i].call)] + ")";
-        });
+        in_context([&] { going = run.step(steps[i]); },
+                   [&] {
+                       return "call " + std::to_string(i + 1) + " of " + std::to_string(steps.size()) + " (" +
+                              kCallNames[static_cast<int>(steps[i].call)] + ")";
+                   });
         if (!going) return;
     }
 }

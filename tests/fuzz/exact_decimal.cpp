@@ -18,7 +18,9 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 class Scanner {
 public:
     explicit Scanner(std::string_view line) : line_(line) {}
-    bool at(std::string_view set) const { return pos_ < line_.size() && set.find(line_[pos_]) != std::string_view::npos; }
+    bool at(std::string_view set) const {
+        return pos_ < line_.size() && set.find(line_[pos_]) != std::string_view::npos;
+    }
     bool at_digit() const { return pos_ < line_.size() && is_digit(line_[pos_]); }
     char take() { return line_[pos_++]; }
 
@@ -106,7 +108,8 @@ bool is_nearest_float(float f, const mpq_class& x) {
     const mpq_class largest = exact(std::numeric_limits<float>::max());
     if (std::isinf(a)) return target >= (largest + two_128) / 2;
     const mpq_class value = exact(a);
-    const mpq_class below = a == 0 ? mpq_class(-exact(std::numeric_limits<float>::denorm_min())) : exact(std::nextafter(a, 0.0f));
+    const mpq_class below =
+        a == 0 ? mpq_class(-exact(std::numeric_limits<float>::denorm_min())) : exact(std::nextafter(a, 0.0f));
     const float next = std::nextafter(a, inf);
     const mpq_class above = std::isinf(next) ? two_128 : exact(next);
     const mpq_class low_mid = (below + value) / 2;

@@ -14,9 +14,9 @@ namespace fuzz {
 // The number at the start of a line's first item, read by the grammar alone.
 struct TypedNumber {
     bool negative = false;
-    std::string digits;             // every mantissa digit: the integer part, then the fraction
+    std::string digits;  // every mantissa digit: the integer part, then the fraction
     std::size_t integer_digits = 0;
-    mpz_class exponent;             // the exponent as typed, 0 without one
+    mpz_class exponent;  // the exponent as typed, 0 without one
 };
 
 // The longest number at the start of the line after its leading blanks: an

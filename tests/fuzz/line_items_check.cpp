@@ -60,7 +60,8 @@ void check_line_items(Input input) {
             const std::string item = expected_text_item(line);
             require(console::text_item(line) == item, "wrong text item");
             const float value = console::number_item(line);
-            require(is_nearest_float(value, typed_value(item)), "number item is not the typed value, rounded to a float");
+            require(is_nearest_float(value, typed_value(item)),
+                    "number item is not the typed value, rounded to a float");
             require(value != 0 || std::signbit(value) == typed_minus_zero(item), "a zero item has the wrong sign");
         },
         [&] { return "the line " + quoted(line); });

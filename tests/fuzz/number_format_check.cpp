@@ -21,7 +21,7 @@ constexpr long kAllDigitsExponent = 16;  // whole values below 10^16 show all th
 
 // The three forms of the digits between the sign position and the blank.
 const std::regex kWhole("0|[1-9][0-9]*");
-const std::regex kFixed("([1-9][0-9]*)?\\.([0-9]*[1-9])");                // no "0" before the point, no trailing zero
+const std::regex kFixed("([1-9][0-9]*)?\\.([0-9]*[1-9])");                  // no "0" before the point, no trailing zero
 const std::regex kExponent("([1-9])(?:\\.([0-9]*[1-9]))?E([+-][0-9]{3})");  // d.ddd, no trailing zero, no bare point
 
 std::string shown(float value, const std::string& text) {

@@ -12,11 +12,11 @@
 #include <limits>
 #include <vector>
 
+#include "checks.h"
 #include "console/console.h"
 #include "console/line_items.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
-#include "checks.h"
 #include "exact_decimal.h"
 
 using namespace console;
@@ -83,7 +83,8 @@ TEST(ExactDecimal, NearestFloatIsExactAndTiesGoToEven) {
         {"halfway to 2^128: not the largest float", largest, overflow, false},
         {"just below halfway to 2^128", largest, overflow - 1, true},
         {"half the least subnormal: 0", 0, least / 2, true},
-        {"just above half the least subnormal", std::numeric_limits<float>::denorm_min(), least / 2 + least / 1024, true},
+        {"just above half the least subnormal", std::numeric_limits<float>::denorm_min(), least / 2 + least / 1024,
+         true},
         {"a negative value underflows to minus zero", -0.0f, -least / 4, true},
         {"the sign counts", 0.5f, fuzz::typed_value("-.5"), false},
     };
@@ -95,11 +96,19 @@ TEST(ExactDecimal, TypedValueOfAnItem) {
         const char* line;
         std::string value;  // as a rational
     } cases[] = {
-        {"", "0"}, {"- 3", "0"}, {"1,2", "1"}, {"1e", "1"}, {"5.e+1", "50"},
-        {"1234567890123456789", "0"}, {"123456789012345678", "123456789012345678"},
-        {"0000000000000000000001", "1"}, {"1.000000000000000000", "0"},  // 19 digits from the first non-zero
-        {"1e306", "1" + std::string(306, '0')}, {"1e307", "0"},
-        {"0.01e-304", "1/1" + std::string(306, '0')}, {"1e-307", "0"},
+        {"", "0"},
+        {"- 3", "0"},
+        {"1,2", "1"},
+        {"1e", "1"},
+        {"5.e+1", "50"},
+        {"1234567890123456789", "0"},
+        {"123456789012345678", "123456789012345678"},
+        {"0000000000000000000001", "1"},
+        {"1.000000000000000000", "0"},  // 19 digits from the first non-zero
+        {"1e306", "1" + std::string(306, '0')},
+        {"1e307", "0"},
+        {"0.01e-304", "1/1" + std::string(306, '0')},
+        {"1e-307", "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(fuzz::typed_value(c.line), mpq_class(c.value, 10)) << '"' << c.line << '"';
 }
@@ -111,8 +120,8 @@ TEST(ExactDecimal, SixteenSignificantDigitsHalvesToEven) {
         long exponent;
     } cases[] = {
         {fuzz::exact(0.1f), "1000000014901161", -1},
-        {fuzz::exact(1.0f + 0x1p-16f), "1000015258789062", 0},  // ...0625: a tie, kept even
-        {fuzz::exact(1.0f + 3 * 0x1p-16f), "1000045776367188", 0},  // ...1875: a tie, rounded up to even
+        {fuzz::exact(1.0f + 0x1p-16f), "1000015258789062", 0},           // ...0625: a tie, kept even
+        {fuzz::exact(1.0f + 3 * 0x1p-16f), "1000045776367188", 0},       // ...1875: a tie, rounded up to even
         {mpq_class("19999999999999999/2", 10), "1000000000000000", 16},  // carries into a new digit
         {fuzz::exact(0x1p-149), "1401298464324817", -45},
     };
@@ -127,8 +136,14 @@ TEST(ExactDecimal, SixteenSignificantDigitsHalvesToEven) {
 // a number was read as an exponent mark, so "5", NUL, "3" gave 5000. Typed
 // lines never hold a NUL, but only E and D (either case) mark an exponent.
 TEST(FuzzFindings, NulAfterANumberIsNoExponentMark) {
-    EXPECT_EQ(number_item(std::string("5\0" "3", 3)), 5);
-    EXPECT_EQ(number_item(std::string("90077.\0" "1", 8)), 90077);
+    EXPECT_EQ(number_item(std::string("5\0"
+                                      "3",
+                                      3)),
+              5);
+    EXPECT_EQ(number_item(std::string("90077.\0"
+                                      "1",
+                                      8)),
+              90077);
 }
 
 // Found by fuzz_number_format and fuzz_console: infinities and NaN made

@@ -107,7 +107,8 @@ std::string fault_of(const FourDigits& result, const FourDigits& player) {
         if (result[k] != std::nearbyint(result[k])) return "position " + std::to_string(k) + " is not whole";
         if (result[k] < base - 1 || result[k] > base + 1) return "position " + std::to_string(k) + " is out of range";
         for (int j = 1; j < k; ++j) {
-            if (result[j] == result[k]) return "positions " + std::to_string(j) + " and " + std::to_string(k) + " repeat";
+            if (result[j] == result[k])
+                return "positions " + std::to_string(j) + " and " + std::to_string(k) + " repeat";
         }
     }
     return {};
@@ -135,9 +136,9 @@ TEST(FourDigits, WorkedExamplesReadTheClockOncePerPosition) {
 
 TEST(FourDigits, RepairChecksRedrawFromTheFirstRepeatedPositionOn) {
     const struct {
-        double first_pass;   // the clock for the first four draws
+        double first_pass;  // the clock for the first four draws
         FourDigits expected;
-        int readings;        // 4 + the positions drawn again
+        int readings;  // 4 + the positions drawn again
     } cases[] = {
         {34, digits(4, 3, 2, 1), 7},  // 4 4 2 1: positions 2, 3 and 4 again
         {43, digits(4, 3, 2, 0), 6},  // 4 3 3 1: positions 3 and 4 again, although 4 repeated nothing
@@ -174,7 +175,8 @@ TEST(FourDigits, EveryPlayersNumberGivesFourDifferentNeighboursInBothVariants) {
                             fault = e.what();
                         }
                         if (!fault.empty() && failures++ == 0) {
-                            first_failure = shown(player) + (variant == Variant::secret ? " secret" : " guess, reply ") +
+                            first_failure = shown(player) +
+                                            (variant == Variant::secret ? " secret" : " guess, reply ") +
                                             (variant == Variant::secret ? "" : std::to_string(reply)) + ": " + fault;
                         }
                     }
@@ -222,24 +224,15 @@ TEST(FourDigits, SlowlyMovingSeedsAreLeftToTheRepairChecks) {
         float reply;
         std::array<const char*, 20> expected;
     } cases[] = {
-        {1e6f,
-         {
-          "5 3 2 1", "6 4 2 1", "6 4 2 1", "4 3 2 1", "5 4 2 1", "5 4 3 1", "5 4 2 1",
-          "5 4 2 1", "5 4 2 1", "5 4 2 1", "6 4 1 0", "5 4 2 1", "5 4 3 1", "5 4 2 1",
-          "5 4 3 1", "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 3 1 2", "6 4 2 1"
-         }},
-        {2e6f,
-         {
-          "5 4 2 0", "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 3 2 0", "4 3 2 1", "5 3 2 1",
-          "5 3 2 1", "5 4 2 1", "5 4 2 1", "5 4 1 0", "5 4 2 1", "6 4 3 1", "6 4 2 1",
-          "5 4 3 1", "5 4 2 1", "4 3 2 1", "4 3 2 1", "5 4 1 2", "5 4 2 1"
-         }},
-        {4e6f,
-         {
-          "5 4 2 0", "5 4 2 1", "5 4 2 1", "6 4 2 1", "6 4 2 1", "5 4 2 1", "5 4 2 1",
-          "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 4 1 0", "4 3 2 1", "4 3 1 0", "4 3 2 1",
-          "4 5 2 1", "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 4 1 2", "5 4 2 0"
-         }},
+        {1e6f, {"5 3 2 1", "6 4 2 1", "6 4 2 1", "4 3 2 1", "5 4 2 1", "5 4 3 1", "5 4 2 1",
+                "5 4 2 1", "5 4 2 1", "5 4 2 1", "6 4 1 0", "5 4 2 1", "5 4 3 1", "5 4 2 1",
+                "5 4 3 1", "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 3 1 2", "6 4 2 1"}},
+        {2e6f, {"5 4 2 0", "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 3 2 0", "4 3 2 1", "5 3 2 1",
+                "5 3 2 1", "5 4 2 1", "5 4 2 1", "5 4 1 0", "5 4 2 1", "6 4 3 1", "6 4 2 1",
+                "5 4 3 1", "5 4 2 1", "4 3 2 1", "4 3 2 1", "5 4 1 2", "5 4 2 1"}},
+        {4e6f, {"5 4 2 0", "5 4 2 1", "5 4 2 1", "6 4 2 1", "6 4 2 1", "5 4 2 1", "5 4 2 1",
+                "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 4 1 0", "4 3 2 1", "4 3 1 0", "4 3 2 1",
+                "4 5 2 1", "5 4 2 1", "5 4 2 1", "5 4 2 1", "5 4 1 2", "5 4 2 0"}},
     };
     for (const auto& c : cases) {
         for (std::size_t i = 0; i < c.expected.size(); ++i) {
@@ -334,7 +327,8 @@ TEST(FourDigits, EndlessLoopsAreSettledAtOnceAndMovingOnesGoOn) {
          digits(1.5f, 5, 1, 3), 6618, 83678.991, digits(2, 1, 5, 0), 4},
         {"digit 1 2.5: position 4 is 2 or 3, never 4", Variant::guess, digits(2.5f, 2, 4, 6), 24, 32543.973,
          digits(6, 3, 2, 4), 4},
-        {"a loop that moves ends by itself", Variant::guess, digits(0, 2, 8, 1), 30, 25548.775, digits(0, 8, 1, -1), 2840},
+        {"a loop that moves ends by itself", Variant::guess, digits(0, 2, 8, 1), 30, 25548.775, digits(0, 8, 1, -1),
+         2840},
         {"seeds that move once a minute: settled after ten seconds", Variant::guess, digits(2, 7, 5, 4), 1e9f,
          46465.328, digits(5, 4, 7, 1), 10045},
     };
@@ -377,8 +371,8 @@ TEST(FourDigits, WaitingForTheNextTickGivesWhatReadingThroughItGave) {
     const struct {
         FourDigits player;
         float reply;
-        long first_tick;   // the first pass in this tick
-        int ticks_later;   // the first redraw; the next tick holds the rest
+        long first_tick;  // the first pass in this tick
+        int ticks_later;  // the first redraw; the next tick holds the rest
     } cases[] = {
         {digits(8, 0, 7, 0), 34, 153925, 2},
         {digits(2, 0, 7, 7), 16, 371846, 3},
@@ -394,7 +388,8 @@ TEST(FourDigits, WaitingForTheNextTickGivesWhatReadingThroughItGave) {
         double read_until = 0;
         double waited_until = 0;
         const Drawn read = draw_scripted<ReadsAgain>(c.player, c.reply, readings, &read_until);
-        const Drawn waited = draw_scripted<devices::headless::HeadlessDevice>(c.player, c.reply, readings, &waited_until);
+        const Drawn waited =
+            draw_scripted<devices::headless::HeadlessDevice>(c.player, c.reply, readings, &waited_until);
         EXPECT_EQ(waited.result, read.result) << shown(c.player) << ": " << shown(waited.result);
         EXPECT_EQ(waited.state_after, read.state_after) << shown(c.player);
         EXPECT_EQ(waited_until, read_until) << shown(c.player);

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/scoring.h"
+#include "game_run.h"
 #include "screens/board.h"
 #include "screens/lines.h"
-#include "game_run.h"
 
 using devices::headless::KeyScript;
 using game::FourDigits;
@@ -19,8 +19,7 @@ namespace {
 // The console and state as the board leaves them: graphics screen, colour
 // 11, the player's list at (15, 48), and something on the message line.
 struct Turn {
-    explicit Turn(KeyScript keys, const FourDigits& secret, float turns = 5)
-        : device(std::move(keys)), con(device) {
+    explicit Turn(KeyScript keys, const FourDigits& secret, float turns = 5) : device(std::move(keys)), con(device) {
         con.set_screen_mode(console::Mode::graphics);
         con.set_colour(11, 0);
         g.secret = secret;
@@ -62,15 +61,13 @@ TEST(Scoring, CountsEachPositionByItself) {
         float bulls;
         float cows;
     } cases[] = {
-        {digits(4, 2, 1, 7), 1, 2},           // the worked example
-        {digits(2, 2, 2, 2), 1, 3},           // one secret value found at every position
-        {digits(7, 7, 1, 3), 0, 2},
-        {digits(2, 4, 0, 7), 0, 4},
-        {digits(0, 0, 0, 0), 1, 3},           // four empty entries, the secret holds 0
-        {digits(9, 8, 6, 5), 0, 0},
-        {digits(4, 0, 7.5f, 2.5f), 2, 0},     // fractions never score
-        {digits(-0.0f, 4, -1, 12), 0, 2},     // minus zero equals 0
-        {digits(4, 0, 7, 2.0000002f), 3, 0},  // equality is exact
+        {digits(4, 2, 1, 7), 1, 2},  // the worked example
+        {digits(2, 2, 2, 2), 1, 3},  // one secret value found at every position
+        {digits(7, 7, 1, 3), 0, 2},          {digits(2, 4, 0, 7), 0, 4},
+        {digits(0, 0, 0, 0), 1, 3},  // four empty entries, the secret holds 0
+        {digits(9, 8, 6, 5), 0, 0},          {digits(4, 0, 7.5f, 2.5f), 2, 0},  // fractions never score
+        {digits(-0.0f, 4, -1, 12), 0, 2},                                       // minus zero equals 0
+        {digits(4, 0, 7, 2.0000002f), 3, 0},                                    // equality is exact
     };
     for (const auto& c : cases) {
         game::GameState g;
@@ -137,7 +134,8 @@ TEST(PlayerTurn, PromptsOnTheMessageLineEachOverThePreviousOne) {
     Turn first(typed({"123456789"}), digits(4, 0, 7, 2));
     first.run(screens::player_turn);
     // 43 blanks clear columns 5 to 47; what stood further right stays.
-    EXPECT_EQ(first.at(11, 1, 70), "####Введите вторую цифру:? 123456789" + std::string(11, ' ') + std::string(23, '#'));
+    EXPECT_EQ(first.at(11, 1, 70),
+              "####Введите вторую цифру:? 123456789" + std::string(11, ' ') + std::string(23, '#'));
 
     Turn all(typed({"1", "2", "3"}).type("4"), digits(4, 0, 7, 2));
     all.run(screens::player_turn);

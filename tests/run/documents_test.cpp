@@ -31,8 +31,10 @@ std::vector<std::string> manual_section(const std::string& name) {
     std::vector<std::string> section;
     bool inside = false;
     for (const std::string& line : lines_of(BC_PROJECT_DIR "/data/bulls-cows.6")) {
-        if (line.starts_with(".SH ")) inside = line == ".SH " + name;
-        else if (inside) section.push_back(line);
+        if (line.starts_with(".SH "))
+            inside = line == ".SH " + name;
+        else if (inside)
+            section.push_back(line);
     }
     return section;
 }
@@ -71,8 +73,10 @@ TEST(Documents, RecordingFormsAreTheReadmesAndTheManuals) {
     const std::regex row(R"(^\| `([^`]+)` \|)");
     bool in_table = false;
     for (const std::string& line : lines_of(BC_PROJECT_DIR "/README.md")) {
-        if (line == "| line | meaning |") in_table = true;
-        else if (in_table && line.empty()) break;
+        if (line == "| line | meaning |")
+            in_table = true;
+        else if (in_table && line.empty())
+            break;
         std::smatch m;
         if (in_table && std::regex_search(line, m, row)) readme.insert(m[1]);
     }

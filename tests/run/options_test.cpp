@@ -106,8 +106,9 @@ TEST(Options, TheUsageIsTheHelpsFirstLine) {
     EXPECT_EQ(synopsis(), "usage: bulls-cows [--window | --terminal | --headless] [options]\n");
     const std::string help = help_text();
     EXPECT_TRUE(help.starts_with(synopsis()));
-    for (const char* option : {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--english", "--colours", "--headless", "--keys",
-                               "--dump", "--clock", "--record", "--replay", "--transcript", "--help", "--version"}) {
+    for (const char* option :
+         {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--english", "--colours", "--headless",
+          "--keys", "--dump", "--clock", "--record", "--replay", "--transcript", "--help", "--version"}) {
         EXPECT_NE(help.find(std::string("  ") + option + " "), std::string::npos) << option;
     }
     // The help's layout: explanations from column 23, an option under its

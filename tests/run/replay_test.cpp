@@ -9,13 +9,13 @@
 #include <limits>
 #include <sstream>
 
-#include "game_run.h"
 #include "console/end.h"
-#include "text/text_out.h"
+#include "game_run.h"
 #include "run/recorder.h"
-#include "run/replayer.h"
 #include "run/replay_file.h"
+#include "run/replayer.h"
 #include "run/transcript.h"
+#include "text/text_out.h"
 
 using console::Key;
 using devices::headless::KeyScript;
@@ -85,7 +85,8 @@ std::size_t frame_hash(const console::Screen& s) {
 }
 
 // Plays the game on `top`, which shows its frames on `shown`.
-Played play(console::Device& top, devices::headless::HeadlessDevice& shown, const std::function<void(int)>& at_end = {}) {
+Played play(console::Device& top, devices::headless::HeadlessDevice& shown,
+            const std::function<void(int)>& at_end = {}) {
     Played played;
     shown.on_present = [&](const console::Screen& s) { played.frames.push_back(frame_hash(s)); };
     text::StringOut text;
@@ -466,7 +467,8 @@ TEST(Replay, ARunThatPartsFromItsRecordingStopsAtTheLineWhereItDid) {
          "line 7: the run asks for keys (call 33), but the recording has a clock reading after 32 keys calls here"},
         // Without the farewell's key the run goes on polling where the recording ends.
         {edited(good, "key 89 122", "# gone"),
-         "line 11: the run asks for keys (call 90), but the recording has the end of the run with status 0 after 89 keys "
+         "line 11: the run asks for keys (call 90), but the recording has the end of the run with status 0 after 89 "
+         "keys "
          "calls here"},
         // A status edited by hand is said beside the run's.
         {edited(good, last_line, "end 89 3"),
@@ -499,6 +501,6 @@ TEST(Replay, IdlePollsNeverWaitForeverWhileTheRecordingGoesOn) {
     run::ReplayDevice replay(watching, std::move(*script));
     console::Console con(replay);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(con.poll_key(), "");  // keys calls 1 to 4
-    EXPECT_EQ(con.poll_key(), "2");                              // calls 5 and 6
+    EXPECT_EQ(con.poll_key(), "2");                             // calls 5 and 6
     EXPECT_EQ(watching.waits, (std::vector<double>{0, 0.05, 0, 0.05, 0, 0}));
 }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "game_run.h"
-#include "text/text_out.h"
 #include "run/transcript.h"
+#include "text/text_out.h"
 
 using console::Key;
 using devices::headless::KeyScript;

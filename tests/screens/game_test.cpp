@@ -66,7 +66,8 @@ screens::StepObserver watching(Watch& w, GameRun& run) {
         if (step == Step::board) w.at_board.push_back(run.state);
         if (step == Step::start_turns) w.at_start_turns.push_back(run.state);
         if (step == Step::computer_turn) w.reply_at_computer_turn.push_back(run.state.reply);
-        if (step == Step::player_turn && w.list_start_at_first_turn.empty()) w.list_start_at_first_turn = run.at(15, 12, 12);
+        if (step == Step::player_turn && w.list_start_at_first_turn.empty())
+            w.list_start_at_first_turn = run.at(15, 12, 12);
         w.last = step;
     };
 }
@@ -104,11 +105,16 @@ TEST(Board, TextsAtTheirRowsAndColumnsAndNothingElse) {
     EXPECT_EQ(run.state.secret, (FourDigits{{5, 2, 3, 1}}));
     std::string expected;
     for (int r = 1; r <= 25; ++r) {
-        if (r == 2) expected += row_with({{9, "К о м п ь ю т е р"}, {43, "Vasya"}});
-        else if (r == 5) expected += row_with({{9, "Мое число:? ? ? ?"}, {43, "Ваше число: 1  2  3  4 "}});
-        else if (r == 8) expected += row_with({{30, "Информационный экран:"}});
-        else if (r == 11) expected += row_with({{5, kToss}});
-        else expected += blanks(80);
+        if (r == 2)
+            expected += row_with({{9, "К о м п ь ю т е р"}, {43, "Vasya"}});
+        else if (r == 5)
+            expected += row_with({{9, "Мое число:? ? ? ?"}, {43, "Ваше число: 1  2  3  4 "}});
+        else if (r == 8)
+            expected += row_with({{30, "Информационный экран:"}});
+        else if (r == 11)
+            expected += row_with({{5, kToss}});
+        else
+            expected += blanks(80);
         expected += '\n';
     }
     EXPECT_EQ(run.text(), expected);
@@ -135,7 +141,8 @@ TEST(Board, BoxesAndDividersInWhiteAtTheirPixels) {
             // Lines are white; the texts light cyan, and only inside written cells.
             const bool in_text = y < console::kTextAreaHeight && s.cell(y / 16 + 1, x / 8 + 1).ch != 0;
             const bool ok = on_board_line(x, y) ? colour == 15 : (colour == 0 || (colour == 11 && in_text));
-            if (!ok && wrong++ == 0) first = std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(colour);
+            if (!ok && wrong++ == 0)
+                first = std::to_string(x) + "," + std::to_string(y) + " is " + std::to_string(colour);
         }
     }
     EXPECT_EQ(wrong, 0) << "first: " << first;
@@ -241,7 +248,8 @@ TEST(Game, TurnTableOfEveryLevelAndOpener) {
         {"1", 9, true}, {"1", 9, false}, {"2", 7, true}, {"2", 7, false}, {"3", 4, true}, {"3", 4, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string("level ") + c.level + (c.player_opens ? ", the player opens" : ", the computer opens"));
+        SCOPED_TRACE(std::string("level ") + c.level +
+                     (c.player_opens ? ", the player opens" : ", the computer opens"));
         const int player_turns = c.player_opens ? c.turns : c.turns - 1;
         KeyScript keys;
         to_board(keys, c.level).type(c.player_opens ? "1" : "0").type(" ");
@@ -256,7 +264,8 @@ TEST(Game, TurnTableOfEveryLevelAndOpener) {
         for (int r = 15; r <= last_row; ++r) EXPECT_EQ(run.at(r, 48, 27), kMissLine) << "row " << r;
         EXPECT_EQ(run.at(last_row + 1, 48, 27), blanks(27));
         ASSERT_EQ(static_cast<int>(w.drawn.size()), player_turns - 1);
-        for (int i = 0; i < player_turns - 1; ++i) EXPECT_EQ(run.at(15 + i, 12, 12), line_of(w.drawn[i])) << "row " << 15 + i;
+        for (int i = 0; i < player_turns - 1; ++i)
+            EXPECT_EQ(run.at(15 + i, 12, 12), line_of(w.drawn[i])) << "row " << 15 + i;
         EXPECT_EQ(run.at(last_row, 12, 12), kPlayerNumber) << "the reveal";
         EXPECT_EQ(run.at(last_row + 1, 12, 12), blanks(12));
         EXPECT_EQ(w.reply_prompts, c.turns - 1);

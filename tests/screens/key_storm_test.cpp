@@ -25,12 +25,14 @@ KeyScript random_keys(std::uint32_t seed, std::size_t count) {
     std::mt19937 random(seed);
     const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
     const std::string digits_and_signs = "0123456789012345678901234567890123456789.-+eE,";
-    const std::uint8_t named_scans[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
+    const std::uint8_t named_scans[] = {59, 60, 61, 62, 63, 64, 65, 66, 67, 68,  71,
+                                        72, 73, 75, 77, 79, 80, 81, 82, 83, 133, 134};
     KeyScript script;
     for (std::size_t i = 0; i < count; ++i) {
         const int kind = pick(1000);
         if (kind < 350) {
-            script.key(Key::character(static_cast<std::uint8_t>(digits_and_signs[static_cast<std::size_t>(pick(static_cast<int>(digits_and_signs.size())))])));
+            script.key(Key::character(static_cast<std::uint8_t>(
+                digits_and_signs[static_cast<std::size_t>(pick(static_cast<int>(digits_and_signs.size())))])));
         } else if (kind < 500) {
             script.key(Key::character(console::keys::enter));
         } else if (kind < 550) {
@@ -123,11 +125,15 @@ void play_storm(std::uint32_t seed) {
     while (used < events.size()) {
         KeyScript rest;
         for (std::size_t i = used; i < events.size(); ++i) {
-            std::visit([&](const auto& e) {
-                using E = std::decay_t<decltype(e)>;
-                if constexpr (std::is_same_v<E, Key>) rest.key(e);
-                else if constexpr (std::is_same_v<E, devices::headless::ScriptPause>) rest.wait(e.seconds);
-            }, events[i]);
+            std::visit(
+                [&](const auto& e) {
+                    using E = std::decay_t<decltype(e)>;
+                    if constexpr (std::is_same_v<E, Key>)
+                        rest.key(e);
+                    else if constexpr (std::is_same_v<E, devices::headless::ScriptPause>)
+                        rest.wait(e.seconds);
+                },
+                events[i]);
         }
         GameRun run(std::move(rest));
         run.device.on_present = [&](const console::Screen& s) {
@@ -162,8 +168,8 @@ void play_storm(std::uint32_t seed) {
         ASSERT_GT(taken, 0u);
         used += taken;
     }
-    std::printf("storm %u: %zu keys, %zu runs, %zu games, %zu farewells, %zu overflow reports\n", seed,
-                kKeysPerStorm, totals.runs, totals.games_started, totals.farewells, totals.overflows);
+    std::printf("storm %u: %zu keys, %zu runs, %zu games, %zu farewells, %zu overflow reports\n", seed, kKeysPerStorm,
+                totals.runs, totals.games_started, totals.farewells, totals.overflows);
     EXPECT_GT(totals.games_started, 0u);
 }
 

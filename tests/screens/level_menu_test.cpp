@@ -135,8 +135,15 @@ TEST(LevelMenu, LevelKeysSetTheTurnsAndLeadToRegistration) {
 TEST(LevelMenu, OtherKeysLeaveTheScreenUnchanged) {
     GameRun menu(KeyScript{}.type("1"));
     menu.run();
-    const std::vector<Key> ignored = {ch('5'), ch('a'), ch('0'), ch('w'), console::Key::character(0xA9) /* й */,
-                                      kEnter, kEsc, kLeft, Key::extended(console::scan::f1)};
+    const std::vector<Key> ignored = {ch('5'),
+                                      ch('a'),
+                                      ch('0'),
+                                      ch('w'),
+                                      console::Key::character(0xA9) /* й */,
+                                      kEnter,
+                                      kEsc,
+                                      kLeft,
+                                      Key::extended(console::scan::f1)};
     for (const Key k : ignored) {
         GameRun run(keys({ch('1'), k}));
         run.run();

@@ -8,10 +8,10 @@
 
 #include "console/chance.h"
 #include "console/console.h"
-#include "text/cp866.h"
 #include "devices/headless/dumps.h"
 #include "devices/headless/headless_device.h"
 #include "screens/steps.h"
+#include "text/cp866.h"
 
 // The characters of row r from column c on, `length` of them, as UTF-8.
 inline std::string cells_text(const console::Screen& s, int r, int c, std::size_t length) {

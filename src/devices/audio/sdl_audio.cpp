@@ -128,8 +128,8 @@ struct TonePlayer::Shared {
     int rate = 0;           // the open device's sample rate
 
     ToneRing tones;
-    double phase = 0;    // samples into the current half period
-    bool high = true;    // which half of the square wave is playing
+    double phase = 0;  // samples into the current half period
+    bool high = true;  // which half of the square wave is playing
     // When the device last took sound, or the audio thread last called SDL.
     Clock::time_point progress = Clock::now();
 

@@ -34,7 +34,8 @@ void silence_alsa() {
     std::string error;
     void* alsa = devices::platform::load_library("libasound.so.2", error);
     if (!alsa) return;
-    if (auto set = devices::platform::library_function_as<int(snd_lib_error_handler_t)>(alsa, "snd_lib_error_set_handler")) {
+    if (auto set =
+            devices::platform::library_function_as<int(snd_lib_error_handler_t)>(alsa, "snd_lib_error_set_handler")) {
         set(&ignore_alsa_message);
     }
 }

@@ -139,9 +139,7 @@ void HeadlessDevice::queue_tone(double frequency, double seconds) {
     if (tones_.size() < kToneLogLength) tones_.push_back({start, frequency, seconds});
 }
 
-int HeadlessDevice::tones_pending() {
-    return tone_schedule_.pending(now_);
-}
+int HeadlessDevice::tones_pending() { return tone_schedule_.pending(now_); }
 
 void HeadlessDevice::drain_tones() {
     now_ = std::max(now_, tone_schedule_.last_end());
@@ -155,7 +153,8 @@ void HeadlessDevice::refuse_dump_over_run_files(const std::string& name) const {
         for (const devices::platform::NamedFile& other : options_.run_files) {
             if (!devices::platform::same_file(dump, other)) continue;
             if (!other.written) {
-                throw InputFault("the dump " + dump.path + " is the key script itself: the run would write over what it reads");
+                throw InputFault("the dump " + dump.path +
+                                 " is the key script itself: the run would write over what it reads");
             }
             throw InputFault(dump.named_as + " (" + dump.path + ") and " + other.named_as +
                              " are one file: each output needs a file of its own");
@@ -176,10 +175,9 @@ bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::
         error = "cannot write " + base + std::string(kPictureSuffix) + ": out of memory";
         return false;
     }
-    const devices::platform::WholeFile files[] = {
-        {base + std::string(kTextSuffix), text},
-        {base + std::string(kColourSuffix), colours},
-        {base + std::string(kPictureSuffix), *png}};
+    const devices::platform::WholeFile files[] = {{base + std::string(kTextSuffix), text},
+                                                  {base + std::string(kColourSuffix), colours},
+                                                  {base + std::string(kPictureSuffix), *png}};
     return devices::platform::write_whole_files(files, error);
 }
 

@@ -27,15 +27,15 @@ using console::ToneSchedule;
 struct HeadlessOptions {
     double start_clock = 12 * 3600.0;  // the clock of the day at start, in seconds
     double idle_limit = 10.0;
-    std::string dump_dir;              // where `dump` commands write; empty: nowhere
+    std::string dump_dir;  // where `dump` commands write; empty: nowhere
     // The run's other files (the key script, the recording, the last screen's
     // dump): a script's dump never writes over one.
     std::vector<devices::platform::NamedFile> run_files;
-    bool english = false;              // the text dumps end with the reading aid's English
+    bool english = false;  // the text dumps end with the reading aid's English
 };
 
 struct ToneRecord {
-    double start;     // virtual seconds since the run began
+    double start;  // virtual seconds since the run began
     double frequency;
     double seconds;
 };
@@ -84,9 +84,9 @@ private:
     std::unique_ptr<ScriptSource> script_;
     HeadlessOptions options_;
     std::exception_ptr held_fault_;  // a line of the script it cannot take, held until the keys before it are played
-    std::size_t used_ = 0;         // script events used
-    double pause_until_ = -1;      // end of the script pause under way, if any
-    double idle_ = 0;              // virtual seconds waited since the script ran out
+    std::size_t used_ = 0;           // script events used
+    double pause_until_ = -1;        // end of the script pause under way, if any
+    double idle_ = 0;                // virtual seconds waited since the script ran out
     double now_ = 0;
     std::deque<double> clock_script_;
     std::vector<ToneRecord> tones_;

@@ -3,15 +3,15 @@
 #include <array>
 #include <utility>
 
-#include "text/cp866.h"
 #include "console/device.h"
 #include "console/end.h"
-#include "text/name_table.h"
-#include "text/printable.h"
-#include "text/text_file.h"
 #include "devices/headless/dumps.h"
 #include "devices/platform/line_reader.h"
 #include "devices/platform/output_file.h"
+#include "text/cp866.h"
+#include "text/name_table.h"
+#include "text/printable.h"
+#include "text/text_file.h"
 
 namespace devices::headless {
 
@@ -45,13 +45,13 @@ std::optional<std::string> lacking_in_cp866(std::string_view utf8) {
 // a length every file system takes (255 bytes) with its longest suffix, as
 // written beside its place first.
 std::optional<std::string> dump_name_fault(std::string_view name) {
-    constexpr std::size_t kLongestName =
-        255 - kLongestDumpSuffix.size() - devices::platform::kBesideNameExtra;
+    constexpr std::size_t kLongestName = 255 - kLongestDumpSuffix.size() - devices::platform::kBesideNameExtra;
     if (name.empty() || name.find_first_of("/\\") != std::string_view::npos || name.front() == '.' ||
         text::printable(name) != name) {
         return std::string("a dump needs a plain file name");
     }
-    if (name.size() > kLongestName) return "a dump's name may be at most " + std::to_string(kLongestName) + " bytes long";
+    if (name.size() > kLongestName)
+        return "a dump's name may be at most " + std::to_string(kLongestName) + " bytes long";
     return std::nullopt;
 }
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "console/end.h"
-#include "text/text_file.h"
 #include "devices/platform/quit_signals.h"
 #include "devices/platform/system.h"
+#include "text/text_file.h"
 
 namespace devices::platform {
 

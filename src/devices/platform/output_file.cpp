@@ -11,7 +11,6 @@
 
 namespace devices::platform {
 
-
 namespace {
 // errno is not set by every C library failure (a full buffer, say): EIO then.
 int last_error() { return errno != 0 ? errno : EIO; }
@@ -72,9 +71,9 @@ namespace fs = std::filesystem;
 
 // Where a file of a set goes: straight to its place, or first beside it.
 struct Placing {
-    std::string path;   // as the user named it, for the messages
-    std::string place;  // where it goes: a link followed
-    std::string beside; // the name it is written under first; empty: straight
+    std::string path;    // as the user named it, for the messages
+    std::string place;   // where it goes: a link followed
+    std::string beside;  // the name it is written under first; empty: straight
 };
 
 Placing placing_of(const std::string& path) {

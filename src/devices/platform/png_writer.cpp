@@ -8,7 +8,6 @@
 
 namespace devices::platform {
 
-
 namespace {
 
 std::string& bytes_of(png_structp png) { return *static_cast<std::string*>(png_get_io_ptr(png)); }

@@ -96,5 +96,4 @@ int wait_for_input_or_quit(int fd, int timeout_ms) {
     return ready > 0 ? fds[0].revents : 0;
 }
 
-
 }  // namespace devices::platform

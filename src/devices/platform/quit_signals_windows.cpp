@@ -50,7 +50,8 @@ BOOL WINAPI record_event(DWORD event) {
 
 void watch_quit_signals() {
     if (!wake_event) wake_event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-    if (!wake_event) say("cannot make the event that wakes the game on Ctrl+C: error " + std::to_string(GetLastError()));
+    if (!wake_event)
+        say("cannot make the event that wakes the game on Ctrl+C: error " + std::to_string(GetLastError()));
     SetConsoleCtrlHandler(record_event, TRUE);
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "text/printable.h"
 #include "devices/platform/system.h"
+#include "text/printable.h"
 
 namespace devices::platform {
 

@@ -23,9 +23,9 @@ namespace {
 std::string last_system_error() {
     const DWORD code = GetLastError();
     wchar_t* words = nullptr;
-    const DWORD length = FormatMessageW(
-        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-        reinterpret_cast<wchar_t*>(&words), 0, nullptr);
+    const DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, code, 0, reinterpret_cast<wchar_t*>(&words), 0, nullptr);
     std::string text = length > 0 ? narrow(std::wstring(words, length)) : "error " + std::to_string(code);
     if (words) LocalFree(words);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == '.')) text.pop_back();
@@ -146,9 +146,9 @@ std::tm local_time(std::time_t when) {
 void* load_library(const std::filesystem::path& library, std::string& error) {
     // A bare name is looked for beside the program first, never in the
     // current folder.
-    const DWORD where = library.has_parent_path() ? LOAD_WITH_ALTERED_SEARCH_PATH
-                                                  : LOAD_LIBRARY_SEARCH_APPLICATION_DIR |
-                                                        LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
+    const DWORD where = library.has_parent_path()
+                            ? LOAD_WITH_ALTERED_SEARCH_PATH
+                            : LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_DEFAULT_DIRS;
     HMODULE loaded = LoadLibraryExW(library.c_str(), nullptr, where);
     if (!loaded) error = narrow(library.filename().wstring()) + ": " + last_system_error();
     return reinterpret_cast<void*>(loaded);

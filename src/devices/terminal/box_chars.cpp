@@ -14,22 +14,22 @@ enum Arm : unsigned { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
 // The character for each set of arms. A lone arm reads as a straight line;
 // no arm at all is decided by the shape of the lines (see shape_char).
 constexpr std::array<char32_t, 16> kByArms = {
-    0,       // none
-    U'─',    // left
-    U'─',    // right
-    U'─',    // left, right
-    U'│',    // up
-    U'┘',    // left, up
-    U'└',    // right, up
-    U'┴',    // left, right, up
-    U'│',    // down
-    U'┐',    // left, down
-    U'┌',    // right, down
-    U'┬',    // left, right, down
-    U'│',    // up, down
-    U'┤',    // left, up, down
-    U'├',    // right, up, down
-    U'┼',    // all four
+    0,     // none
+    U'─',  // left
+    U'─',  // right
+    U'─',  // left, right
+    U'│',  // up
+    U'┘',  // left, up
+    U'└',  // right, up
+    U'┴',  // left, right, up
+    U'│',  // down
+    U'┐',  // left, down
+    U'┌',  // right, down
+    U'┬',  // left, right, down
+    U'│',  // up, down
+    U'┤',  // left, up, down
+    U'├',  // right, up, down
+    U'┼',  // all four
 };
 
 bool lit(const Screen& s, int x, int y) { return x >= 0 && x < kWidth && y >= 0 && y < kHeight && s.pixel(x, y) != 0; }

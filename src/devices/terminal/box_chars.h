@@ -16,7 +16,7 @@ namespace devices::terminal {
 inline constexpr int kPictureRows = console::kHeight / console::kCellHeight;
 
 struct BoxChar {
-    char32_t ch = 0;         // one of ─ │ ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼
+    char32_t ch = 0;          // one of ─ │ ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼
     std::uint8_t colour = 0;  // the colour most of the cell's lit pixels have
     bool operator==(const BoxChar&) const = default;
 };

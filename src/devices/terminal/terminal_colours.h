@@ -36,8 +36,8 @@ constexpr std::uint32_t palette_entry(int index) {
         return g << 16 | g << 8 | g;
     }
     const int i = index - kCubeStart;
-    return static_cast<std::uint32_t>(cube_level(i / 36)) << 16 | static_cast<std::uint32_t>(cube_level(i / 6 % 6)) << 8 |
-           static_cast<std::uint32_t>(cube_level(i % 6));
+    return static_cast<std::uint32_t>(cube_level(i / 36)) << 16 |
+           static_cast<std::uint32_t>(cube_level(i / 6 % 6)) << 8 | static_cast<std::uint32_t>(cube_level(i % 6));
 }
 
 constexpr int distance(std::uint32_t a, std::uint32_t b) {
@@ -84,10 +84,11 @@ inline constexpr std::array<int, 16> kDirectColours = colour_table::for_each_col
 inline constexpr std::array<int, 16> kCubeColours = colour_table::for_each_colour(
     [](int c) { return colour_table::nearest_entry(console::kVgaColours[static_cast<std::size_t>(c)]); });
 inline constexpr std::array<int, 16> kSixteenColours = colour_table::for_each_colour([](int c) {
-    return colour_table::kThemeOrder[static_cast<std::size_t>(c & 7)] + (c >= colour_table::kBright ? colour_table::kBright : 0);
+    return colour_table::kThemeOrder[static_cast<std::size_t>(c & 7)] +
+           (c >= colour_table::kBright ? colour_table::kBright : 0);
 });
-inline constexpr std::array<int, 16> kEightColours = colour_table::for_each_colour(
-    [](int c) { return colour_table::kThemeOrder[static_cast<std::size_t>(c & 7)]; });
+inline constexpr std::array<int, 16> kEightColours =
+    colour_table::for_each_colour([](int c) { return colour_table::kThemeOrder[static_cast<std::size_t>(c & 7)]; });
 
 // The terminal's colour number of console colour `c` (0..15); 0 without colours.
 constexpr int terminal_colour(ColourDepth depth, int c) {

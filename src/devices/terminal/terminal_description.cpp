@@ -11,7 +11,6 @@
 
 namespace devices::terminal {
 
-
 namespace {
 
 constexpr int kDirectColours = 1 << 24;

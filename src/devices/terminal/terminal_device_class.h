@@ -100,7 +100,7 @@ private:
     CrashGuard crash_guard_;
     StderrHold stderr_hold_;  // given back after endwin(), with what it held
     ResizeWatch resize_watch_;
-    bool bells_wanted_;       // the bell stands in for tones nobody hears
+    bool bells_wanted_;  // the bell stands in for tones nobody hears
     devices::audio::TonePlayer tones_;
     BellTimes bells_;
     Palette palette_;
@@ -111,10 +111,10 @@ private:
     console::KeyQueue held_;                 // keys typed while the size notice shows
     std::optional<console::CellPos> text_cursor_;
     bool cursor_visible_ = true;
-    bool gone_ = false;                // the terminal hung up
-    bool said_ = false;                // a failed wait was reported
+    bool gone_ = false;                  // the terminal hung up
+    bool said_ = false;                  // a failed wait was reported
     std::pair<int, int> notice_size_{};  // lines and columns the notice was drawn for
-    bool english_;                     // the reading aid below what the screen draws
+    bool english_;                       // the reading aid below what the screen draws
     aid::Reader aid_;
     int aid_top_ = 0;                   // the line below which the aid's lines stand
     int aid_scroll_ = 0;                // how far its lines are scrolled

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "aid/reading_aid.h"
-#include "text/cp866.h"
 #include "console/screen.h"
 #include "devices/platform/say.h"
 #include "devices/terminal/terminal_opening.h"
 #include "devices/terminal/terminal_picture.h"
+#include "text/cp866.h"
 
 namespace devices::terminal {
 
@@ -32,28 +32,43 @@ constexpr const char* kNoRoomForEnglish =
 // The line-drawing character that stands for a box or block character (single and double lines alike).
 const cchar_t* line_drawing(wchar_t ch) {
     switch (ch) {
-        case L'\u2500': case L'\u2550': return WACS_HLINE;
-        case L'\u2502': case L'\u2551': return WACS_VLINE;
-        case L'\u250C': case L'\u2554': return WACS_ULCORNER;
-        case L'\u2510': case L'\u2557': return WACS_URCORNER;
-        case L'\u2514': case L'\u255A': return WACS_LLCORNER;
-        case L'\u2518': case L'\u255D': return WACS_LRCORNER;
-        case L'\u251C': case L'\u2560': return WACS_LTEE;
-        case L'\u2524': case L'\u2563': return WACS_RTEE;
-        case L'\u252C': case L'\u2566': return WACS_TTEE;
-        case L'\u2534': case L'\u2569': return WACS_BTEE;
-        case L'\u253C': case L'\u256C': return WACS_PLUS;
-        case L'\u2588': case L'\u2580': case L'\u2584': case L'\u258C': case L'\u2590': return WACS_BLOCK;
-        case L'\u2591': case L'\u2592': case L'\u2593': return WACS_CKBOARD;
+        case L'\u2500':
+        case L'\u2550': return WACS_HLINE;
+        case L'\u2502':
+        case L'\u2551': return WACS_VLINE;
+        case L'\u250C':
+        case L'\u2554': return WACS_ULCORNER;
+        case L'\u2510':
+        case L'\u2557': return WACS_URCORNER;
+        case L'\u2514':
+        case L'\u255A': return WACS_LLCORNER;
+        case L'\u2518':
+        case L'\u255D': return WACS_LRCORNER;
+        case L'\u251C':
+        case L'\u2560': return WACS_LTEE;
+        case L'\u2524':
+        case L'\u2563': return WACS_RTEE;
+        case L'\u252C':
+        case L'\u2566': return WACS_TTEE;
+        case L'\u2534':
+        case L'\u2569': return WACS_BTEE;
+        case L'\u253C':
+        case L'\u256C': return WACS_PLUS;
+        case L'\u2588':
+        case L'\u2580':
+        case L'\u2584':
+        case L'\u258C':
+        case L'\u2590': return WACS_BLOCK;
+        case L'\u2591':
+        case L'\u2592':
+        case L'\u2593': return WACS_CKBOARD;
         default: return nullptr;
     }
 }
 
 // "1 line", "2 columns and 1 line": what a terminal of `size` (lines, columns) lacks.
 std::string shortfall(std::pair<int, int> size) {
-    const auto count = [](int n, const char* what) {
-        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-    };
+    const auto count = [](int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
     const int lines = kMinLines - size.first;
     const int columns = kMinColumns - size.second;
     if (columns <= 0) return count(lines, "line");

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "text/cp866.h"
 #include "devices/platform/say.h"
+#include "text/cp866.h"
 
 namespace devices::terminal {
 

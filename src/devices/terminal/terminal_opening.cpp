@@ -5,15 +5,14 @@
 
 #include <climits>
 #include <clocale>
-#include <cwchar>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "devices/terminal/curses_wide.h"
 #include <term.h>
 
 namespace devices::terminal {
-
 
 std::string streams_not_a_terminal() {
     const bool in = isatty(STDIN_FILENO) == 1, out = isatty(STDOUT_FILENO) == 1;

@@ -45,7 +45,8 @@ private:
     int pair_for(int fg, int bg) {
         int& pair = pairs_[static_cast<std::size_t>((fg & 15) | (bg & 15) << 4)];
         if (pair == 0 && next_ < COLOR_PAIRS) {
-            if (init_extended_pair(next_, terminal_colour(depth_, fg), terminal_colour(depth_, bg)) == OK) pair = next_++;
+            if (init_extended_pair(next_, terminal_colour(depth_, fg), terminal_colour(depth_, bg)) == OK)
+                pair = next_++;
         }
         return pair;
     }

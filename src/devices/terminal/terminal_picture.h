@@ -20,7 +20,8 @@ struct ShownCell {
     bool operator==(const ShownCell&) const = default;
 };
 
-inline constexpr ShownCell kBlank{L' ', console::number_of(console::Colour::light_grey), console::number_of(console::Colour::black)};
+inline constexpr ShownCell kBlank{L' ', console::number_of(console::Colour::light_grey),
+                                  console::number_of(console::Colour::black)};
 inline constexpr ShownCell kUnknown{0, 0, 0};
 using Picture = std::array<ShownCell, static_cast<std::size_t>(console::kColumns) * kPictureRows>;
 using Glyphs = std::array<wchar_t, 256>;

@@ -19,7 +19,7 @@ namespace {
 
 // What the handler leaves for the device, and the handler it replaced.
 volatile sig_atomic_t resize_signalled = 0;
-struct sigaction replaced{};
+struct sigaction replaced {};
 
 extern "C" void note_resize(int) {
     resize_signalled = 1;

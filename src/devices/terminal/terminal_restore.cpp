@@ -17,7 +17,6 @@
 
 namespace devices::terminal {
 
-
 namespace {
 
 // The faults, SIGABRT, and SIGXCPU: the CPU limit may stop a program in a
@@ -30,12 +29,12 @@ constexpr std::size_t kAltStackSize = 64 * 1024;
 // A signal handler reaches nothing but static data, hence this one global.
 struct CrashRestore {
     volatile sig_atomic_t armed = 0;  // published last, after a signal fence
-    std::array<char, 512> text{};  // leaves the alternate screen, resets attributes and cursor
+    std::array<char, 512> text{};     // leaves the alternate screen, resets attributes and cursor
     std::size_t length = 0;
-    termios shell{};               // the modes the terminal had before the game
+    termios shell{};  // the modes the terminal had before the game
     std::array<struct sigaction, kCrashSignals.size()> previous{};
-    int stderr_fd = -1;            // standard error as it was, while it is held
-    int held_fd = -1;              // what was written to standard error meanwhile
+    int stderr_fd = -1;  // standard error as it was, while it is held
+    int held_fd = -1;    // what was written to standard error meanwhile
 };
 CrashRestore crash_restore;
 
@@ -61,13 +60,15 @@ void give_back_stderr() {
     if (lseek(held, 0, SEEK_SET) == 0) {
         char buffer[4096];
         ssize_t n = 0;
-        while ((n = read(held, buffer, sizeof buffer)) > 0) write_all(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+        while ((n = read(held, buffer, sizeof buffer)) > 0)
+            write_all(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
     }
     close(held);
 }
 
 bool same_terminal(int a, int b) {
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     return fstat(a, &sa) == 0 && fstat(b, &sb) == 0 && S_ISCHR(sa.st_mode) && S_ISCHR(sb.st_mode) &&
            sa.st_rdev == sb.st_rdev;
 }
@@ -127,7 +128,6 @@ std::string without_padding(const char* cap) {
     return out;
 }
 
-
 // The crash signals blocked for as long as it lives: the normal way of
 // giving the terminal back is then never cut into by the crash handler's.
 class CrashSignalsBlocked {
@@ -159,7 +159,8 @@ CrashGuard::CrashGuard(const termios& shell) : stack_(kAltStackSize) {
     action.sa_sigaction = restore_on_crash;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &action, &crash_restore.previous[i]);
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
+        sigaction(kCrashSignals[i], &action, &crash_restore.previous[i]);
     // Everything above is in place before a handler can see it armed.
     std::atomic_signal_fence(std::memory_order_release);
     crash_restore.armed = 1;
@@ -169,7 +170,8 @@ CrashGuard::~CrashGuard() {
     const CrashSignalsBlocked blocked;
     crash_restore.armed = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) sigaction(kCrashSignals[i], &crash_restore.previous[i], nullptr);
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i)
+        sigaction(kCrashSignals[i], &crash_restore.previous[i], nullptr);
     if (own_stack_) sigaltstack(&old_stack_, nullptr);
 }
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "devices/terminal/curses_wide.h"
 #include "devices/terminal/terminal_opening.h"
+#include "devices/terminal/curses_wide.h"
 
 #include <term.h>
 

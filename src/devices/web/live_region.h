@@ -10,8 +10,8 @@
 #include <string_view>
 #include <utility>
 
-#include "text/text_out.h"
 #include "devices/web/web_device.h"
+#include "text/text_out.h"
 
 namespace devices::web {
 

@@ -10,9 +10,9 @@
 #include <utility>
 
 #include "aid/reading_aid.h"
-#include "text/cp866.h"
 #include "console/render.h"
 #include "devices/web/page_keys.h"
+#include "text/cp866.h"
 
 // The page's side of every call (page.js, as Module.page). The EM_ASYNC_JS
 // ones hand control back to the browser until their promise settles.
@@ -163,7 +163,8 @@ void WebDevice::follow_typing(const Screen& screen) {
         const auto from = static_cast<std::size_t>(std::min(at.col, typing_at_->col) - 1);
         const auto count = static_cast<std::size_t>(std::abs(at.col - typing_at_->col));
         if (at.col > typing_at_->col) page::announce(spoken(std::string_view(row).substr(from, count), ""));
-        if (at.col < typing_at_->col) page::announce(spoken(std::string_view(typing_row_).substr(from, count), "стёрто "));
+        if (at.col < typing_at_->col)
+            page::announce(spoken(std::string_view(typing_row_).substr(from, count), "стёрто "));
     }
     typing_at_ = at;
     typing_row_ = std::move(row);

@@ -52,7 +52,7 @@ private:
     std::unique_ptr<std::uint32_t[]> frame_;  // the frame as the bytes R, G, B, A of each pixel
     // The English of each screen, for the page's panel (shown when the player asks).
     aid::Reader aid_;
-    bool any_key_ = false;              // the wait to come takes any key
+    bool any_key_ = false;  // the wait to come takes any key
     // Line input as last shown: where the next character goes, and the
     // characters of its row then (code page 866), to read out what is typed
     // and erased.

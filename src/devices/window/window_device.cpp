@@ -110,13 +110,13 @@ private:
     // as the window opens, so that the picture keeps its scale.
     const bool english_;
     StripPlace strip_;
-    StripPlace windowed_strip_;  // the strip's place out of fullscreen
+    StripPlace windowed_strip_;   // the strip's place out of fullscreen
     std::optional<Screen> last_;  // with the strip: the screen shown, for a new layout
-    int frame_width_ = kWidth;   // the picture and a strip beside it
-    int full_height_ = kHeight;  // the picture and a strip under it
+    int frame_width_ = kWidth;    // the picture and a strip beside it
+    int full_height_ = kHeight;   // the picture and a strip under it
     aid::Reader aid_;
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
-    std::optional<X11Events> x11_;  // where SDL's events come from, under X
+    std::optional<X11Events> x11_;         // where SDL's events come from, under X
     std::optional<QuitWaker> quit_waker_;  // elsewhere
     KeyReader key_reader_;
     // No window manager: fullscreen is a borderless window over the display.
@@ -296,7 +296,8 @@ void WindowDevice::set_fullscreen(bool full) {
     if (full) {
         SDL_SetWindowPosition(window_.get(), display.x, display.y);
     } else {
-        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(index), SDL_WINDOWPOS_CENTERED_DISPLAY(index));
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED_DISPLAY(index),
+                              SDL_WINDOWPOS_CENTERED_DISPLAY(index));
     }
 }
 

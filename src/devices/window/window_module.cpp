@@ -18,8 +18,8 @@ void copy_error(const std::string& text, char* error, size_t error_size) {
 
 // The module's only exported symbol (its export list names it); nothing
 // thrown crosses the C edge.
-extern "C" devices::window::Window* bulls_cows_open_window(const devices::window::WindowOptions* options,
-                                                           char* error, size_t error_size) {
+extern "C" devices::window::Window* bulls_cows_open_window(const devices::window::WindowOptions* options, char* error,
+                                                           size_t error_size) {
     std::string reason;
     try {
         // The module holds a copy of the platform code of its own: its

@@ -53,7 +53,8 @@ bool compositor_lost(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_WAYLAND) return false;
     std::string error;
     void* wayland = load_library("libwayland-client.so.0", error);
-    const auto display_error = wayland ? library_function_as<int(wl_display*)>(wayland, "wl_display_get_error") : nullptr;
+    const auto display_error =
+        wayland ? library_function_as<int(wl_display*)>(wayland, "wl_display_get_error") : nullptr;
     if (!display_error) {
         say("cannot tell whether the Wayland compositor is still there: " +
             (wayland ? std::string("libwayland-client has no wl_display_get_error") : error));
@@ -82,7 +83,6 @@ X11Events::X11Events(SDL_Window* window) {
         fd_ = ConnectionNumber(info.info.x11.display);
         XSetIOErrorHandler(on_display_lost);
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // each key's own modifiers: alt_of_system_key_event
-
     }
 #else
     (void)window;

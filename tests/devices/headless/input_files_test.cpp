@@ -85,7 +85,9 @@ TEST(KeyScriptFile, AFaultIsFoundAtItsLineAfterTheEventsBeforeIt) {
         {"key esc 100000\nkey esc 0\n", 100000, "line 2: bad repeat count"},  // the most repeats, and the least
         {"wait 1\nwait -1\n", 1, "line 2: bad number of seconds"},
         {"dump ../up\n", 0, "line 1: a dump needs a plain file name"},
-        {"dump a\x1b" "b\n", 0, "line 1: a dump needs a plain file name"},
+        {"dump a\x1b"
+         "b\n",
+         0, "line 1: a dump needs a plain file name"},
         {"dump " + std::string(236, 'd') + "\n", 0, "line 1: a dump's name may be at most 235 bytes long"},
         {"type \u20ac\n", 0, "line 1: code page 866 has no '\u20ac' to type"},
         {"type a\tb\n", 0, "line 1: code page 866 has no '\\x09' to type"},

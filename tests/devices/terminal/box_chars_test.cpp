@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "text/cp866.h"
 #include "devices/headless/headless_device.h"
 #include "devices/terminal/box_chars.h"
+#include "text/cp866.h"
 
 namespace {
 
@@ -66,23 +66,53 @@ TEST_F(BoxChars, BoardReadsAsClosedBoxesWithTheirDividers) {
     draw_board_lines();
     expect_cells({
         // header box: y 0 (row 1) to 50 (row 4), x 0 (column 1) to 634 (column 80); divider x 317 (column 40)
-        {1, 1, U'┌'}, {1, 2, U'─'}, {1, 39, U'─'}, {1, 40, U'┬'}, {1, 41, U'─'}, {1, 80, U'┐'},
-        {2, 1, U'│'}, {2, 2, 0}, {2, 40, U'│'}, {2, 80, U'│'},
+        {1, 1, U'┌'},
+        {1, 2, U'─'},
+        {1, 39, U'─'},
+        {1, 40, U'┬'},
+        {1, 41, U'─'},
+        {1, 80, U'┐'},
+        {2, 1, U'│'},
+        {2, 2, 0},
+        {2, 40, U'│'},
+        {2, 80, U'│'},
         // the edge the header and number boxes share
-        {4, 1, U'├'}, {4, 2, U'─'}, {4, 40, U'┼'}, {4, 80, U'┤'},
+        {4, 1, U'├'},
+        {4, 2, U'─'},
+        {4, 40, U'┼'},
+        {4, 80, U'┤'},
         {5, 40, U'│'},
         // the number box's bottom, y 100
-        {7, 1, U'└'}, {7, 40, U'┴'}, {7, 80, U'┘'},
+        {7, 1, U'└'},
+        {7, 40, U'┴'},
+        {7, 80, U'┘'},
         // nothing between the boxes, nor right of x 634
-        {8, 1, 0}, {9, 40, 0}, {2, 79, 0},
+        {8, 1, 0},
+        {9, 40, 0},
+        {2, 79, 0},
         // information box, y 145 (row 10) to 195 (row 13), then the list box to y 450
-        {10, 1, U'┌'}, {10, 40, U'─'}, {10, 80, U'┐'}, {11, 1, U'│'}, {11, 40, 0},
-        {13, 1, U'├'}, {13, 40, U'┬'}, {13, 80, U'┤'},
-        {14, 40, U'│'}, {25, 1, U'│'}, {25, 40, U'│'},
+        {10, 1, U'┌'},
+        {10, 40, U'─'},
+        {10, 80, U'┐'},
+        {11, 1, U'│'},
+        {11, 40, 0},
+        {13, 1, U'├'},
+        {13, 40, U'┬'},
+        {13, 80, U'┤'},
+        {14, 40, U'│'},
+        {25, 1, U'│'},
+        {25, 40, U'│'},
         // below the text rows: y 450 falls in line 29
-        {26, 1, U'│'}, {26, 40, U'│'}, {26, 80, U'│'}, {26, 2, 0},
-        {29, 1, U'└'}, {29, 2, U'─'}, {29, 40, U'┴'}, {29, 80, U'┘'},
-        {30, 1, 0}, {30, 40, 0},
+        {26, 1, U'│'},
+        {26, 40, U'│'},
+        {26, 80, U'│'},
+        {26, 2, 0},
+        {29, 1, U'└'},
+        {29, 2, U'─'},
+        {29, 40, U'┴'},
+        {29, 80, U'┘'},
+        {30, 1, 0},
+        {30, 40, 0},
     });
 }
 
@@ -110,14 +140,21 @@ TEST_F(BoxChars, WrittenCellsShowTheirTextUntilLinesAreDrawnAgain) {
 }
 
 TEST_F(BoxChars, LinesEndingInsideACellOrAtTheEdgeGiveNoArm) {
-    con.draw_line(4, 8, 20, 8);    // row 1: from inside column 1 to inside column 3
-    con.draw_line(43, 2, 43, 12);  // inside one cell (row 1, column 6)
-    con.draw_line(64, 7, 70, 7);   // inside one cell (row 1, column 9)
+    con.draw_line(4, 8, 20, 8);       // row 1: from inside column 1 to inside column 3
+    con.draw_line(43, 2, 43, 12);     // inside one cell (row 1, column 6)
+    con.draw_line(64, 7, 70, 7);      // inside one cell (row 1, column 9)
     con.draw_line(100, 20, 100, 60);  // column 13, from inside row 2 to inside row 4
     expect_cells({
-        {1, 1, U'─'}, {1, 2, U'─'}, {1, 3, U'─'}, {1, 4, 0},
-        {1, 6, U'│'}, {1, 9, U'─'},
-        {2, 13, U'│'}, {3, 13, U'│'}, {4, 13, U'│'}, {5, 13, 0},
+        {1, 1, U'─'},
+        {1, 2, U'─'},
+        {1, 3, U'─'},
+        {1, 4, 0},
+        {1, 6, U'│'},
+        {1, 9, U'─'},
+        {2, 13, U'│'},
+        {3, 13, U'│'},
+        {4, 13, U'│'},
+        {5, 13, 0},
     });
 }
 
@@ -127,10 +164,10 @@ TEST_F(BoxChars, BoxOnTheScreenEdgesHasCornersAndNoArmsOutward) {
 }
 
 TEST_F(BoxChars, LinesLyingSideBySideStayApart) {
-    con.draw_line(0, 15, 100, 15);  // the last pixel row of row 1
-    con.draw_line(0, 16, 100, 16);  // the first of row 2
-    con.draw_line(160, 0, 160, 40);   // the first pixel column of column 21
-    con.draw_line(159, 0, 159, 40);   // the last of column 20
+    con.draw_line(0, 15, 100, 15);   // the last pixel row of row 1
+    con.draw_line(0, 16, 100, 16);   // the first of row 2
+    con.draw_line(160, 0, 160, 40);  // the first pixel column of column 21
+    con.draw_line(159, 0, 159, 40);  // the last of column 20
     expect_cells({{1, 5, U'─'}, {2, 5, U'─'}, {2, 20, U'│'}, {2, 21, U'│'}});
 }
 

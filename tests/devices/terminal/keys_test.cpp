@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "text/cp866.h"
 #include "console/key_queue.h"
 #include "devices/terminal/terminal_keys.h"
+#include "text/cp866.h"
 
 #include "devices/terminal/curses_wide.h"
 
@@ -34,14 +34,14 @@ TEST(TerminalKeys, CharactersAsTheirCodePage866Byte) {
         {OK, L'Ж', ch(text::cp866_byte(U'Ж'))},
         {OK, L'я', ch(0xEF)},
         {OK, L'ё', ch(0xF1)},
-        {OK, L'€', std::nullopt},   // not in code page 866
-        {OK, L'\r', ch(13)},         // Enter
+        {OK, L'€', std::nullopt},  // not in code page 866
+        {OK, L'\r', ch(13)},       // Enter
         {OK, L'\n', ch(13)},
-        {OK, 0x7F, ch(8)},           // Backspace as DEL
-        {OK, L'\b', ch(8)},          // Backspace as ^H
+        {OK, 0x7F, ch(8)},   // Backspace as DEL
+        {OK, L'\b', ch(8)},  // Backspace as ^H
         {OK, L'\t', ch(9)},
-        {OK, 27, ch(27)},            // Esc
-        {OK, 1, ch(1)},              // Ctrl+A
+        {OK, 27, ch(27)},  // Esc
+        {OK, 1, ch(1)},    // Ctrl+A
         {OK, 0, std::nullopt},
         {ERR, L'a', std::nullopt},
     };

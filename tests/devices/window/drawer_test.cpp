@@ -63,8 +63,10 @@ std::vector<std::uint32_t> expected(int w, int h, const TestFrame& frame) {
         for (int x = 0; x < w; ++x) {
             const int dx = x - at.target.x, dy = y - at.target.y;
             if (dx < 0 || dy < 0 || dx >= at.target.w || dy >= at.target.h) continue;
-            const auto from = static_cast<std::size_t>(dy / at.scale) * console::kWidth + static_cast<std::size_t>(dx / at.scale);
-            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] = frame.pixels[from];
+            const auto from =
+                static_cast<std::size_t>(dy / at.scale) * console::kWidth + static_cast<std::size_t>(dx / at.scale);
+            out[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+                frame.pixels[from];
         }
     }
     return out;
@@ -91,9 +93,9 @@ testing::AssertionResult shows(SDL_Window* window, int w, const std::vector<std:
     if (got.size() != want.size()) return testing::AssertionFailure() << "the window has " << got.size() << " pixels";
     for (std::size_t i = 0; i < got.size(); ++i) {
         if (got[i] != want[i]) {
-            return testing::AssertionFailure() << "at " << i % static_cast<std::size_t>(w) << ", "
-                                               << i / static_cast<std::size_t>(w) << ": " << std::hex << got[i]
-                                               << " for " << want[i];
+            return testing::AssertionFailure()
+                   << "at " << i % static_cast<std::size_t>(w) << ", " << i / static_cast<std::size_t>(w) << ": "
+                   << std::hex << got[i] << " for " << want[i];
         }
     }
     return testing::AssertionSuccess();

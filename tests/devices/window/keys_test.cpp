@@ -80,7 +80,13 @@ TEST(WindowKeys, EventsBecomeTheGamesKeys) {
         {"F12", key_down(SDL_SCANCODE_F12, SDLK_F12), {ext(134)}},
         {"keypad 8, Num Lock off", key_down(SDL_SCANCODE_KP_8, SDLK_KP_8), {ext(72)}},
         {"keypad 8, Num Lock on (its digit comes as text)", key_down(SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM), {}},
-        {"a key release", [] { SDL_Event e = key_down(SDL_SCANCODE_UP, SDLK_UP); e.type = SDL_KEYUP; return e; }(), {}},
+        {"a key release",
+         [] {
+             SDL_Event e = key_down(SDL_SCANCODE_UP, SDLK_UP);
+             e.type = SDL_KEYUP;
+             return e;
+         }(),
+         {}},
     };
     for (const auto& c : cases) EXPECT_EQ(keys_of(c.event), c.keys) << c.what;
 }
@@ -129,7 +135,9 @@ TEST(WindowKeys, EachEnterKeepsWhatItsPressWas) {
             }
             if (step != press) reader.note_press_alt(step == press_alt_held);
             const EventKeys got = reader.read(step == press_no_alt ? alt_enter : enter);
-            meanings += got.toggle_fullscreen ? 'T' : got.count == 1 && got.keys[0] == Key::character(keys::enter) ? 'E' : '-';
+            meanings += got.toggle_fullscreen                                          ? 'T'
+                        : got.count == 1 && got.keys[0] == Key::character(keys::enter) ? 'E'
+                                                                                       : '-';
         }
         EXPECT_EQ(meanings, c.meanings) << c.what;
     }

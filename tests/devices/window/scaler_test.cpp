@@ -54,11 +54,11 @@ TEST(WindowPlacement, StripKeepsThePicturesScale) {
         int columns;
     };
     const Case cases[] = {
-        {1856, 1016, 2, true, 36},   // 1920 x 1080 less the desktop's margin
-        {1920, 1080, 2, true, 40},   // the same display full-screen
-        {3840, 1440, 3, true, 80},   // wide enough for whole lines beside
-        {1216, 960, 1, false, 80},   // 1280 x 1024 less the margin: under, 640 x 704 fits
-        {1280, 960, 2, false, 80},   // no room either way: under (the scale drops)
+        {1856, 1016, 2, true, 36},  // 1920 x 1080 less the desktop's margin
+        {1920, 1080, 2, true, 40},  // the same display full-screen
+        {3840, 1440, 3, true, 80},  // wide enough for whole lines beside
+        {1216, 960, 1, false, 80},  // 1280 x 1024 less the margin: under, 640 x 704 fits
+        {1280, 960, 2, false, 80},  // no room either way: under (the scale drops)
         {640, 704, 1, false, 80},
     };
     for (const Case& c : cases) {
@@ -92,7 +92,7 @@ TEST(WindowScaler, EachPixelASquareAtTheCorner) {
         const int out_w = console::kWidth * scale + x0 + 2, out_h = rows * scale + y0 + 2;
         std::vector<std::uint32_t> out(static_cast<std::size_t>(out_w) * out_h, kUntouched);
         devices::window::blit_scaled(frame.data(), rows, scale,
-                             {reinterpret_cast<std::uint8_t*>(out.data()), out_w * 4}, x0, y0);
+                                     {reinterpret_cast<std::uint8_t*>(out.data()), out_w * 4}, x0, y0);
         for (int y = 0; y < out_h; ++y) {
             for (int x = 0; x < out_w; ++x) {
                 const int fx = (x - x0) / scale, fy = (y - y0) / scale;

@@ -57,11 +57,11 @@
 #include <utility>
 #include <vector>
 
-#include "text/cp866.h"
 #include "console/font.h"
 #include "console/render.h"
 #include "console/screen.h"
 #include "devices/platform/png_writer.h"
+#include "text/cp866.h"
 #include "tone_analysis.h"
 
 namespace {
@@ -109,7 +109,8 @@ std::optional<Capture> read_xwd(const std::string& path, std::string& error) {
         error = "unexpected window dump layout (bits per pixel " + std::to_string(bits_per_pixel) + ")";
         return std::nullopt;
     }
-    const int red_shift = mask_shift(red_mask), green_shift = mask_shift(green_mask), blue_shift = mask_shift(blue_mask);
+    const int red_shift = mask_shift(red_mask), green_shift = mask_shift(green_mask),
+              blue_shift = mask_shift(blue_mask);
     Capture c{static_cast<int>(width), static_cast<int>(height), {}};
     c.rgb.reserve(std::size_t{width} * height);
     for (std::uint32_t y = 0; y < height; ++y) {
@@ -247,8 +248,7 @@ int check_cells(int argc, char** argv) {
             const auto& w = want[static_cast<std::size_t>(y) * console::kWidth + x];
             if (w && *w != capture->at(x, y)) {
                 std::fprintf(stderr, "pixel (%d, %d) in row %d column %d is %06X, not %06X\n", x, y,
-                             (y - top) / console::kCellHeight + 1, x / console::kCellWidth + 1, capture->at(x, y),
-                             *w);
+                             (y - top) / console::kCellHeight + 1, x / console::kCellWidth + 1, capture->at(x, y), *w);
                 return kFailed;
             }
         }
@@ -276,8 +276,8 @@ std::optional<Pictures> read_shown_and_wanted(char** argv) {
 int compare_pictures(const Capture& shown, const Capture& wanted, char** argv) {
     const bool text_in_window = shown.height == console::kHeight && wanted.height == console::kTextAreaHeight;
     if (shown.width != wanted.width || (shown.height != wanted.height && !text_in_window)) {
-        std::fprintf(stderr, "%s is %dx%d, %s is %dx%d\n", argv[2], shown.width, shown.height, argv[3],
-                     wanted.width, wanted.height);
+        std::fprintf(stderr, "%s is %dx%d, %s is %dx%d\n", argv[2], shown.width, shown.height, argv[3], wanted.width,
+                     wanted.height);
         return kFailed;
     }
     const int top = (shown.height - wanted.height) / 2;
@@ -324,7 +324,8 @@ int write_capture_png(int argc, char** argv) {
         return kFailed;
     }
     std::vector<std::uint32_t> argb(capture->rgb.size());
-    std::transform(capture->rgb.begin(), capture->rgb.end(), argb.begin(), [](std::uint32_t rgb) { return rgb | 0xFF000000u; });
+    std::transform(capture->rgb.begin(), capture->rgb.end(), argb.begin(),
+                   [](std::uint32_t rgb) { return rgb | 0xFF000000u; });
     if (!devices::platform::write_png(argv[3], argb, capture->width, capture->height, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return kFailed;
@@ -351,8 +352,8 @@ int check_letterbox(int argc, char** argv, bool black_around) {
             if (!inside && !black_around) continue;
             const std::uint32_t want = inside ? wanted.at(wx / scale, wy / scale) : 0;
             if (shown.at(x, y) != want) {
-                std::fprintf(stderr, "pixel (%d, %d) is %06X, not %06X (the picture at scale %d from (%d, %d))\n", x,
-                             y, shown.at(x, y), want, scale, x0, y0);
+                std::fprintf(stderr, "pixel (%d, %d) is %06X, not %06X (the picture at scale %d from (%d, %d))\n", x, y,
+                             shown.at(x, y), want, scale, x0, y0);
                 return kFailed;
             }
         }
@@ -395,8 +396,8 @@ int check_tones(int argc, char** argv) {
         std::fprintf(stderr, "%zu tones, not %zu\n", tones.size(), count);
         return kFailed;
     }
-    constexpr double kLengthSlack = 2;        // samples
-    constexpr double kFrequencySlack = 0.5;   // Hz
+    constexpr double kLengthSlack = 2;       // samples
+    constexpr double kFrequencySlack = 0.5;  // Hz
     for (std::size_t i = 0; i < tones.size(); ++i) {
         const double length = static_cast<double>(tones[i].length) / rate;
         const double heard = tones[i].frequency(rate);
@@ -481,6 +482,8 @@ int main(int argc, char** argv) {
     if (what == "tones") return check_tones(argc, argv);
     if (what == "close") return close_window(argc, argv);
     if (what == "await-text") return await_text(argc, argv);
-    std::fprintf(stderr, "usage: window_check cells|picture|above-strip|png|letterbox|centred|scaled-at|tones|close|await-text ...\n");
+    std::fprintf(
+        stderr,
+        "usage: window_check cells|picture|above-strip|png|letterbox|centred|scaled-at|tones|close|await-text ...\n");
     return kFailed;
 }
