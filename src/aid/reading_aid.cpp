@@ -442,6 +442,7 @@ std::vector<Line> lines_of(const std::vector<Item>& items, Shape shape) {
     const auto most = static_cast<std::size_t>(shape.lines);
     // In reading order; no two items share a cell, so no two share a place.
     std::vector<const Item*> order;
+    order.reserve(items.size());
     for (const Item& item : items) order.push_back(&item);
     std::sort(order.begin(), order.end(),
               [](const Item* a, const Item* b) { return a->row != b->row ? a->row < b->row : a->col < b->col; });

@@ -42,7 +42,7 @@ bool ReplayFile::read_line() {
             parser_.finish();
             return false;
         }
-        if (auto item = parser_.take(*line, ended)) next_ = std::move(item);
+        if (auto item = parser_.take(*line, ended)) next_ = item;
     } catch (const InputFault& fault) {
         throw InputFault(lines_->name() + ": " + fault.what());
     }

@@ -61,7 +61,7 @@ constexpr std::array<TossCase, 4> kTossCases = {{
 // no call; it goes to tails, where the game's rounding of halves to even
 // takes it.
 float toss(Console& con) {
-    float coin = static_cast<float>(con.random_next());
+    auto coin = static_cast<float>(con.random_next());
     if (coin > 0.5f) coin = 1;
     if (coin < 0.5f) coin = 0;
     if (coin == 0.5f) coin = 0;

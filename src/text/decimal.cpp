@@ -51,6 +51,7 @@ void multiply_by_power(Limbs& n, std::uint32_t base, int exponent, int chunk) {
 
 std::string digits_of(const Limbs& n) {
     std::string text;
+    // Most significant first. NOLINTNEXTLINE(modernize-loop-convert): no reverse view in every library we build with
     for (auto limb = n.rbegin(); limb != n.rend(); ++limb) {
         std::string nine(kLimbDigits, '0');
         std::uint32_t v = *limb;
@@ -63,6 +64,7 @@ std::string digits_of(const Limbs& n) {
 
 // Adds one to the last digit of `digits`; false when they were all 9s (and are now all 0s).
 bool increment(std::string& digits) {
+    // From the last digit. NOLINTNEXTLINE(modernize-loop-convert): no reverse view in every library we build with
     for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
         if (*d != '9') {
             ++*d;

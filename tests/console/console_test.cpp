@@ -185,6 +185,7 @@ TEST(Decimal, NumbersIgnoreTheProcessLocale) {
     EXPECT_EQ(std::get<ScriptPause>(script->events()[0]).seconds, 0.5);
     std::vector<std::string> args = {"bulls-cows", "--headless", "--clock", "3600.5"};
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args) argv.push_back(a.data());
     const auto options = parse_options(static_cast<int>(argv.size()), argv.data(), error);
     ASSERT_TRUE(options) << error;
@@ -235,7 +236,7 @@ TEST(LineItems, NumberIsTheLongestNumberAtTheStartRoundedOnceToAFloat) {
         // Straight from the digits to the float: through a double first,
         // this lands on the tie 1 + 2^-24 and goes to 1.
         {"1.00000005960464478", 1 + 0x1p-23f},
-        {"16777217.0000000001", 16777218},
+        {"16777217.0000000001", 16777218.0f},
     };
     for (const auto& c : cases) EXPECT_EQ(number_item(c.line), c.value) << '"' << c.line << '"';
 }

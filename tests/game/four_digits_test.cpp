@@ -157,10 +157,10 @@ TEST(FourDigits, EveryPlayersNumberGivesFourDifferentNeighboursInBothVariants) {
     int failures = 0;
     std::string first_failure;
     int index = 0;
-    for (int a = 0; a <= 9; ++a) {
-        for (int b = 0; b <= 9; ++b) {
-            for (int c = 0; c <= 9; ++c) {
-                for (int d = 0; d <= 9; ++d) {
+    for (float a = 0; a <= 9; ++a) {
+        for (float b = 0; b <= 9; ++b) {
+            for (float c = 0; c <= 9; ++c) {
+                for (float d = 0; d <= 9; ++d) {
                     if (a == b || a == c || a == d || b == c || b == d || c == d) continue;
                     const FourDigits player = digits(a, b, c, d);
                     // Spread the calls over the day; each sees its own readings.

@@ -14,6 +14,7 @@ namespace {
 std::optional<Options> parse(std::vector<std::string> args, std::string& error) {
     args.insert(args.begin(), "bulls-cows");
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (auto& a : args) argv.push_back(a.data());
     return parse_options(static_cast<int>(argv.size()), argv.data(), error);
 }

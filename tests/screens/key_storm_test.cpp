@@ -101,7 +101,7 @@ std::string screen_name(const console::Screen& s) {
     for (const auto& m : marks) {
         const std::string text = m.text;
         std::size_t length = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) length += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        for (const char ch : text) length += (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
         if (cells_text(s, m.row, m.col, length) == text) return m.name;
     }
     // The error report's line, the only text a cleared screen may show.

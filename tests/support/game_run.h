@@ -44,7 +44,7 @@ struct WaitLog : devices::headless::HeadlessDevice {
 
 struct GameRun {
     explicit GameRun(devices::headless::KeyScript script, devices::headless::HeadlessOptions options = {})
-        : device(std::move(script), options), con(device) {}
+        : device(std::move(script), std::move(options)), con(device) {}
 
     // Runs from start_up. `end` is set when the program ended (farewell or
     // error report); otherwise the game waits for a key the script lacks.
@@ -89,7 +89,7 @@ inline double coin_reading(bool heads) {
     for (double reading = 1;; ++reading) {
         console::Chance chance;
         chance.reseed(reading);
-        const float toss = static_cast<float>(chance.random_next());
+        const auto toss = static_cast<float>(chance.random_next());
         if (heads ? toss > 0.5f : toss < 0.5f) return reading;
     }
 }

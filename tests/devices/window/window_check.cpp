@@ -390,7 +390,7 @@ int check_tones(int argc, char** argv) {
     if (argc != 7) return kFailed;
     const auto samples = tone_analysis::read_samples(argv[2]);
     const double rate = std::atof(argv[3]), frequency = std::atof(argv[5]), seconds = std::atof(argv[6]);
-    const std::size_t count = static_cast<std::size_t>(std::atoi(argv[4]));
+    const auto count = static_cast<std::size_t>(std::atoi(argv[4]));
     const auto tones = tone_analysis::sounding_stretches(samples);
     if (tones.size() != count) {
         std::fprintf(stderr, "%zu tones, not %zu\n", tones.size(), count);
