@@ -242,12 +242,12 @@ std::vector<const OptionEntry*> options_built(const BuildDevices& build) {
     return built;
 }
 
-constexpr std::string_view kAbout =
-    "Bulls and cows (Быки и коровы): a 1998 DOS number-guessing game in Russian.\n"
-    "\n"
+constexpr std::string_view kAbout = "Bulls and cows (Быки и коровы): a 1998 DOS number-guessing game in Russian.\n\n";
+// Which device a run without a device option takes.
+constexpr std::string_view kDefaultDevice =
     "One device at a time; without one, a window when there is a display, else\n"
-    "this terminal.\n"
-    "\n";
+    "this terminal.\n\n";
+constexpr std::string_view kDefaultDeviceWithoutTerminal = "One device at a time; without one, a window.\n\n";
 constexpr std::string_view kSeeAlso = "\nKeys, screens and file formats: man 6 bulls-cows\n";
 constexpr std::size_t kHelpColumn = 22;  // where the options' explanations begin
 
@@ -287,7 +287,7 @@ std::string synopsis(const BuildDevices& build) {
 
 std::string help_text(const BuildDevices& build) {
     std::string text = synopsis(build);
-    text.append(kAbout);
+    text.append(kAbout).append(build.terminal ? kDefaultDevice : kDefaultDeviceWithoutTerminal);
     for (const OptionEntry* e : options_built(build)) text.append(help_of(*e));
     return text.append(kSeeAlso);
 }

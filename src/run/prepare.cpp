@@ -63,8 +63,8 @@ std::optional<std::string> named_twice(const std::vector<NamedFile>& files) {
 std::optional<std::string> dump_folder_fault(const std::string& dir) {
     const int reason = devices::platform::folder_fault(dir);
     if (reason == 0) return std::nullopt;
-    return "cannot write " + dir + "/" + std::string(kLastScreenName) + std::string(kTextSuffix) + ": " +
-           std::strerror(reason);
+    return devices::platform::cannot_write(dir + "/" + std::string(kLastScreenName) + std::string(kTextSuffix),
+                                           std::strerror(reason));
 }
 
 // The key script, read as the run goes; its first line is read here, so
@@ -156,7 +156,7 @@ bool outputs_ready(const Options& options, std::string& error) {
     for (const NamedFile& file : files_of(options)) {
         if (!file.written || file.path.empty()) continue;
         if (const auto unfit = devices::platform::unfit_output(file.path)) {
-            error = "cannot write " + file.path + ": " + *unfit;
+            error = devices::platform::cannot_write(file.path, *unfit);
             return false;
         }
     }

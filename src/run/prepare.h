@@ -23,8 +23,8 @@ namespace run {
 // The exit status of a run refused for what its options ask or name.
 inline constexpr int kUsageStatus = 2;
 
-// What a run reads and writes beside the screen: the keys a headless run
-// types, the replay it follows, the recording and the transcript it writes.
+// The run's setup and the files behind it, owned here: the keys a headless
+// run types, the recording's and the transcript's files and their writers.
 struct Session {
     std::unique_ptr<devices::headless::ScriptSource> script;
     RunSetup setup;

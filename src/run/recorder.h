@@ -13,9 +13,6 @@
 
 namespace run {
 
-using console::Screen;
-using console::KeyQueue;
-using console::Device;
 using text::TextOut;
 
 // Writes the first lines of a recording (the file format's line and a

@@ -5,7 +5,6 @@
 #include "console/device.h"
 #include "console/end.h"
 #include "run/replay_format.h"
-#include "text/decimal.h"
 #include "text/name_table.h"
 #include "text/printable.h"
 #include "text/text_file.h"
@@ -13,7 +12,6 @@
 namespace run {
 
 using console::InputFault;
-using console::Key;
 using text::line_fault;
 using text::parse_number;
 using text::quoted_item;
@@ -22,6 +20,7 @@ using text::take_line;
 namespace {
 
 constexpr int kMaxStatus = 255;
+constexpr int kMaxByte = 255;
 // The longest run a recording may hold: the game asks for keys some 40
 // times a second while it waits, so this is about four weeks. A damaged
 // point beyond it would keep a headless replay polling for hours.
@@ -68,8 +67,9 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
             const bool with_character = form->word == ReplayWord::key;
             const int least = with_character ? 1 : 0;
             const int byte = counted ? number_or(words, 2, -1) : -1;
-            if (item.point < 1 || byte < least || byte > 255) {
-                return name + " takes a keys call (1 or more) and a byte (" + std::to_string(least) + " to 255)";
+            if (item.point < 1 || byte < least || byte > kMaxByte) {
+                return name + " takes a keys call (1 or more) and a byte (" + std::to_string(least) + " to " +
+                       std::to_string(kMaxByte) + ")";
             }
             item.kind = ReplayItem::Kind::key;
             const auto b = static_cast<std::uint8_t>(byte);
@@ -100,7 +100,7 @@ std::optional<std::string> read_item(const std::vector<std::string_view>& words,
         case ReplayWord::end:
             item.status = counted ? number_or(words, 2, -1) : -1;
             if (item.point < 0 || item.status < 0 || item.status > kMaxStatus) {
-                return name + " takes a point and a status (0 to 255)";
+                return name + " takes a point and a status (0 to " + std::to_string(kMaxStatus) + ")";
             }
             item.kind = ReplayItem::Kind::end;
             return std::nullopt;

@@ -14,10 +14,6 @@
 
 namespace run {
 
-using console::Screen;
-using console::KeyQueue;
-using console::Device;
-
 // A replay that the run does not follow: says which line of the file and why.
 struct ReplayMismatch : console::RunFault {
     using console::RunFault::RunFault;

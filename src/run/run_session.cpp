@@ -8,7 +8,6 @@
 #include <limits>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -58,13 +57,6 @@ int report(const Outcome& outcome) {
     return outcome.end.status;
 }
 
-bool write_tone_log(const std::string& path, const devices::headless::HeadlessDevice& device, std::string& error) {
-    std::ostringstream log;
-    log << "# start_seconds frequency_hz length_seconds\n";
-    for (const auto& t : device.tones()) log << t.start << ' ' << t.frequency << ' ' << t.seconds << '\n';
-    return devices::platform::write_whole_file(path, log.str(), error);
-}
-
 // A run on the headless device: the script's keys (or the replay's) in
 // virtual time; at the end the last screen and the tones go to the dump folder.
 int run_headless(const Options& options, Session& session) {
@@ -81,7 +73,8 @@ int run_headless(const Options& options, Session& session) {
         device.present(con.screen());  // straight to the device: the run is over
         std::string fault;
         if (!device.dump(options.dump_dir, std::string(kLastScreenName), fault) ||
-            !write_tone_log(options.dump_dir + "/" + std::string(kToneLogName), device, fault)) {
+            !devices::platform::write_whole_file(options.dump_dir + "/" + std::string(kToneLogName),
+                                                 devices::headless::tone_log(device.tones()), fault)) {
             return fault;
         }
         return std::nullopt;

@@ -4,7 +4,6 @@
 // is written so far should reach its reader at once. No iostreams, so that
 // the page carries none of their locale machinery.
 
-#include <string>
 #include <string_view>
 
 namespace text {
@@ -16,17 +15,6 @@ public:
 
 protected:
     ~TextOut() = default;
-};
-
-// Text kept in memory, whole (a test's transcript or recording).
-class StringOut final : public TextOut {
-public:
-    void write(std::string_view text) override { text_ += text; }
-    void flush() override {}
-    const std::string& text() const { return text_; }
-
-private:
-    std::string text_;
 };
 
 }  // namespace text

@@ -283,9 +283,6 @@ TEST(EnglishAid, ShowsTheCountdownTheFarewellAndTheErrorReport) {
                "Error 6 at program counter 7: an overflow, a number too big for the game.", "The game has ended."}));
 }
 
-// What the line input put on the screen is the player's, whatever it says:
-// a name typed as the console's error report stays a name, and values the
-// fit rule moved to the next row stay in "Your number" and the score line.
 // A text of the game is read wherever it stands on its row, up to the last column.
 TEST(EnglishAid, ReadsATextUpToTheRowsLastColumn) {
     const std::string_view prompt = texts::kReplyPrompt;
@@ -302,6 +299,9 @@ TEST(EnglishAid, ReadsATextUpToTheRowsLastColumn) {
     }
 }
 
+// What the line input put on the screen is the player's, whatever it says:
+// a name typed as the console's error report stays a name, and values the
+// fit rule moved to the next row stay in "Your number" and the score line.
 TEST(EnglishAid, ReadsTypedTextAndMovedValuesAsThePlayers) {
     const std::string report_name = "Error 6  at pgm-ctr: 3";
     EXPECT_EQ(english_after(KeyScript{}.type("1").type("1").type(report_name)),

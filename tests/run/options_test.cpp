@@ -131,6 +131,8 @@ TEST(Options, TheHelpListsOnlyTheDevicesBuilt) {
     EXPECT_EQ(synopsis(no_terminal), "usage: bulls-cows [--window | --headless] [options]\n");
     const std::string help = help_text(no_terminal);
     EXPECT_TRUE(help.starts_with(synopsis(no_terminal)));
+    EXPECT_NE(help.find("without one, a window.\n"), std::string::npos) << help;
+    EXPECT_EQ(help.find("this terminal"), std::string::npos) << help;
     for (const char* option : {"--terminal", "--colours"}) {
         EXPECT_EQ(help.find(std::string("  ") + option + " "), std::string::npos) << option;
     }

@@ -15,7 +15,7 @@
 #include "run/replay_file.h"
 #include "run/replayer.h"
 #include "run/transcript.h"
-#include "text/text_out.h"
+#include "string_out.h"
 
 using console::Key;
 using devices::headless::KeyScript;
@@ -89,7 +89,7 @@ Played play(console::Device& top, devices::headless::HeadlessDevice& shown,
             const std::function<void(int)>& at_end = {}) {
     Played played;
     shown.on_present = [&](const console::Screen& s) { played.frames.push_back(frame_hash(s)); };
-    text::StringOut text;
+    StringOut text;
     run::Transcript transcript(text);
     console::Console con(top);
     con.set_listener(&transcript);
@@ -109,7 +109,7 @@ std::string record(KeyScript keys, double start_clock, Played* played = nullptr)
     devices::headless::HeadlessOptions options;
     options.start_clock = start_clock;
     devices::headless::HeadlessDevice device(std::move(keys), options);
-    text::StringOut file;
+    StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(device, file);
     const Played p = play(recorder, device, [&](int status) { recorder.finish(status); });
@@ -165,7 +165,7 @@ std::string record_reading_again(KeyScript keys, double start_clock, Played* pla
     options.start_clock = start_clock;
     devices::headless::HeadlessDevice device(std::move(keys), options);
     ReadsAgain again(device);
-    text::StringOut file;
+    StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(again, file);
     *played = play(recorder, device, [&](int status) { recorder.finish(status); });
@@ -326,7 +326,7 @@ TEST(Replay, EveryClockReadingReadsBackExactly) {
     devices::headless::HeadlessOptions options;
     options.start_clock = 12 * 3600.0 + 0.3;
     ClockLog device(script_of("win.keys"), options);
-    text::StringOut file;
+    StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(device, file);
     play(recorder, device, [&](int status) { recorder.finish(status); });
@@ -354,7 +354,7 @@ private:
 
 TEST(Replay, ARunEndedByTheDeviceReplaysToTheSameStop) {
     ClosedAfter device(KeyScript{}.type("2"), 40);
-    text::StringOut file;
+    StringOut file;
     run::write_recording_header(file);
     run::RecordingDevice recorder(device, file);
     const Played original = play(recorder, device, [&](int status) { recorder.finish(status); });

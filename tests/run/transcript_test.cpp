@@ -8,7 +8,7 @@
 
 #include "game_run.h"
 #include "run/transcript.h"
-#include "text/text_out.h"
+#include "string_out.h"
 
 using console::Key;
 using devices::headless::KeyScript;
@@ -25,7 +25,7 @@ std::vector<std::string> lines_of(const std::string& text) {
 
 // Runs the game on `keys` with a transcript and gives its lines.
 std::vector<std::string> transcript_of(KeyScript keys) {
-    text::StringOut out;
+    StringOut out;
     {
         run::Transcript transcript(out);
         GameRun run(std::move(keys));
@@ -38,7 +38,7 @@ std::vector<std::string> transcript_of(KeyScript keys) {
 }  // namespace
 
 TEST(Transcript, WritesEachEndedLineAsUtf8WithoutTrailingOrBlankLines) {
-    text::StringOut out;
+    StringOut out;
     run::Transcript transcript(out);
     transcript.text("Ваше число:"_cp866);
     transcript.text(" 1  2 ");
@@ -56,7 +56,7 @@ TEST(Transcript, WritesEachEndedLineAsUtf8WithoutTrailingOrBlankLines) {
 }
 
 TEST(Transcript, WritesEachTextAsItIsPrintedHoldingBackOnlyTrailingBlanks) {
-    text::StringOut out;
+    StringOut out;
     run::Transcript transcript(out);
     const auto text = [&](std::string_view t) { transcript.text(t); };
     const auto line_end = [&](std::string_view) { transcript.line_end(); };
@@ -84,7 +84,7 @@ namespace {
 
 // What the file holds when the game has waited for the key after `keys` until the run stopped.
 std::string transcript_while_waiting(KeyScript keys) {
-    text::StringOut out;
+    StringOut out;
     run::Transcript transcript(out);
     GameRun run(std::move(keys));
     run.con.set_listener(&transcript);

@@ -130,7 +130,7 @@ refusals() {
         fail "--terminal said: $(cat "$work/terminal.err")"
     # Nor does its help list it, or what only the terminal reads.
     "$wine" "$exe" --help >"$work/help.out" || fail "--help failed"
-    ! grep -Eq -e '--terminal|--colours' "$work/help.out" || fail "the help lists the terminal: $(head -n 1 "$work/help.out")"
+    ! grep -Eq -e '--terminal|--colours|this terminal' "$work/help.out" || fail "the help lists the terminal: $(head -n 1 "$work/help.out")"
     grep -q -e '--headless' "$work/help.out" || fail "the help lacks --headless"
 }
 

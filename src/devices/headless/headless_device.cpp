@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <sstream>
 #include <utility>
 
 #include "devices/headless/dumps.h"
@@ -20,6 +21,13 @@ using console::KeyQueue;
 using console::tick_clock;
 using console::InputFault;
 using console::ScriptEnded;
+
+std::string tone_log(const std::vector<ToneRecord>& tones) {
+    std::ostringstream log;
+    log << "# start_seconds frequency_hz length_seconds\n";
+    for (const auto& t : tones) log << t.start << ' ' << t.frequency << ' ' << t.seconds << '\n';
+    return log.str();
+}
 
 namespace {
 // Virtual time that passes on a clock read and on a poll that finds a key:
@@ -172,7 +180,7 @@ bool HeadlessDevice::dump(const std::string& dir, const std::string& name, std::
     const std::string colours = colour_dump(*shown_);
     const auto png = png_dump(*shown_);
     if (!png) {
-        error = "cannot write " + base + std::string(kPictureSuffix) + ": out of memory";
+        error = devices::platform::cannot_write(base + std::string(kPictureSuffix), "out of memory");
         return false;
     }
     const devices::platform::WholeFile files[] = {{base + std::string(kTextSuffix), text},

@@ -40,6 +40,9 @@ struct ToneRecord {
     double seconds;
 };
 
+// The tone log (kToneLogName): a heading line, then a tone a line.
+std::string tone_log(const std::vector<ToneRecord>& tones);
+
 class HeadlessDevice : public Device {
 public:
     explicit HeadlessDevice(KeyScript script, HeadlessOptions options = {});

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "console/device.h"
-#include "console/end.h"
 #include "devices/headless/dumps.h"
 #include "devices/platform/line_reader.h"
 #include "devices/platform/output_file.h"

@@ -122,7 +122,7 @@ bool write_whole_files(std::span<const WholeFile> files, std::string& error) {
         for (const Placing& p : written) {
             if (!p.beside.empty()) ::unlink(p.beside.c_str());
         }
-        error = "cannot write " + path + ": " + reason;
+        error = cannot_write(path, reason);
         return false;
     };
     // Those written beside first, then the devices: nothing reaches a device while a file may still fail.

@@ -16,6 +16,11 @@
 
 namespace devices::platform {
 
+// The one line said of a file that could not be written: "cannot write PATH: REASON".
+inline std::string cannot_write(std::string_view path, std::string_view reason) {
+    return std::string("cannot write ").append(path).append(": ").append(reason);
+}
+
 class OutputFile final : public text::TextOut {
 public:
     enum class Opening {
@@ -42,14 +47,15 @@ public:
     void discard();
 
     bool ok() const { return reason_ == 0; }
-    // "cannot write PATH: REASON" for the first failure.
-    std::string error() const { return "cannot write " + path_ + ": " + reason(); }
+    // cannot_write() of the first failure.
+    std::string error() const { return cannot_write(path_, reason()); }
     // REASON alone.
     std::string reason() const;
+
+private:
     // Keeps `reason` (an errno value) unless a failure is kept already.
     void fail(int reason);
 
-private:
     std::string path_;
     std::FILE* file_ = nullptr;
     bool owned_ = true;     // opened here, closed here

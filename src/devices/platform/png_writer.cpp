@@ -59,7 +59,7 @@ bool write_png(const std::string& path, std::span<const std::uint32_t> pixels, i
                std::string& error) {
     const auto bytes = png_bytes(pixels, width, height);
     if (!bytes) {
-        error = "cannot write " + path + ": out of memory";
+        error = cannot_write(path, "out of memory");
         return false;
     }
     return write_whole_file(path, *bytes, error);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "devices/platform/output_file.h"
 #include "devices/platform/say.h"
 
 namespace devices::window {
@@ -49,6 +50,6 @@ void LatencyLog::presented() {
     }
 }
 
-void LatencyLog::say_failure() const { say("cannot write " + path_ + ": " + std::strerror(errno)); }
+void LatencyLog::say_failure() const { say(cannot_write(path_, std::strerror(errno))); }
 
 }  // namespace devices::window

@@ -98,7 +98,6 @@ private:
     bool take_queued_events(KeyQueue& keys);
     void handle_window_events();
 
-    int frame_pitch() const { return frame_width_ * static_cast<int>(sizeof(std::uint32_t)); }
     FrameView frame_view() const { return {frame_.data(), frame_width_, full_height_, frame_height_, surround_}; }
     std::span<std::uint32_t> frame_rows(int from, int to) {
         return std::span(frame_.data() + static_cast<std::ptrdiff_t>(from) * frame_width_,
@@ -225,7 +224,7 @@ void WindowDevice::present(const Screen& screen) {
     surround_ = surround;
     const auto row_changed = [&](int y) {
         const auto offset = static_cast<std::ptrdiff_t>(y) * frame_width_;
-        const auto bytes = static_cast<std::size_t>(frame_pitch());
+        const auto bytes = static_cast<std::size_t>(frame_view().pitch());
         return std::memcmp(frame_.data() + offset, shown_.data() + offset, bytes) != 0;
     };
     int first = 0, last = frame_height_;

@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "console/screen.h"
+#include "devices/platform/output_file.h"
 #include "devices/platform/png_writer.h"
 #include "devices/platform/system.h"
 
@@ -46,7 +47,7 @@ std::optional<std::string> create_screenshot_file(std::string& error) {
             return name;
         }
         if (errno != EEXIST) {
-            error = "cannot write " + name + ": " + std::strerror(errno);
+            error = cannot_write(name, std::strerror(errno));
             return std::nullopt;
         }
     }

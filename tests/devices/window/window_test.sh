@@ -175,9 +175,12 @@ scenario_server-gone() {
 }
 
 # The X server killed while the computer draws its guess, a step that reads
-# the clock over and over. Replies of 2e9 to its guesses move the draw's
-# seeds once in minutes: against the player's number 0 1 2 3 about half of
-# its draws go on for their 10 s limit, depending on the clock. The game is
+# the clock over and over. Replies of billions to its guesses move the draw's
+# seeds once in minutes: against the player's number 0 1 2 3 each such reply
+# makes the draws of some stretches of the day go on for their 10 s limit
+# (which, depends on the clock and on what the generator drew before), and
+# the replies below, one for each of the easy level's nine turns, cover the
+# whole day between them as the draws alone are worked out. The game is
 # played turn by turn (guesses of 9 9 9 9) until a draw has not ended a
 # second after the player's guess; the server is killed in that draw.
 scenario_server-gone-draw() {
@@ -185,11 +188,11 @@ scenario_server-gone-draw() {
     digits="0 1 2 3" play_to_toss
     press 1 space
     a_prompt_shows() { capture_shows "${guess_prompt[@]}" || capture_shows "${reply_prompt[@]}"; }
-    local turn drawing=0 digit
-    for turn in 1 2 3 4 5 6 7; do
+    local replies=(7e9 2e9 3e9 2e10 3e10 5e8 1e9 4e9 1.5e10) turn drawing=0 digit
+    for turn in 1 2 3 4 5 6 7 8 9; do
         retry_for 5 a_prompt_shows || fail "no prompt at turn $turn"
         if capture_shows "${reply_prompt[@]}"; then
-            xdotool type --delay 20 "2e9"
+            xdotool type --delay 20 "${replies[turn - 1]}"
             press Return
             expect_screen "the guess prompt at turn $turn" "${guess_prompt[@]}"
         fi
