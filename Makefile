@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test check release-check fuzz bench install deb clean host web web-serve web-test-packages windows windows-test lint
+.PHONY: play build test check release-check release-check-build release-check-run fuzz fuzz-build fuzz-run bench install deb clean host web web-serve web-test-packages windows windows-test lint
 
 # The game's own endings are no failure of make's: the error report's
 # status, or 130 after Ctrl+C, would have make print "Error N" under the
@@ -21,15 +21,28 @@ build:
 	@cmake --build --preset release -j $(JOBS) -- --no-print-directory -s
 	@echo "Built build/bulls-cows."
 
+# The sanitizer run's tests mostly wait (on X servers, terminals, the
+# browser, the game's own clock): beside them, at the lowest priority so
+# that they keep the processors they ask for, make builds the release
+# checks' trees and the fuzz targets and runs make lint. Their output goes
+# to $(BESIDE_LOG), shown when one of them fails. The fuzz targets then run
+# beside the release checks' tests.
+BESIDE_LOG := build-debug/beside-tests.log
 test:
 	@tools/install-deps play test windows
 	@$(MAKE) --no-print-directory web web-test-packages
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 	$(MAKE) --no-print-directory deb
-	ctest --preset debug -j $(JOBS)
-	$(MAKE) --no-print-directory release-check
-	$(MAKE) --no-print-directory fuzz
+	@echo "Building the release checks and the fuzz targets, and make lint, beside the tests ($(BESIDE_LOG)) ..."
+	@nice -n 19 $(MAKE) --no-print-directory release-check-build fuzz-build lint >$(BESIDE_LOG) 2>&1 & beside=$$!; \
+	ctest --preset debug -j $(JOBS); tests=$$?; \
+	if ! wait $$beside; then cat $(BESIDE_LOG); echo "make test: what was built beside the tests failed"; exit 1; fi; \
+	exit $$tests
+	@nice -n 19 $(MAKE) --no-print-directory fuzz-run >build-fuzz/fuzz-run.log 2>&1 & fuzz=$$!; \
+	$(MAKE) --no-print-directory release-check-run; tests=$$?; \
+	wait $$fuzz; fuzzed=$$?; cat build-fuzz/fuzz-run.log; \
+	[ $$tests -eq 0 ] && exit $$fuzzed; exit $$tests
 	$(MAKE) --no-print-directory windows-test
 
 # The unit tests alone (CTest label unit) in the sanitizer build: a quick
@@ -45,20 +58,28 @@ check:
 # Their presets run the unit and device tests; the page, the package and
 # the install are tested once, in the sanitizer run.
 release-check:
+	@$(MAKE) --no-print-directory release-check-build
+	@$(MAKE) --no-print-directory release-check-run
+release-check-build:
 	@tools/install-deps play test
 	cmake --preset release-check >/dev/null
 	cmake --build --preset release-check -j $(JOBS)
-	ctest --preset release-check -j $(JOBS)
 	cmake --preset release-check-clang >/dev/null
 	cmake --build --preset release-check-clang -j $(JOBS)
+release-check-run:
+	ctest --preset release-check -j $(JOBS)
 	ctest --preset release-check-clang -j $(JOBS)
 
 # The fuzz targets, built with clang, each run for BC_FUZZ_SECONDS (20 s).
 fuzz:
+	@$(MAKE) --no-print-directory fuzz-build
+	@$(MAKE) --no-print-directory fuzz-run
+fuzz-build:
 	@tools/install-deps play test
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBC_FUZZ=ON -DBC_TESTS=OFF \
 	      -DBC_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+fuzz-run:
 	ctest --test-dir build-fuzz -j 3 --output-on-failure
 
 # In a build folder of its own: the release one (build/) never needs Google Benchmark.
@@ -169,7 +190,7 @@ LINT_SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
 
 lint:
 	@tools/install-deps play test
-	cmake --preset debug >/dev/null
+	@[ -f build-debug/CMakeCache.txt ] || cmake --preset debug >/dev/null
 	clang-format --dry-run -Werror $(LINT_SOURCES)
 	run-clang-tidy -quiet -p build-debug -j $(JOBS) '^$(CURDIR)/(src|tests)/'
 
