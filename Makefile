@@ -21,28 +21,33 @@ build:
 	@cmake --build --preset release -j $(JOBS) -- --no-print-directory -s
 	@echo "Built build/bulls-cows."
 
-# The sanitizer run's tests mostly wait (on X servers, terminals, the
-# browser, the game's own clock): beside them, at the lowest priority so
-# that they keep the processors they ask for, make builds the release
-# checks' trees and the fuzz targets and runs make lint. Their output goes
-# to $(BESIDE_LOG), shown when one of them fails. The fuzz targets then run
-# beside the release checks' tests.
-BESIDE_LOG := build-debug/beside-tests.log
+# The tests mostly wait (on X servers, terminals, the browser, the game's
+# own clock), and what make test builds and checks besides runs beside
+# them, at a lower priority so that the tests keep the processors they
+# ask for: the release checks' builds and the fuzz targets beside the
+# sanitizer run's tests (nice 10), the fuzz run beside the release checks'
+# tests, and make lint beside both (nice 19). Their output, kept in
+# build-debug/*.log, follows the tests'; make test fails when any fails.
 test:
 	@tools/install-deps play test windows
 	@$(MAKE) --no-print-directory web web-test-packages
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 	$(MAKE) --no-print-directory deb
-	@echo "Building the release checks and the fuzz targets, and make lint, beside the tests ($(BESIDE_LOG)) ..."
-	@nice -n 19 $(MAKE) --no-print-directory release-check-build fuzz-build lint >$(BESIDE_LOG) 2>&1 & beside=$$!; \
-	ctest --preset debug -j $(JOBS); tests=$$?; \
-	if ! wait $$beside; then cat $(BESIDE_LOG); echo "make test: what was built beside the tests failed"; exit 1; fi; \
-	exit $$tests
-	@nice -n 19 $(MAKE) --no-print-directory fuzz-run >build-fuzz/fuzz-run.log 2>&1 & fuzz=$$!; \
-	$(MAKE) --no-print-directory release-check-run; tests=$$?; \
-	wait $$fuzz; fuzzed=$$?; cat build-fuzz/fuzz-run.log; \
-	[ $$tests -eq 0 ] && exit $$fuzzed; exit $$tests
+	@echo "Building the release checks and the fuzz targets, and make lint, beside the tests ..."
+	@status=0; \
+	nice -n 19 $(MAKE) --no-print-directory lint >build-debug/lint.log 2>&1 & lint=$$!; \
+	nice -n 10 $(MAKE) --no-print-directory release-check-build fuzz-build >build-debug/builds.log 2>&1 & builds=$$!; \
+	ctest --preset debug -j $(JOBS) || status=1; \
+	if wait $$builds; then \
+	  nice -n 10 $(MAKE) --no-print-directory fuzz-run >build-debug/fuzz.log 2>&1 & fuzz=$$!; \
+	  $(MAKE) --no-print-directory release-check-run || status=1; \
+	  wait $$fuzz || status=1; cat build-debug/fuzz.log; \
+	else \
+	  status=1; cat build-debug/builds.log; echo "make test: the release checks' or the fuzz targets' build failed"; \
+	fi; \
+	echo "make lint ..."; wait $$lint || status=1; cat build-debug/lint.log; \
+	exit $$status
 	$(MAKE) --no-print-directory windows-test
 
 # The unit tests alone (CTest label unit) in the sanitizer build: a quick
@@ -66,9 +71,14 @@ release-check-build:
 	cmake --build --preset release-check -j $(JOBS)
 	cmake --preset release-check-clang >/dev/null
 	cmake --build --preset release-check-clang -j $(JOBS)
+# The two trees' tests mostly wait, and run side by side; the clang tree's
+# output follows the GCC tree's.
 release-check-run:
-	ctest --preset release-check -j $(JOBS)
-	ctest --preset release-check-clang -j $(JOBS)
+	@echo "Running the release checks' tests, GCC's and clang's side by side ..."
+	@ctest --preset release-check-clang -j $(JOBS) >build-release-clang/ctest.log 2>&1 & clang=$$!; \
+	ctest --preset release-check -j $(JOBS); gcc=$$?; \
+	wait $$clang; clang=$$?; cat build-release-clang/ctest.log; \
+	[ $$gcc -eq 0 ] && exit $$clang; exit $$gcc
 
 # The fuzz targets, built with clang, each run for BC_FUZZ_SECONDS (20 s).
 fuzz:
