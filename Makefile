@@ -71,13 +71,15 @@ release-check-build:
 	cmake --build --preset release-check -j $(JOBS)
 	cmake --preset release-check-clang >/dev/null
 	cmake --build --preset release-check-clang -j $(JOBS)
-# The two trees' tests mostly wait, and run side by side; the clang tree's
-# output follows the GCC tree's.
+# The two trees' tests mostly wait, and run side by side, the clang tree's
+# with a temporary folder of its own (TMPDIR), since both write files of
+# the same names there; its output follows the GCC tree's.
 release-check-run:
 	@echo "Running the release checks' tests, GCC's and clang's side by side ..."
-	@ctest --preset release-check-clang -j $(JOBS) >build-release-clang/ctest.log 2>&1 & clang=$$!; \
+	@tmp=$$(mktemp -d); \
+	TMPDIR=$$tmp ctest --preset release-check-clang -j $(JOBS) >build-release-clang/ctest.log 2>&1 & clang=$$!; \
 	ctest --preset release-check -j $(JOBS); gcc=$$?; \
-	wait $$clang; clang=$$?; cat build-release-clang/ctest.log; \
+	wait $$clang; clang=$$?; cat build-release-clang/ctest.log; rm -rf "$$tmp"; \
 	[ $$gcc -eq 0 ] && exit $$clang; exit $$gcc
 
 # The fuzz targets, built with clang, each run for BC_FUZZ_SECONDS (20 s).
