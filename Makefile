@@ -202,7 +202,7 @@ LINT_SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
 
 lint:
 	@tools/install-deps play test
-	@[ -f build-debug/CMakeCache.txt ] || cmake --preset debug >/dev/null
+	cmake --preset debug >/dev/null
 	clang-format --dry-run -Werror $(LINT_SOURCES)
 	run-clang-tidy -quiet -p build-debug -j $(JOBS) '^$(CURDIR)/(src|tests)/'
 
