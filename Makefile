@@ -26,7 +26,7 @@ build:
 # them, at a lower priority so that the tests keep the processors they
 # ask for: the release checks' builds and the fuzz targets beside the
 # sanitizer run's tests (nice 10), the fuzz run beside the release checks'
-# tests, and make lint beside both (nice 19). Their output, kept in
+# tests and make lint beside both (nice 19). Their output, kept in
 # build-debug/*.log, follows the tests'; make test fails when any fails.
 test:
 	@tools/install-deps play test windows
@@ -40,7 +40,7 @@ test:
 	nice -n 10 $(MAKE) --no-print-directory release-check-build fuzz-build >build-debug/builds.log 2>&1 & builds=$$!; \
 	ctest --preset debug -j $(JOBS) || status=1; \
 	if wait $$builds; then \
-	  nice -n 10 $(MAKE) --no-print-directory fuzz-run >build-debug/fuzz.log 2>&1 & fuzz=$$!; \
+	  nice -n 19 $(MAKE) --no-print-directory fuzz-run >build-debug/fuzz.log 2>&1 & fuzz=$$!; \
 	  $(MAKE) --no-print-directory release-check-run || status=1; \
 	  wait $$fuzz || status=1; cat build-debug/fuzz.log; \
 	else \
@@ -71,16 +71,9 @@ release-check-build:
 	cmake --build --preset release-check -j $(JOBS)
 	cmake --preset release-check-clang >/dev/null
 	cmake --build --preset release-check-clang -j $(JOBS)
-# The two trees' tests mostly wait, and run side by side, the clang tree's
-# with a temporary folder of its own (TMPDIR), since both write files of
-# the same names there; its output follows the GCC tree's.
 release-check-run:
-	@echo "Running the release checks' tests, GCC's and clang's side by side ..."
-	@tmp=$$(mktemp -d); \
-	TMPDIR=$$tmp ctest --preset release-check-clang -j $(JOBS) >build-release-clang/ctest.log 2>&1 & clang=$$!; \
-	ctest --preset release-check -j $(JOBS); gcc=$$?; \
-	wait $$clang; clang=$$?; cat build-release-clang/ctest.log; rm -rf "$$tmp"; \
-	[ $$gcc -eq 0 ] && exit $$clang; exit $$gcc
+	ctest --preset release-check -j $(JOBS)
+	ctest --preset release-check-clang -j $(JOBS)
 
 # The fuzz targets, built with clang, each run for BC_FUZZ_SECONDS (20 s).
 fuzz:
