@@ -23,10 +23,10 @@ build:
 
 # The tests mostly wait (on X servers, terminals, the browser, the game's
 # own clock), and what make test builds and checks besides runs beside
-# them, at a lower priority so that the tests keep the processors they
-# ask for: the release checks' builds and the fuzz targets beside the
-# sanitizer run's tests (nice 10), the fuzz run beside the release checks'
-# tests and make lint beside both (nice 19). Their output, kept in
+# them, at the lowest priority (nice 19) so that the tests keep the
+# processors they ask for: the release checks' builds and the fuzz targets
+# beside the sanitizer run's tests, the fuzz run beside the release
+# checks' tests, and make lint beside both. Their output, kept in
 # build-debug/*.log, follows the tests'; make test fails when any fails.
 test:
 	@tools/install-deps play test windows
@@ -37,7 +37,7 @@ test:
 	@echo "Building the release checks and the fuzz targets, and make lint, beside the tests ..."
 	@status=0; \
 	nice -n 19 $(MAKE) --no-print-directory lint >build-debug/lint.log 2>&1 & lint=$$!; \
-	nice -n 10 $(MAKE) --no-print-directory release-check-build fuzz-build >build-debug/builds.log 2>&1 & builds=$$!; \
+	nice -n 19 $(MAKE) --no-print-directory release-check-build fuzz-build >build-debug/builds.log 2>&1 & builds=$$!; \
 	ctest --preset debug -j $(JOBS) || status=1; \
 	if wait $$builds; then \
 	  nice -n 19 $(MAKE) --no-print-directory fuzz-run >build-debug/fuzz.log 2>&1 & fuzz=$$!; \
