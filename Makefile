@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 
 PREFIX ?= /usr/local
 
-.PHONY: play build test check release-check fuzz bench install deb clean host web web-serve web-test-packages windows windows-test lint
+.PHONY: play build test check release-check release-check-build release-check-run fuzz fuzz-build fuzz-run bench install deb clean host web web-serve web-test-packages windows windows-test lint
 
 # The game's own endings are no failure of make's: the error report's
 # status, or 130 after Ctrl+C, would have make print "Error N" under the
@@ -21,15 +21,33 @@ build:
 	@cmake --build --preset release -j $(JOBS) -- --no-print-directory -s
 	@echo "Built build/bulls-cows."
 
+# The tests mostly wait (on X servers, terminals, the browser, the game's
+# own clock), and what make test builds and checks besides runs beside
+# them, at the lowest priority (nice 19) so that the tests keep the
+# processors they ask for: the release checks' builds and the fuzz targets
+# beside the sanitizer run's tests, the fuzz run beside the release
+# checks' tests, and make lint beside both. Their output, kept in
+# build-debug/*.log, follows the tests'; make test fails when any fails.
 test:
 	@tools/install-deps play test windows
 	@$(MAKE) --no-print-directory web web-test-packages
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 	$(MAKE) --no-print-directory deb
-	ctest --preset debug -j $(JOBS)
-	$(MAKE) --no-print-directory release-check
-	$(MAKE) --no-print-directory fuzz
+	@echo "Building the release checks and the fuzz targets, and make lint, beside the tests ..."
+	@status=0; \
+	nice -n 19 $(MAKE) --no-print-directory lint >build-debug/lint.log 2>&1 & lint=$$!; \
+	nice -n 19 $(MAKE) --no-print-directory release-check-build fuzz-build >build-debug/builds.log 2>&1 & builds=$$!; \
+	ctest --preset debug -j $(JOBS) || status=1; \
+	if wait $$builds; then \
+	  nice -n 19 $(MAKE) --no-print-directory fuzz-run >build-debug/fuzz.log 2>&1 & fuzz=$$!; \
+	  $(MAKE) --no-print-directory release-check-run || status=1; \
+	  wait $$fuzz || status=1; cat build-debug/fuzz.log; \
+	else \
+	  status=1; cat build-debug/builds.log; echo "make test: the release checks' or the fuzz targets' build failed"; \
+	fi; \
+	echo "make lint ..."; wait $$lint || status=1; cat build-debug/lint.log; \
+	exit $$status
 	$(MAKE) --no-print-directory windows-test
 
 # The unit tests alone (CTest label unit) in the sanitizer build: a quick
@@ -45,20 +63,28 @@ check:
 # Their presets run the unit and device tests; the page, the package and
 # the install are tested once, in the sanitizer run.
 release-check:
+	@$(MAKE) --no-print-directory release-check-build
+	@$(MAKE) --no-print-directory release-check-run
+release-check-build:
 	@tools/install-deps play test
 	cmake --preset release-check >/dev/null
 	cmake --build --preset release-check -j $(JOBS)
-	ctest --preset release-check -j $(JOBS)
 	cmake --preset release-check-clang >/dev/null
 	cmake --build --preset release-check-clang -j $(JOBS)
+release-check-run:
+	ctest --preset release-check -j $(JOBS)
 	ctest --preset release-check-clang -j $(JOBS)
 
 # The fuzz targets, built with clang, each run for BC_FUZZ_SECONDS (20 s).
 fuzz:
+	@$(MAKE) --no-print-directory fuzz-build
+	@$(MAKE) --no-print-directory fuzz-run
+fuzz-build:
 	@tools/install-deps play test
 	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DBC_FUZZ=ON -DBC_TESTS=OFF \
 	      -DBC_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_targets
+fuzz-run:
 	ctest --test-dir build-fuzz -j 3 --output-on-failure
 
 # In a build folder of its own: the release one (build/) never needs Google Benchmark.
