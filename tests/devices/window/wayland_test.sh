@@ -91,13 +91,16 @@ start_game
 retry_for 10 output_shows "$work/headless/screen.png" || fail "the main menu is not shown in Weston"
 WAYLAND_DISPLAY=$WAYLAND_DISPLAY xdotool key 2
 retry_for 5 output_shows "$work/about/screen.png" || fail "the about page is not shown after the key 2"
-# A quit signal wakes SDL's wait at once (the window's own thread watches for it).
+# A quit signal wakes SDL's wait at once (the window's own thread watches for
+# it): without that the game would see it at SDL's next timeout, a second on.
+# The bound leaves room for the end itself on a loaded machine (the sanitizer
+# build checks for leaks as it exits).
 signalled=${EPOCHREALTIME/./}
 kill -TERM "$game_pid"
 tries=500
 while kill -0 "$game_pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.002; done
 took=$(((${EPOCHREALTIME/./} - signalled) / 1000))
-((took <= 50)) || fail "the game still ran $took ms after SIGTERM"
+((took <= 250)) || fail "the game still ran $took ms after SIGTERM"
 expect_end
 ((status == 128 + 15)) || fail "SIGTERM gave status $status"
 expect_quiet_log

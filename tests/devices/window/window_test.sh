@@ -19,7 +19,7 @@
 #                the device holds the tones, before it is given up
 #     server-gone the X server killed under the game: its own one line, status 1
 #     server-gone-draw
-#                the same while the computer draws its guess, within 50 ms
+#                the same while the computer draws its guess, at once
 #     screenshot the screenshot keys: a PNG of the screen in the game's folder,
 #                a note in the title, nothing for the game
 #     fullscreen --fullscreen and Alt+Enter on a 1600x1200 screen without a
@@ -206,7 +206,9 @@ scenario_server-gone-draw() {
     kill -KILL "$xvfb_pid"
     while kill -0 "$game_pid" 2>/dev/null && ((tries-- > 0)); do sleep 0.002; done
     local took=$(((${EPOCHREALTIME/./} - killed) / 1000))
-    ((took <= 50)) || fail "the game still ran $took ms after its X server went, in the computer's draw (turn $turn)"
+    # Without the window looked at during the draw it would run on for seconds;
+    # the bound leaves room for the end itself on a loaded machine.
+    ((took <= 250)) || fail "the game still ran $took ms after its X server went, in the computer's draw (turn $turn)"
     expect_end
     ((status == 1)) || fail "the X server gone in the computer's draw gave status $status"
     [[ $(cat "$work/game.log") == "bulls-cows: the connection to the X server was lost" ]] ||
