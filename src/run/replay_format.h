@@ -42,7 +42,6 @@ struct ReplayForm {
     ReplayWord word;
     std::string_view name;                   // the line's first word
     std::array<std::string_view, 3> fields;  // the words after it; one in brackets may be left out
-    std::string_view meaning;                // what it says
 
     // How many fields the line holds at most and at least.
     constexpr std::size_t most() const {
@@ -64,27 +63,18 @@ struct ReplayForm {
 };
 
 inline constexpr std::array<ReplayForm, 5> kReplayForms = {{
-    {ReplayWord::key,
-     "key",
-     {"POINT", "BYTE"},
-     "a key with a character (a code page 866 byte, 1..255) arrived in keys call POINT"},
-    {ReplayWord::ext,
-     "ext",
-     {"POINT", "SCAN"},
-     "a key without a character (its scan code, 0..255) arrived in keys call POINT"},
-    {ReplayWord::clock,
-     "clock",
-     {"POINT", "SECONDS", "[TIMES]"},
-     "the clock read SECONDS since midnight, TIMES readings in a row (1 when left out), after POINT keys calls"},
-    {ReplayWord::stop,
-     "stop",
-     {"POINT", "CALL", "STATUS"},
-     "the device ended the run (window closed, quit signal, key script used up) in its CALL (keys, pause, "
-     "clock, drain, present) after POINT keys calls, with exit STATUS"},
-    {ReplayWord::end,
-     "end",
-     {"POINT", "STATUS"},
-     "the game ended itself (farewell or error report) after POINT keys calls with STATUS"},
+    // A key with a character (a code page 866 byte, 1..255) arrived in keys call POINT.
+    {ReplayWord::key, "key", {"POINT", "BYTE"}},
+    // A key without a character (its scan code, 0..255) arrived in keys call POINT.
+    {ReplayWord::ext, "ext", {"POINT", "SCAN"}},
+    // The clock read SECONDS since midnight, TIMES readings in a row (1 when
+    // left out), after POINT keys calls.
+    {ReplayWord::clock, "clock", {"POINT", "SECONDS", "[TIMES]"}},
+    // The device ended the run (window closed, quit signal, key script used
+    // up) in its CALL (kCallNames) after POINT keys calls, with exit STATUS.
+    {ReplayWord::stop, "stop", {"POINT", "CALL", "STATUS"}},
+    // The game ended itself (farewell or error report) after POINT keys calls with STATUS.
+    {ReplayWord::end, "end", {"POINT", "STATUS"}},
 }};
 
 constexpr const ReplayForm& form_of(ReplayWord word) { return kReplayForms[static_cast<std::size_t>(word)]; }

@@ -20,11 +20,7 @@ export ASAN_OPTIONS=$window_asan_options
 make_work bc-board
 trap 'stop_game; stop_x; remove_work' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    show_logs "$work"/game.log
-    exit 1
-}
+fail_logs=("$work"/game.log)
 
 # The board from the headless device, after the same keys.
 mkdir -p "$work/headless"

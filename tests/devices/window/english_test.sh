@@ -26,11 +26,7 @@ export ASAN_OPTIONS=$window_asan_options
 make_work bc-english
 trap 'stop_game; stop_x; remove_work' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    show_logs "$work"/game.log "$work"/replay.log
-    exit 1
-}
+fail_logs=("$work"/game.log "$work"/replay.log)
 
 # The strip's lines are the window's rows 31 on.
 strip_row=31

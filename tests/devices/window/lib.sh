@@ -7,6 +7,14 @@
 # shellcheck source=../../support/lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../../support/lib.sh"
 
+# Says why the test failed, shows the logs the script named in fail_logs, and ends it.
+fail_logs=()
+fail() {
+    echo "FAIL: $*" >&2
+    show_logs "${fail_logs[@]}"
+    exit 1
+}
+
 xvfb_pid=""
 game_pid=""
 

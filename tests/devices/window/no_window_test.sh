@@ -17,11 +17,6 @@ export ASAN_OPTIONS=$window_asan_options
 make_work bc-no-window
 trap 'remove_work' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
 # A display number no X server serves.
 free_display=59
 while [[ -e /tmp/.X11-unix/X$free_display || -e /tmp/.X$free_display-lock ]]; do free_display=$((free_display + 1)); done

@@ -26,11 +26,7 @@ make_work bc-wayland
 weston_pid=""
 trap 'stop_game; [[ -z $weston_pid ]] || kill "$weston_pid" 2>/dev/null; stop_x; remove_work' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    show_logs "$work"/game.log "$work"/weston.log "$work"/xvfb.log
-    exit 1
-}
+fail_logs=("$work"/game.log "$work"/weston.log "$work"/xvfb.log)
 
 # Weston on the X server, with a socket of its own in a runtime folder of
 # the test's; --debug lets a client (weston-screenshooter) take screenshots.

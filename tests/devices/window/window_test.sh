@@ -42,11 +42,7 @@ export ASAN_OPTIONS=$window_asan_options
 make_work bc-window
 trap 'stop_game; stop_x; remove_work' EXIT
 
-fail() {
-    echo "FAIL: $*" >&2
-    show_logs "$work"/game.log "$work"/xvfb.log
-    exit 1
-}
+fail_logs=("$work"/game.log "$work"/xvfb.log)
 
 # Starts the game at scale 1 (or with the options given) in the folder
 # $work/run and waits for its window; sets $window.
