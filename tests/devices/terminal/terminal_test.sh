@@ -609,6 +609,13 @@ english_of() {
     sed '1,/^-- English --$/d' "$work/dump/english.txt"
 }
 
+# The last line of the English at $1 lines when $2 lines do not fit in it:
+# how many more Shift+Down shows. Waiting for it waits for the game to have
+# followed the new size (tmux holds back a resize that follows another).
+more_line_at() {
+    echo "... English lines: $(($2 - ($1 - 26))) more (Shift+Down)"
+}
+
 # Every line of the English shown below line $1 (the pane's last lines), as
 # Shift+Down scrolls it to the end; each must be one of the lines in $2.
 expect_every_line_reachable() {
@@ -641,10 +648,12 @@ scenario_english() {
     local page_one page_two
     page_one=$(english_of "type 14")
     page_two=$(english_of "type 14x")
-    local lines
+    local lines last_line
     for lines in 26 28 30; do
         tmux_ resize-window -t game -x 80 -y "$lines"
-        expect_texts "the page in $lines lines" 3 24 "За всеми инструкциями обращайтесь к"
+        last_line=(26 1 "Any key: the next page.")
+        ((lines > 26)) && last_line=("$lines" 1 "$(more_line_at "$lines" "$(wc -l <<<"$page_one")")")
+        expect_texts "the page in $lines lines" 3 24 "За всеми инструкциями обращайтесь к" "${last_line[@]}"
         expect_every_line_reachable 25 "$page_one" "the first page at 80 x $lines"
     done
     tmux_ resize-window -t game -x 80 -y 40
@@ -652,7 +661,8 @@ scenario_english() {
         37 1 "words!) like this, for example: '2b1k' (b = bulls, k = cows), which" 38 1 "Any key: the next page."
     press Space
     tmux_ resize-window -t game -x 80 -y 28
-    expect_texts "the second page" 3 24 " означает:2 быка,1 корова..."
+    expect_texts "the second page" 3 24 " означает:2 быка,1 корова..." \
+        26 1 "YOUR STUPID COMPUTER." 28 1 "$(more_line_at 28 "$(wc -l <<<"$page_two")")"
     expect_every_line_reachable 25 "$page_two" "the second page at 80 x 28"
     press Space
     expect_texts "the level menu again" 10 27 "Выберите уровень игры:"
