@@ -1,6 +1,10 @@
 # Two entry points: `make play` and `make test`. Each first installs the
 # Debian packages it needs that are missing (tools/packages/*.txt).
 JOBS ?= $(shell nproc)
+# Tests at once: twice the processors, since most of them wait (on their
+# X servers and terminals, the game's own clock); a window test counts
+# for two (its X server and the game).
+TEST_JOBS ?= $(shell echo $$(($(JOBS) * 2)))
 
 PREFIX ?= /usr/local
 
@@ -24,27 +28,26 @@ build:
 # The tests mostly wait (on X servers, terminals, the browser, the game's
 # own clock), and what make test builds and checks besides runs beside
 # them, at the lowest priority (nice 19) so that the tests keep the
-# processors they ask for: the release checks' builds and the fuzz targets
-# beside the sanitizer run's tests, the fuzz run beside the release
-# checks' tests, and make lint beside both. Their output, kept in
+# processors they ask for: the release check's build and package and the
+# fuzz targets beside the sanitizer run's tests, the fuzz run beside the
+# release check's tests, and make lint beside both. Their output, kept in
 # build-debug/*.log, follows the tests'; make test fails when any fails.
 test:
-	@tools/install-deps play test windows
+	@tools/install-deps play test deb windows
 	@$(MAKE) --no-print-directory web web-test-packages
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
-	$(MAKE) --no-print-directory deb
-	@echo "Building the release checks and the fuzz targets, and make lint, beside the tests ..."
+	@echo "Building the release check and its package, the fuzz targets, and make lint, beside the tests ..."
 	@status=0; \
 	nice -n 19 $(MAKE) --no-print-directory lint >build-debug/lint.log 2>&1 & lint=$$!; \
 	nice -n 19 $(MAKE) --no-print-directory release-check-build fuzz-build >build-debug/builds.log 2>&1 & builds=$$!; \
-	ctest --preset debug -j $(JOBS) || status=1; \
+	ctest --preset debug -j $(TEST_JOBS) || status=1; \
 	if wait $$builds; then \
 	  nice -n 19 $(MAKE) --no-print-directory fuzz-run >build-debug/fuzz.log 2>&1 & fuzz=$$!; \
 	  $(MAKE) --no-print-directory release-check-run || status=1; \
 	  wait $$fuzz || status=1; cat build-debug/fuzz.log; \
 	else \
-	  status=1; cat build-debug/builds.log; echo "make test: the release checks' or the fuzz targets' build failed"; \
+	  status=1; cat build-debug/builds.log; echo "make test: the release check's or the fuzz targets' build failed"; \
 	fi; \
 	echo "make lint ..."; wait $$lint || status=1; cat build-debug/lint.log; \
 	exit $$status
@@ -58,22 +61,18 @@ check:
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug -j $(JOBS) -L unit
 
-# The release build (-O3) and its tests, warnings as errors, once with GCC
-# and once with clang: the optimiser's warnings and faults show only there.
-# Their presets run the unit and device tests; the page, the package and
-# the install are tested once, in the sanitizer run.
+# The release build (-O3) as the package ships it, with GCC and warnings
+# as errors: GCC's warnings of the optimiser and the faults that show only
+# there. It runs the unit and device tests and packs the Debian package,
+# whose tests (and the install's) run here; the sanitizer build is clang's.
 release-check:
 	@$(MAKE) --no-print-directory release-check-build
 	@$(MAKE) --no-print-directory release-check-run
 release-check-build:
 	@tools/install-deps play test
-	cmake --preset release-check >/dev/null
-	cmake --build --preset release-check -j $(JOBS)
-	cmake --preset release-check-clang >/dev/null
-	cmake --build --preset release-check-clang -j $(JOBS)
+	@$(MAKE) --no-print-directory deb DEB_PRESET=release-check DEB_BUILD=build-release-check
 release-check-run:
-	ctest --preset release-check -j $(JOBS)
-	ctest --preset release-check-clang -j $(JOBS)
+	ctest --preset release-check -j $(TEST_JOBS)
 
 # The fuzz targets, built with clang, each run for BC_FUZZ_SECONDS (20 s).
 fuzz:
@@ -138,12 +137,14 @@ install: build
 
 # build-deb/bulls-cows_VERSION_ARCH.deb from a release build of its own
 # (build/ stays as `make play` made it), laid out under /usr and built with
-# Debian's flags, every hardening feature on.
-DEB_BUILD := build-deb
+# Debian's flags, every hardening feature on. The release check builds and
+# packs its own folder so (DEB_PRESET=release-check DEB_BUILD=its folder).
+DEB_PRESET ?= release
+DEB_BUILD ?= build-deb
 deb_flags = $(shell DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get $(1))
 deb:
 	@tools/install-deps play deb
-	cmake --preset release -B $(DEB_BUILD) -DCMAKE_INSTALL_PREFIX=/usr \
+	cmake --preset $(DEB_PRESET) -B $(DEB_BUILD) -DCMAKE_INSTALL_PREFIX=/usr \
 	      -DCMAKE_CXX_FLAGS="$(call deb_flags,CPPFLAGS) $(call deb_flags,CXXFLAGS)" \
 	      -DCMAKE_EXE_LINKER_FLAGS="$(call deb_flags,LDFLAGS)" \
 	      -DCMAKE_SHARED_LINKER_FLAGS="$(call deb_flags,LDFLAGS)" \
@@ -200,4 +201,4 @@ lint:
 	run-clang-tidy -quiet -p build-debug -j $(JOBS) '^$(CURDIR)/(src|tests)/'
 
 clean:
-	rm -rf build build-deb build-debug build-fuzz build-release-check build-release-clang build-bench build-host build-web build-windows
+	rm -rf build build-deb build-debug build-fuzz build-release-check build-bench build-host build-web build-windows

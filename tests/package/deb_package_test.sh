@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The Debian package that `make deb` builds (`make test` builds it first):
-# its files and their modes, its dependencies against what the binary links,
+# The Debian package made of the release check's build (`make
+# release-check-build`, which `make test` runs): its files and their modes, its dependencies against what the binary links,
 # lintian, the metainfo and the desktop entry, the game run from the unpacked
 # package, and an install, a start from the menu entry and a purge in a
 # private dpkg root.
@@ -27,10 +27,10 @@ fail() {
     exit 1
 }
 
-[[ -f $deb ]] || fail "no package $deb: 'make deb' builds it"
+[[ -f $deb ]] || fail "no package $deb: 'make release-check-build' makes it"
 newer=$(find "$source_dir/src" "$source_dir/data" "$source_dir/cmake" "$source_dir/LICENSE" \
     "$build/bulls-cows" -newer "$deb" -print -quit)
-[[ -z $newer ]] || fail "$newer is newer than $deb: run 'make deb' again"
+[[ -z $newer ]] || fail "$newer is newer than $deb: run 'make release-check-build' again"
 
 # Exactly these files, owned by root, with these modes; every folder 0755.
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)

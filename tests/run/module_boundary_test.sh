@@ -31,7 +31,7 @@ $(defined "$module")"
 needed=$(readelf -dW "$module" | awk '/NEEDED/ { gsub(/[][]/, "", $NF); print $NF }' | LC_ALL=C sort)
 for library in $needed; do
     case $library in
-        libSDL2-2.0.so.* | libX11.so.* | libstdc++.so.* | libm.so.* | libgcc_s.so.* | libc.so.* | libpng16.so.* | libz.so.* | libasan.so.* | libubsan.so.*) ;;
+        libSDL2-2.0.so.* | libX11.so.* | libstdc++.so.* | libm.so.* | libgcc_s.so.* | libc.so.* | libpng16.so.* | libz.so.* | libasan.so.* | libubsan.so.* | libclang_rt.asan-*.so) ;;
         *) fail "the module needs $library" ;;
     esac
 done

@@ -119,8 +119,10 @@ mkdir "$work/piped"
     fail "the piped script fails"
 ! grep -q 'dump-came-late' "$work/piped.txt" || fail "the piped script was read whole before the run"
 
-# An endless script from a pipe runs in bounded memory (read whole it grows by hundreds of MB a second).
-yes 'key esc' | "$game" --headless --keys - &
+# An endless script from a pipe runs in bounded memory (read whole it grows
+# by hundreds of MB a second). The sanitizer keeps freed memory back for a
+# while (256 MB of it): here it keeps 1 MB, so the peak is the game's.
+yes 'key esc' | ASAN_OPTIONS="$ASAN_OPTIONS:quarantine_size_mb=1" "$game" --headless --keys - &
 game_pid=$!
 sleep 2
 peak=$(awk '/^VmHWM/ { print $2 }' "/proc/$game_pid/status")
