@@ -24,7 +24,7 @@ using namespace devices::headless;
 
 namespace {
 
-const std::filesystem::path kCorpus = std::filesystem::path(__FILE__).parent_path() / "corpus";
+const std::filesystem::path kCorpus = BC_FUZZ_CORPUS;  // set by the build: __FILE__ may be mapped to another prefix
 
 std::vector<std::uint8_t> read_bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
