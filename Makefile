@@ -28,27 +28,27 @@ build:
 # The tests mostly wait (on X servers, terminals, the browser, the game's
 # own clock), and what make test builds and checks besides runs beside
 # them, at the lowest priority (nice 19) so that the tests keep the
-# processors they ask for: the release check's build and package and the
-# fuzz targets beside the sanitizer run's tests, the fuzz run beside the
-# release check's tests, and make lint beside both. Their output, kept in
-# build-debug/*.log, follows the tests'; make test fails when any fails.
+# processors they ask for: the release check's build and package, the
+# fuzz targets' build and run, and make lint. The release check's tests
+# follow the sanitizer run's. What ran beside prints its output, kept in
+# build-debug/*.log, after the tests'; make test fails when any part fails.
 test:
 	@tools/install-deps play test deb windows
 	@$(MAKE) --no-print-directory web web-test-packages
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
-	@echo "Building the release check and its package, the fuzz targets, and make lint, beside the tests ..."
+	@echo "The release check's build and package, the fuzz targets and make lint, beside the tests ..."
 	@status=0; \
 	nice -n 19 $(MAKE) --no-print-directory lint >build-debug/lint.log 2>&1 & lint=$$!; \
-	nice -n 19 $(MAKE) --no-print-directory release-check-build fuzz-build >build-debug/builds.log 2>&1 & builds=$$!; \
+	nice -n 19 $(MAKE) --no-print-directory release-check-build >build-debug/release-check.log 2>&1 & release=$$!; \
+	nice -n 19 $(MAKE) --no-print-directory fuzz >build-debug/fuzz.log 2>&1 & fuzz=$$!; \
 	ctest --preset debug -j $(TEST_JOBS) || status=1; \
-	if wait $$builds; then \
-	  nice -n 19 $(MAKE) --no-print-directory fuzz-run >build-debug/fuzz.log 2>&1 & fuzz=$$!; \
+	if wait $$release; then \
 	  $(MAKE) --no-print-directory release-check-run || status=1; \
-	  wait $$fuzz || status=1; cat build-debug/fuzz.log; \
 	else \
-	  status=1; cat build-debug/builds.log; echo "make test: the release check's or the fuzz targets' build failed"; \
+	  status=1; cat build-debug/release-check.log; echo "make test: the release check's build failed"; \
 	fi; \
+	echo "make fuzz ..."; wait $$fuzz || status=1; cat build-debug/fuzz.log; \
 	echo "make lint ..."; wait $$lint || status=1; cat build-debug/lint.log; \
 	exit $$status
 	$(MAKE) --no-print-directory windows-test
