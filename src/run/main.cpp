@@ -41,7 +41,7 @@ int run_program(int argc, char** argv) {
     // into a pipe nobody reads fails (said by its writer) rather than killing the program.
     devices::platform::watch_quit_signals();
     std::string error;
-    const run::BuildDevices build{.terminal = !run::terminal_missing()};
+    const run::BuildHas build{.terminal = !run::terminal_missing(), .manual = BC_MANUAL};
     const auto options = run::parse_options(argc, argv, error);
     if (!options) {
         say(error);

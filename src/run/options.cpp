@@ -61,6 +61,7 @@ struct OptionEntry {
     std::string_view value_name = {};                       // its value in the help: "FILE"
     int depth = 0;                                          // 1: under the device above it in the help
     std::string_view alias = {};                            // "-h"; the help adds "(also -h)"
+    std::string_view terminal_help = {};                    // the end of its help where there is a terminal
 };
 
 constexpr bool takes_value(const OptionEntry& e) { return e.text != nullptr || e.read != nullptr; }
@@ -85,12 +86,13 @@ constexpr OptionEntry kOptions[] = {
      .read = read_colours,
      .value_name = "vga|terminal",
      .depth = 1},
-    {.name = "--mute", .help = "no sound (in a terminal, no bell either)", .flag = &Options::mute},
+    {.name = "--mute", .help = "no sound", .flag = &Options::mute, .terminal_help = " (in a terminal, no bell either)"},
     {.name = "--english",
      .help = "an English reading aid beside the unchanged screen: in\n"
-             "the window a strip below or beside it, in the terminal\n"
-             "the lines below it, headless a section of each text dump",
-     .flag = &Options::english},
+             "the window a strip below or beside it, headless a section\n"
+             "of each text dump",
+     .flag = &Options::english,
+     .terminal_help = "; in the terminal the lines below it"},
     {.name = "--headless",
      .help = "play without showing anything, keys from a script:",
      .device = Options::Display::headless},
@@ -228,7 +230,7 @@ bool consistent(const Options& o, const Given& given, std::string& error) {
 
 // The options of kOptions in the order the help lists them, less those of a
 // device the build lacks and those under it.
-std::vector<const OptionEntry*> options_built(const BuildDevices& build) {
+std::vector<const OptionEntry*> options_built(const BuildHas& build) {
     std::vector<const OptionEntry*> built;
     bool has = true;
     for (const OptionEntry& e : kOptions) {
@@ -248,13 +250,14 @@ constexpr std::string_view kDefaultDevice =
     "One device at a time; without one, a window when there is a display, else\n"
     "this terminal.\n\n";
 constexpr std::string_view kDefaultDeviceWithoutTerminal = "One device at a time; without one, a window.\n\n";
-constexpr std::string_view kSeeAlso = "\nKeys, screens and file formats: man 6 bulls-cows\n";
+constexpr std::string_view kSeeAlso = "\nKeys, screens and file formats: ";
 constexpr std::size_t kHelpColumn = 22;  // where the options' explanations begin
 
 // An option's lines in the help: its name and value, indented under its
 // device, then its explanation from kHelpColumn (on a line of its own
-// after a head too wide for the column).
-std::string help_of(const OptionEntry& e) {
+// after a head too wide for the column), ending with what it does in the
+// terminal where the build has one.
+std::string help_of(const OptionEntry& e, const BuildHas& build) {
     std::string lines(2 + 2 * static_cast<std::size_t>(e.depth), ' ');
     lines.append(e.name);
     if (!e.value_name.empty()) lines.append(" ").append(e.value_name);
@@ -262,7 +265,9 @@ std::string help_of(const OptionEntry& e) {
         lines.append("\n").append(kHelpColumn, ' ');
     else
         lines.append(kHelpColumn - lines.size(), ' ');
-    for (const char c : e.help) {
+    std::string help(e.help);
+    if (build.terminal) help.append(e.terminal_help);
+    for (const char c : help) {
         if (c == '\n')
             lines.append("\n").append(kHelpColumn, ' ');
         else
@@ -274,7 +279,7 @@ std::string help_of(const OptionEntry& e) {
 
 }  // namespace
 
-std::string synopsis(const BuildDevices& build) {
+std::string synopsis(const BuildHas& build) {
     std::string line = "usage: bulls-cows [";
     const char* between = "";
     for (const OptionEntry* e : options_built(build)) {
@@ -285,11 +290,12 @@ std::string synopsis(const BuildDevices& build) {
     return line.append("] [options]\n");
 }
 
-std::string help_text(const BuildDevices& build) {
+std::string help_text(const BuildHas& build) {
     std::string text = synopsis(build);
     text.append(kAbout).append(build.terminal ? kDefaultDevice : kDefaultDeviceWithoutTerminal);
-    for (const OptionEntry* e : options_built(build)) text.append(help_of(*e));
-    return text.append(kSeeAlso);
+    for (const OptionEntry* e : options_built(build)) text.append(help_of(*e, build));
+    if (!build.manual.empty()) text.append(kSeeAlso).append(build.manual).append("\n");
+    return text;
 }
 
 // Values follow their option as the next argument or after '=' (--keys=FILE).

@@ -43,15 +43,17 @@ std::optional<Options> parse_options(int argc, char** argv, std::string& error);
 // show (no --dump, --record or --transcript) always ends with 0, unseen.
 std::optional<std::string> pointless_run(const Options& o);
 
-// The devices a build has beside the window and headless, which every
-// build has: the usage and the help list the options of those it has.
-struct BuildDevices {
+// What a build has beside the window and headless, which every build has:
+// the usage and the help list the options of the devices it has, and say
+// where its manual is.
+struct BuildHas {
     bool terminal = true;
+    std::string_view manual;  // how to open it (the build says: BC_MANUAL)
 };
 
 // The help text, written from the parser's own table of options, and its
 // first line, the usage.
-std::string help_text(const BuildDevices& build = {});
-std::string synopsis(const BuildDevices& build = {});
+std::string help_text(const BuildHas& build = {});
+std::string synopsis(const BuildHas& build = {});
 
 }  // namespace run

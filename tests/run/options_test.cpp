@@ -105,7 +105,7 @@ TEST(Options, RefuseFaultsWithOneLine) {
 
 TEST(Options, TheUsageIsTheHelpsFirstLine) {
     EXPECT_EQ(synopsis(), "usage: bulls-cows [--window | --terminal | --headless] [options]\n");
-    const std::string help = help_text();
+    const std::string help = help_text({.manual = "man 6 bulls-cows"});
     EXPECT_TRUE(help.starts_with(synopsis()));
     for (const char* option :
          {"--window", "--terminal", "--scale", "--fullscreen", "--mute", "--english", "--colours", "--headless",
@@ -118,8 +118,11 @@ TEST(Options, TheUsageIsTheHelpsFirstLine) {
                               "                      Print Screen or Ctrl+Alt+S saves a screenshot (PNG)\n"
                               "    --scale N         window scale (default: the largest that fits)\n",
                               "\n    --colours vga|terminal\n                      the game's own colours (vga,",
+                              "\n  --mute              no sound (in a terminal, no bell either)\n",
+                              "\n                      of each text dump; in the terminal the lines below it\n",
                               "\n  --help              show this help (also -h)\n"
-                              "  --version           show the version (also -V)\n\nKeys, screens"}) {
+                              "  --version           show the version (also -V)\n\n"
+                              "Keys, screens and file formats: man 6 bulls-cows\n"}) {
         EXPECT_NE(help.find(lines), std::string::npos) << lines;
     }
 }
@@ -127,12 +130,13 @@ TEST(Options, TheUsageIsTheHelpsFirstLine) {
 // A build without a terminal lists neither it nor what only the terminal
 // reads; the options beside them stay.
 TEST(Options, TheHelpListsOnlyTheDevicesBuilt) {
-    const run::BuildDevices no_terminal{.terminal = false};
+    const run::BuildHas no_terminal{.terminal = false, .manual = "manual.txt"};
     EXPECT_EQ(synopsis(no_terminal), "usage: bulls-cows [--window | --headless] [options]\n");
     const std::string help = help_text(no_terminal);
     EXPECT_TRUE(help.starts_with(synopsis(no_terminal)));
     EXPECT_NE(help.find("without one, a window.\n"), std::string::npos) << help;
-    EXPECT_EQ(help.find("this terminal"), std::string::npos) << help;
+    EXPECT_EQ(help.find("terminal"), std::string::npos) << help;
+    EXPECT_TRUE(help.ends_with("\nKeys, screens and file formats: manual.txt\n")) << help;
     for (const char* option : {"--terminal", "--colours"}) {
         EXPECT_EQ(help.find(std::string("  ") + option + " "), std::string::npos) << option;
     }

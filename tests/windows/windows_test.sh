@@ -128,10 +128,13 @@ refusals() {
     [[ $status == 2 ]] || fail "--terminal ended with status $status, not 2"
     [[ $(cat "$work/terminal.err") == "bulls-cows: this build plays in a window or headless (--headless): it has no --terminal" ]] ||
         fail "--terminal said: $(cat "$work/terminal.err")"
-    # Nor does its help list it, or what only the terminal reads.
+    # Nor does its help speak of one; it sends the player to the manual
+    # beside the program.
     "$wine" "$exe" --help >"$work/help.out" || fail "--help failed"
-    ! grep -Eq -e '--terminal|--colours|this terminal' "$work/help.out" || fail "the help lists the terminal: $(head -n 1 "$work/help.out")"
+    ! grep -q terminal "$work/help.out" || fail "the help speaks of a terminal: $(grep terminal "$work/help.out")"
     grep -q -e '--headless' "$work/help.out" || fail "the help lacks --headless"
+    [[ $(tail -n 1 "$work/help.out" | tr -d '\r') == "Keys, screens and file formats: manual.txt, beside bulls-cows.exe" ]] ||
+        fail "the help ends: $(tail -n 1 "$work/help.out")"
 }
 
 window() {
