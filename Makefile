@@ -197,8 +197,12 @@ LINT_SOURCES = $(shell find src tests -name '*.cpp' -o -name '*.h')
 lint:
 	@tools/install-deps play test
 	cmake --preset debug >/dev/null
-	clang-format --dry-run -Werror $(LINT_SOURCES)
-	run-clang-tidy -quiet -p build-debug -j $(JOBS) '^$(CURDIR)/(src|tests)/'
+	@echo "clang-format --dry-run -Werror over src/ and tests/ ..."
+	@clang-format --dry-run -Werror $(LINT_SOURCES)
+	@echo "run-clang-tidy over src/ and tests/ (its whole output in build-debug/clang-tidy.log) ..."
+	@run-clang-tidy -quiet -p build-debug -j $(JOBS) '^$(CURDIR)/(src|tests)/' >build-debug/clang-tidy.log 2>&1; \
+	  status=$$?; grep -Ev '^(clang-tidy(-[0-9]+)? |[0-9]+ warnings? generated\.$$)' build-debug/clang-tidy.log; \
+	  [ $$status != 0 ] || echo "clang-tidy: nothing found"; exit $$status
 
 clean:
 	rm -rf build build-deb build-debug build-fuzz build-release-check build-bench build-host build-web build-windows
