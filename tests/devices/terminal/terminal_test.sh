@@ -373,7 +373,7 @@ scenario_flow-control() {
     # shellcheck disable=SC2086  # one argument a byte
     tmux_ send-keys -t game -H $bytes 13
     press 2
-    expect_texts "the about page after the pasted bytes" 10 34 " Об Игре."
+    expect_texts "the about page after the pasted bytes (${bytes}13, then 2)" 10 34 " Об Игре."
     kill -TERM "$game_pid"
     expect_shell_back "after SIGTERM"
 }
