@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The Debian package made of the release check's build (`make
-# release-check-build`, which `make test` runs): its files and their modes, its dependencies against what the binary links,
-# lintian, the metainfo and the desktop entry, the game run from the unpacked
-# package, and an install, a start from the menu entry and a purge in a
-# private dpkg root.
+# release-check-build`, which `make test` runs): its files and their modes,
+# its dependencies against what the binary links, lintian, the metainfo and
+# the desktop entry, the game run from the unpacked package, and an
+# install, a start from the menu entry and a purge in a private dpkg root.
 #
 #   deb_package_test.sh DEB_BUILD_DIR SOURCE_DIR VERSION WINDOW_CHECK
 set -euo pipefail
