@@ -51,9 +51,15 @@ auto RecordingDevice::guarded(DeviceCall call, F&& f) {
 }
 
 void RecordingDevice::write_stop(DeviceCall call, int status) {
+    write_last(ReplayWord::stop, {std::to_string(point_), std::string(name_of(call)), std::to_string(status)});
+}
+
+// The recording's last line (`stop` or `end`), after the clock readings it
+// still holds; once.
+void RecordingDevice::write_last(ReplayWord word, std::initializer_list<std::string> fields) {
     if (finished_) return;
     write_pending_clock();
-    write_item(ReplayWord::stop, {std::to_string(point_), std::string(name_of(call)), std::to_string(status)});
+    write_item(word, fields);
     out_.flush();
     finished_ = true;
 }
@@ -131,11 +137,7 @@ void RecordingDevice::drain_tones() {
 }
 
 void RecordingDevice::finish(int status) {
-    if (finished_) return;
-    write_pending_clock();
-    write_item(ReplayWord::end, {std::to_string(point_), std::to_string(status)});
-    out_.flush();
-    finished_ = true;
+    write_last(ReplayWord::end, {std::to_string(point_), std::to_string(status)});
 }
 
 }  // namespace run

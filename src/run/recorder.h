@@ -44,6 +44,7 @@ private:
     void write_stop(DeviceCall call, int status);
     void write_pending_clock();
     void write_item(ReplayWord word, std::initializer_list<std::string> fields);
+    void write_last(ReplayWord word, std::initializer_list<std::string> fields);
 
     TextOut& out_;
     std::int64_t point_ = 0;

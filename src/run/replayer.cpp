@@ -49,6 +49,15 @@ void ReplayDevice::take() {
     recording_->pop();
 }
 
+// Gives `readings` more of the clock item at the head; it is taken once all
+// its readings are given.
+void ReplayDevice::take_readings(const ReplayItem& clock, std::int64_t readings) {
+    taken_ += readings;
+    if (taken_ != clock.times) return;
+    taken_ = 0;
+    take();
+}
+
 // The device being watched may still end the replay (its window closed).
 template <typename F>
 auto ReplayDevice::watched(F&& f) {
@@ -116,10 +125,7 @@ double ReplayDevice::clock_reading() {
         mismatch("reads the clock after " + std::to_string(point_) + " keys calls");
     }
     const double seconds = item->seconds;
-    if (++taken_ == item->times) {
-        taken_ = 0;
-        take();
-    }
+    take_readings(*item, 1);
     return seconds;
 }
 
@@ -131,11 +137,7 @@ void ReplayDevice::wait_for_next_tick(double reading, int readings) {
     for (const ReplayItem* item = head(); item && item->kind == ReplayItem::Kind::clock && item->point == point_ &&
                                           item->seconds == reading && item->times - taken_ >= readings;
          item = head()) {
-        taken_ += readings;
-        if (taken_ == item->times) {
-            taken_ = 0;
-            take();
-        }
+        take_readings(*item, readings);
     }
 }
 

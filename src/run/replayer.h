@@ -41,6 +41,7 @@ public:
 private:
     const ReplayItem* head();
     void take();
+    void take_readings(const ReplayItem& clock, std::int64_t readings);
     void stop_if_due(DeviceCall call);
     void deliver(KeyQueue& keys);
     [[noreturn]] void mismatch(const std::string& run_does);
